@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "PackageFixtures.h"
+#include "engine/package/PackageArchive.h"
+#include "engine/package/PackageBuilder.h"
+#include "engine/package/PackageContent.h"
+#include "engine/package/PackageError.h"
+
+namespace ambient {
+namespace {
+
+using fixtures::BadArchives;
+using fixtures::RawZip;
+
+TEST(PackageArchive, BuilderOutputReadsBackEntryForEntry) {
+    PackageBuilder b;
+    b.AddText("manifest.json", R"({"name":"p","scenes":["scenes/A.json"]})");
+    b.AddText("scenes/A.json", R"({"objects":[]})");
+    std::vector<std::uint8_t> blob(70000);
+    for (size_t i = 0; i < blob.size(); ++i) blob[i] = std::uint8_t(i * 7919 % 251);
+    b.Add("data/blob.bin", blob);
+    const auto bytes = b.Build();
+    EXPECT_EQ(bytes, b.Build()) << "packing is deterministic";
+
+    const PackageArchive a = PackageArchive::FromBytes(bytes, "p.ambpkg");
+    EXPECT_EQ(a.EntryNames(), (std::vector<std::string>{"data/blob.bin", "manifest.json", "scenes/A.json"}));
+    EXPECT_EQ(a.Bytes("data/blob.bin"), blob);
+    EXPECT_EQ(a.Text("scenes/A.json"), R"({"objects":[]})");
+    EXPECT_THROW(a.Bytes("nope"), PackageError);
+}
+
+TEST(PackageArchive, EntryNameRules) {
+    struct Case {
+        std::string name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"manifest.json", true}, {"a/b/c.png", true},  {"dir/", true},
+        {"a..b/c", true},        {"", false},          {"/abs", false},
+        {"../x", false},         {"a/../../x", false}, {"a/..", false},
+        {"C:/x", false},         {"c:x", false},       {"a\\b", false},
+        {"a//b", false},         {"./a", false},       {std::string("a\0b", 3), false},
+        {"a\nb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!PackageArchive::CheckEntryName(c.name).has_value(), c.ok) << "'" << c.name << "'";
+}
+
+TEST(PackageArchive, BuilderRefusesNamesThatCannotBeRead) {
+    PackageBuilder b;
+    b.AddText("a.txt", "x");
+    EXPECT_THROW(b.AddText("a.txt", "y"), std::invalid_argument);
+    EXPECT_THROW(b.AddText("../a.txt", "y"), std::invalid_argument);
+}
+
+TEST(PackageArchive, EveryBadArchiveFailsNamingFileAndEntry) {
+    for (const auto& bad : BadArchives()) {
+        SCOPED_TRACE(bad.name);
+        const std::string file = bad.name + ".ambpkg";
+        try {
+            PackageContent::FromArchive(PackageArchive::FromBytes(bad.bytes, file));
+            ADD_FAILURE() << "loaded";
+        } catch (const PackageError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(e.File(), file);
+            EXPECT_EQ(what.rfind(file, 0), 0u) << what;
+            EXPECT_NE(what.find(bad.expected), std::string::npos) << what;
+            EXPECT_EQ(e.Entry(), bad.entry) << what;
+        }
+    }
+}
+
+TEST(PackageArchive, PackageLimitCountsEveryEntry) {
+    const auto bytes = RawZip({{"a.bin", std::string(600, 'a')}, {"b.bin", std::string(600, 'b')}});
+    PackageLimits limits;
+    limits.maxPackageBytes = 1000;
+    try {
+        PackageArchive::FromBytes(bytes, "big.ambpkg", limits);
+        FAIL();
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.Entry(), "b.bin");
+        EXPECT_NE(std::string(e.what()).find("package limit"), std::string::npos) << e.what();
+    }
+    limits.maxPackageBytes = 1200;
+    EXPECT_EQ(PackageArchive::FromBytes(bytes, "big.ambpkg", limits).TotalBytes(), 1200u);
+}
+
+TEST(PackageArchive, CorruptedEntryDataFailsItsCrc) {
+    auto bytes = RawZip({{"a.txt", std::string(100, 'a')}});
+    bytes[30 + 5 + 50] ^= 0x01;  // inside the stored data of the only entry
+    try {
+        PackageArchive::FromBytes(bytes, "crc.ambpkg");
+        FAIL();
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.Entry(), "a.txt");
+    }
+}
+
+TEST(PackageArchive, FilesOnDisk) {
+    const auto dir = std::filesystem::temp_directory_path() / "ambient-archive-test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string file;
+        std::string expected;
+    };
+    std::ofstream(dir / "text.ambpkg") << "hello";
+    std::filesystem::create_directories(dir / "folder.ambpkg");
+    const Case cases[] = {
+        {(dir / "missing.ambpkg").string(), "file not found"},
+        {(dir / "text.ambpkg").string(), "not a zip archive"},
+        {(dir / "folder.ambpkg").string(), "is a directory"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PackageArchive::Open(c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const PackageError& e) {
+            EXPECT_EQ(e.File(), c.file);
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+    PackageBuilder b;
+    b.AddText("x.txt", "x");
+    b.Write(dir / "good.ambpkg");
+    EXPECT_EQ(PackageArchive::Open((dir / "good.ambpkg").string()).Text("x.txt"), "x");
+    EXPECT_FALSE(std::filesystem::exists(dir / "good.ambpkg.tmp"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ambient
