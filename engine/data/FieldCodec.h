@@ -183,6 +183,11 @@ struct FieldCodec<std::vector<T, A>> {
     static constexpr FieldKind KIND = FieldKind::List;
     static bool Check(const JsonValue& v, MappingContext& ctx) {
         if (!v.IsArray()) return ctx.Fail("expected array");
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+            // Float arrays (radar frames) are checked in one pass; only a bad element is revisited
+            // for its message.
+            if (v.FindNonNumber(static_cast<double>(std::numeric_limits<T>::max())) == v.Size()) return true;
+        }
         return v.ForEachElement([&](std::size_t i, const JsonValue& e) {
             PathScope scope(ctx, i);
             return FieldCodec<T>::Check(e, ctx);
@@ -190,6 +195,10 @@ struct FieldCodec<std::vector<T, A>> {
     }
     static void Apply(const JsonValue& v, std::vector<T, A>& out, MappingContext& ctx) {
         out.resize(v.Size());
+        if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+            v.ReadNumbers(out.data(), out.size());
+            return;
+        }
         v.ForEachElement([&](std::size_t i, const JsonValue& e) {
             if constexpr (std::is_same_v<T, bool>) {
                 bool b = false;

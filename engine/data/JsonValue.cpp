@@ -148,6 +148,55 @@ std::size_t JsonValue::Size() const {
     return n;
 }
 
+static inline bool NumberOf(const dom::element& e, double& d) {
+    switch (e.type()) {
+        case dom::element_type::DOUBLE:
+            d = double(e);
+            return true;
+        case dom::element_type::INT64:
+            d = static_cast<double>(int64_t(e));
+            return true;
+        case dom::element_type::UINT64:
+            d = static_cast<double>(uint64_t(e));
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::size_t JsonValue::FindNonNumber(double maxMagnitude) const {
+    dom::array a;
+    if (!_valid || JsonValueAccess::Unwrap(*this).get_array().get(a)) return 0;
+    std::size_t i = 0;
+    for (dom::element x : a) {
+        double d;
+        if (!NumberOf(x, d) || std::fabs(d) > maxMagnitude) return i;
+        ++i;
+    }
+    return i;
+}
+
+template <class T>
+static void ReadNumbersAs(const JsonValue& v, T* out, std::size_t n) {
+    dom::array a;
+    if (JsonValueAccess::Unwrap(v).get_array().get(a)) return;
+    std::size_t i = 0;
+    for (dom::element x : a) {
+        if (i == n) break;
+        double d = 0.0;
+        NumberOf(x, d);
+        out[i++] = static_cast<T>(d);
+    }
+}
+
+void JsonValue::ReadNumbers(float* out, std::size_t n) const {
+    if (_valid) ReadNumbersAs(*this, out, n);
+}
+
+void JsonValue::ReadNumbers(double* out, std::size_t n) const {
+    if (_valid) ReadNumbersAs(*this, out, n);
+}
+
 bool JsonValue::IterateArray(void* fn, ElementFn cb) const {
     if (!_valid) return true;
     dom::element e = JsonValueAccess::Unwrap(*this);

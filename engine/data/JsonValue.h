@@ -48,6 +48,13 @@ public:
             return static_cast<bool>((*static_cast<std::remove_reference_t<F>*>(fn))(key, v));
         });
     }
+    // Bulk access for arrays of numbers (radar frames): the index of the first element that is not
+    // a number or whose magnitude exceeds maxMagnitude, Size() when there is none.
+    std::size_t FindNonNumber(double maxMagnitude) const;
+    // Writes the first n elements (all numbers) converted to the element type.
+    void ReadNumbers(float* out, std::size_t n) const;
+    void ReadNumbers(double* out, std::size_t n) const;
+
     // The first member named key, if this is an object that has one.
     bool Find(std::string_view key, JsonValue& out) const;
 
