@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{R"({"lux": "bright"})", "lux", "expected number"},
         FailureCase{R"({"lux": null})", "lux", "expected number"},
         FailureCase{R"({"lux": 1e39})", "lux", "out of range"},
+        FailureCase{R"({"depth": [1, -1e39]})", "depth[1]", "out of range"},
         FailureCase{R"({"temperatureValue": 2.5})", "temperatureValue", "expected integer"},
         FailureCase{R"({"temperatureValue": 2147483648})", "temperatureValue", "out of range"},
         FailureCase{R"({"level": 256})", "level", "out of range"},
