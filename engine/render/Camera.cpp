@@ -1,0 +1,171 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Quaternion.h"
+#include "engine/render/RenderMath.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace ambient {
+
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
+
+Matrix4x4 ToMatrix(const render_math::Mat4& m) {
+    Matrix4x4 out;
+    std::memcpy(&out, m.m, sizeof m.m);
+    return out;
+}
+}  // namespace
+
+Camera::Camera() {
+    SetPixelSize(Screen::Width(), Screen::Height());
+}
+Camera::~Camera() {
+    Unregister();
+}
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      _orthographic(other._orthographic),
+      _orthographicSize(other._orthographicSize),
+      _fieldOfView(other._fieldOfView),
+      _nearClipPlane(other._nearClipPlane),
+      _farClipPlane(other._farClipPlane),
+      _backgroundColor(other._backgroundColor),
+      _clearFlags(other._clearFlags),
+      _depth(other._depth),
+      _targetTexture(other._targetTexture),
+      _pixelWidth(other._pixelWidth),
+      _pixelHeight(other._pixelHeight) {}
+
+void Camera::SetPixelSize(int width, int height) {
+    _pixelWidth = std::max(1, width);
+    _pixelHeight = std::max(1, height);
+}
+
+Vector3 Camera::Forward() const {
+    return GetTransform().Rotation() * Vector3(0, 0, 1);
+}
+Vector3 Camera::Up() const {
+    return GetTransform().Rotation() * Vector3(0, 1, 0);
+}
+Vector3 Camera::Right() const {
+    return GetTransform().Rotation() * Vector3(1, 0, 0);
+}
+
+Vector3 Camera::WorldToCameraPoint(const Vector3& world) const {
+    const Transform& t = GetTransform();
+    return Quaternion::Inverse(t.Rotation()) * (world - t.Position());
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const Vector3 c = WorldToCameraPoint(world);
+    float nx, ny;
+    if (_orthographic) {
+        nx = c.x / (_orthographicSize * Aspect());
+        ny = c.y / _orthographicSize;
+    } else {
+        const float t = std::tan(_fieldOfView * 0.5f * DEG2RAD);
+        // A point on the camera plane has no projection; it reads as infinitely far out.
+        nx = c.x / (c.z * t * Aspect());
+        ny = c.y / (c.z * t);
+    }
+    return Vector3((nx + 1) * 0.5f, (ny + 1) * 0.5f, c.z);
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    const float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1;
+    Vector3 c;
+    if (_orthographic) {
+        c = Vector3(nx * _orthographicSize * Aspect(), ny * _orthographicSize, viewport.z);
+    } else {
+        const float t = std::tan(_fieldOfView * 0.5f * DEG2RAD);
+        c = Vector3(nx * viewport.z * t * Aspect(), ny * viewport.z * t, viewport.z);
+    }
+    const Transform& tr = GetTransform();
+    return tr.Position() + tr.Rotation() * c;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    const Vector3 v = WorldToViewportPoint(world);
+    return Vector3(v.x * _pixelWidth, v.y * _pixelHeight, v.z);
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    return ViewportToWorldPoint(Vector3(screen.x / _pixelWidth, screen.y / _pixelHeight, screen.z));
+}
+
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    const Transform& t = GetTransform();
+    const Quaternion q = t.Rotation();
+    const Vector3 p = t.Position();
+    const Vector3 axes[3] = {q * Vector3(1, 0, 0), q * Vector3(0, 1, 0), q * Vector3(0, 0, 1)};
+    render_math::Mat4 v = render_math::Identity();
+    for (int row = 0; row < 3; ++row) {
+        v.At(row, 0) = axes[row].x;
+        v.At(row, 1) = axes[row].y;
+        v.At(row, 2) = axes[row].z;
+        v.At(row, 3) = -Vector3::Dot(axes[row], p);
+    }
+    return ToMatrix(v);
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    render_math::Mat4 m{};
+    const float n = _nearClipPlane, f = _farClipPlane, a = Aspect();
+    // Camera space looks along +z; GL clip space keeps depth increasing away from the camera.
+    if (_orthographic) {
+        m.At(0, 0) = 1 / (_orthographicSize * a);
+        m.At(1, 1) = 1 / _orthographicSize;
+        m.At(2, 2) = 2 / (f - n);
+        m.At(2, 3) = -(f + n) / (f - n);
+        m.At(3, 3) = 1;
+    } else {
+        const float t = std::tan(_fieldOfView * 0.5f * DEG2RAD);
+        m.At(0, 0) = 1 / (t * a);
+        m.At(1, 1) = 1 / t;
+        m.At(2, 2) = (f + n) / (f - n);
+        m.At(2, 3) = -2 * f * n / (f - n);
+        m.At(3, 2) = 1;
+    }
+    return ToMatrix(m);
+}
+
+void Camera::OnEnable() {
+    if (!_registered) {
+        Registry().push_back(this);
+        _registered = true;
+    }
+}
+void Camera::OnDisable() {
+    Unregister();
+}
+
+void Camera::Unregister() {
+    if (!_registered) return;
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    _registered = false;
+}
+
+const std::vector<Camera*>& Camera::EnabledCameras() {
+    return Registry();
+}
+
+Camera* Camera::Main() {
+    for (Camera* c : Registry())
+        if (c->Name() == "Main Camera") return c;
+    return Registry().empty() ? nullptr : Registry().front();
+}
+
+}  // namespace ambient

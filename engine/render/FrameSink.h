@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace ambient {
+
+// Where finished frames go (the player's --out). Frames are RGBA8 in image order.
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    virtual void Write(std::span<const std::uint8_t> rgba, int width, int height) = 0;
+    // Flushes and closes; throws std::runtime_error when the output could not be completed.
+    virtual void Finish() {}
+
+    // "x.mp4" (also .mkv, .mov): a video; "x.png": the last frame; "dir/" or an existing
+    // directory: numbered PNG frames. Throws std::invalid_argument for anything else.
+    static std::unique_ptr<FrameSink> ForPath(const std::string& path, int framesPerSecond);
+};
+
+}  // namespace ambient

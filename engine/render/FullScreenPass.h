@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace ambient {
+
+class Material;
+class RenderTexture;
+
+// A full-screen material pass that every camera runs over its colour target at a fixed point of
+// its frame: the colour target is drawn through the material into a temporary target, which is
+// then copied back.
+class FullScreenPass : public Component {
+public:
+    enum class InsertionPoint { BeforeImageEffects, AfterRendering };
+
+    FullScreenPass() = default;
+    FullScreenPass(const FullScreenPass& other);
+    ~FullScreenPass() override;
+
+    const std::shared_ptr<Material>& GetMaterial() const { return _material; }
+    void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
+    InsertionPoint WhenToInsert() const { return _whenToInsert; }
+    void SetWhenToInsert(InsertionPoint point) { _whenToInsert = point; }
+    bool IsEnabled() const { return _isEnabled; }
+    void SetIsEnabled(bool enabled) { _isEnabled = enabled; }
+    const std::string& ProfilerTag() const { return _profilerTag; }
+    void SetProfilerTag(std::string tag) { _profilerTag = std::move(tag); }
+
+    // Runs the pass over `cameraColor` (nothing without a material or when not enabled).
+    void Execute(RenderTexture& cameraColor) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static const std::vector<FullScreenPass*>& EnabledPasses();
+
+private:
+    void Unregister();
+    std::shared_ptr<Material> _material;
+    InsertionPoint _whenToInsert = InsertionPoint::AfterRendering;
+    bool _isEnabled = true;
+    std::string _profilerTag = "FullScreenPass";
+    bool _registered = false;
+};
+
+}  // namespace ambient

@@ -1,0 +1,86 @@
+#include "engine/render/LineRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Transform.h"
+
+namespace ambient {
+
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+std::shared_ptr<Material> LineRenderer::DefaultMaterial() const {
+    return Material::Default("Lines/Default");
+}
+
+void LineRenderer::SetPositionCount(int count) {
+    _positions.resize(static_cast<size_t>(std::max(0, count)));
+}
+
+void LineRenderer::SetPosition(int index, const Vector3& position) {
+    if (index >= 0 && index < PositionCount()) _positions[static_cast<size_t>(index)] = position;
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    return index >= 0 && index < PositionCount() ? _positions[static_cast<size_t>(index)] : Vector3(0, 0, 0);
+}
+
+void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+    _positions.assign(positions.begin(), positions.end());
+}
+
+void LineRenderer::Collect(DrawList& list, const Camera& camera) {
+    const Material* material = DrawMaterial();
+    const size_t n = _positions.size();
+    if (!material || n < 2) return;
+    _world.resize(n);
+    _distance.resize(n);
+    if (_useWorldSpace) {
+        std::copy(_positions.begin(), _positions.end(), _world.begin());
+    } else {
+        const Matrix4x4 m = GetTransform().LocalToWorldMatrix();
+        for (size_t i = 0; i < n; ++i) _world[i] = m.MultiplyPoint3x4(_positions[i]);
+    }
+    _distance[0] = 0;
+    for (size_t i = 1; i < n; ++i)
+        _distance[i] = _distance[i - 1] + Vector3::Distance(_world[i - 1], _world[i]);
+    const float total = _distance[n - 1];
+
+    const Vector3 view = camera.Forward();
+    Vector3 centre(0, 0, 0);
+    for (const Vector3& p : _world) centre += p;
+    centre /= static_cast<float>(n);
+    list.BeginItem(*material, nullptr, SortingLayerID(), SortingOrder(), camera.WorldToCameraPoint(centre).z);
+    std::uint32_t first = 0;
+    RenderVertex* v = list.AddVertices(static_cast<std::uint32_t>(n * 2), first);
+    Vector3 lastSide(0, 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = total > 0 ? _distance[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
+        const Vector3 tangent = _world[std::min(i + 1, n - 1)] - _world[i > 0 ? i - 1 : 0];
+        Vector3 side = Vector3::Cross(view, tangent);
+        // Coincident points or a line along the view have no side of their own: keep the last one.
+        if (side.SqrMagnitude() > 1e-12f) lastSide = side.Normalized();
+        side = lastSide;
+        const float half = 0.5f * _widthMultiplier * (_startWidth + (_endWidth - _startWidth) * t);
+        const Color c = Color::LerpUnclamped(_startColor, _endColor, t);
+        const std::uint8_t cr = ToByte(c.r), cg = ToByte(c.g), cb = ToByte(c.b), ca = ToByte(c.a);
+        const Vector3 a = _world[i] + side * half, b = _world[i] - side * half;
+        v[i * 2] = RenderVertex{a.x, a.y, a.z, t, 1, cr, cg, cb, ca};
+        v[i * 2 + 1] = RenderVertex{b.x, b.y, b.z, t, 0, cr, cg, cb, ca};
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const auto k = first + static_cast<std::uint32_t>(i * 2);
+        list.AddTriangle(k, k + 1, k + 3);
+        list.AddTriangle(k, k + 3, k + 2);
+    }
+    list.EndItem();
+}
+
+}  // namespace ambient

@@ -1,0 +1,174 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/render/Billboards.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Transform.h"
+
+namespace ambient {
+
+namespace {
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+std::uint32_t g_nextSeed = 0x9E3779B9u;
+constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
+constexpr float GRAVITY = -9.81f;
+}  // namespace
+
+// Each system has its own generator so that particles do not move the engine-wide random sequence
+// scene logic depends on.
+ParticleSystem::ParticleSystem() : _random(g_nextSeed += 0x6D2B79F5u) {}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Renderer(other),
+      _startLifetime(other._startLifetime),
+      _startSpeed(other._startSpeed),
+      _startSize(other._startSize),
+      _startRotation(other._startRotation),
+      _startColor(other._startColor),
+      _maxParticles(other._maxParticles),
+      _gravityModifier(other._gravityModifier),
+      _simulationSpace(other._simulationSpace),
+      _playOnAwake(other._playOnAwake),
+      _emissionRate(other._emissionRate),
+      _shape(other._shape),
+      _shapeRadius(other._shapeRadius),
+      _shapeAngle(other._shapeAngle),
+      _forceEnabled(other._forceEnabled),
+      _force(other._force),
+      _pivot(other._pivot),
+      _random(g_nextSeed += 0x6D2B79F5u) {}
+
+std::shared_ptr<Material> ParticleSystem::DefaultMaterial() const {
+    return Material::Default("Particles/Alpha");
+}
+
+float ParticleSystem::Random01() {
+    // xorshift32
+    _random ^= _random << 13;
+    _random ^= _random >> 17;
+    _random ^= _random << 5;
+    return static_cast<float>(_random >> 8) / 16777216.0f;
+}
+
+void ParticleSystem::SetMaxParticles(int count) {
+    _maxParticles = std::max(0, count);
+    if (static_cast<int>(_particles.size()) > _maxParticles)
+        _particles.resize(static_cast<size_t>(_maxParticles));
+    _particles.reserve(static_cast<size_t>(_maxParticles));
+}
+
+void ParticleSystem::Awake() {
+    _particles.reserve(static_cast<size_t>(_maxParticles));
+    if (_playOnAwake) _playing = true;
+}
+
+void ParticleSystem::Play() {
+    _playing = true;
+}
+void ParticleSystem::Stop() {
+    _playing = false;
+}
+void ParticleSystem::Clear() {
+    _particles.clear();
+    _emitAccumulator = 0;
+}
+
+void ParticleSystem::EmitOne() {
+    Vector3 dir, offset;
+    switch (_shape) {
+        case ParticleSystemShape::Circle: {
+            const float a = Random01() * 2 * 3.14159265f;
+            dir = Vector3(std::cos(a), std::sin(a), 0);
+            offset = dir * (_shapeRadius * std::sqrt(Random01()));
+            break;
+        }
+        case ParticleSystemShape::Sphere: {
+            const float z = Random01() * 2 - 1, a = Random01() * 2 * 3.14159265f;
+            const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+            dir = Vector3(r * std::cos(a), r * std::sin(a), z);
+            offset = dir * (_shapeRadius * std::cbrt(Random01()));
+            break;
+        }
+        case ParticleSystemShape::Cone: {
+            const float spread = (Random01() * 2 - 1) * _shapeAngle * DEG2RAD;
+            dir = Vector3(std::sin(spread), std::cos(spread), 0);
+            offset = Vector3((Random01() * 2 - 1) * _shapeRadius, 0, 0);
+            break;
+        }
+    }
+    Particle p;
+    p.position = offset;
+    p.velocity = dir * _startSpeed;
+    if (_simulationSpace == ParticleSystemSimulationSpace::World) {
+        const Transform& t = GetTransform();
+        p.position = t.TransformPoint(offset);
+        p.velocity = t.Rotation() * p.velocity;
+    }
+    p.startLifetime = p.remainingLifetime = _startLifetime;
+    p.startSize = _startSize;
+    p.rotation = _startRotation;
+    p.startColor =
+        Color32(ToByte(_startColor.r), ToByte(_startColor.g), ToByte(_startColor.b), ToByte(_startColor.a));
+    _particles.push_back(p);
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) EmitOne();
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt > 0) {
+        Vector3 accel(0, GRAVITY * _gravityModifier, 0);
+        if (_forceEnabled) accel += _force;
+        for (Particle& p : _particles) {
+            p.velocity += accel * dt;
+            p.position += p.velocity * dt;
+            if (std::isfinite(p.remainingLifetime)) p.remainingLifetime -= dt;
+        }
+    }
+    std::erase_if(_particles, [](const Particle& p) { return !(p.remainingLifetime > 0); });
+    if (_playing && _emissionRate > 0 && dt > 0) {
+        _emitAccumulator += _emissionRate * dt;
+        const int n = static_cast<int>(_emitAccumulator);
+        _emitAccumulator -= static_cast<float>(n);
+        Emit(n);
+    }
+}
+
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
+
+int ParticleSystem::GetParticles(std::span<Particle> out) const {
+    const size_t n = std::min(out.size(), _particles.size());
+    std::copy_n(_particles.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> particles) {
+    const size_t n = std::min(particles.size(), static_cast<size_t>(_maxParticles));
+    _particles.assign(particles.begin(), particles.begin() + static_cast<long>(n));
+}
+
+void ParticleSystem::Collect(DrawList& list, const Camera& camera) {
+    const Material* material = DrawMaterial();
+    if (!material || _particles.empty()) return;
+    const bool local = _simulationSpace == ParticleSystemSimulationSpace::Local;
+    const Matrix4x4 world = local ? GetTransform().LocalToWorldMatrix() : Matrix4x4::Identity();
+    const Vector3 centre = GetTransform().Position();
+    list.BeginItem(*material, nullptr, SortingLayerID(), SortingOrder(), camera.WorldToCameraPoint(centre).z);
+    const Billboards::Frame frame = Billboards::FrameOf(camera);
+    for (const Particle& p : _particles)
+        Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
+                        p.rotation, p.startColor, _pivot);
+    list.EndItem();
+}
+
+}  // namespace ambient

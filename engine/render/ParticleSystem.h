@@ -1,0 +1,137 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Color32.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/Renderer.h"
+
+namespace ambient {
+
+struct Particle {
+    Vector3 position;  // in the system's simulation space
+    Vector3 velocity;
+    float startLifetime = 1;
+    float remainingLifetime = 1;  // a particle dies when this reaches 0
+    float startSize = 1;
+    float rotation = 0;  // degrees about the view axis
+    Color32 startColor{255, 255, 255, 255};
+};
+
+enum class ParticleSystemSimulationSpace { Local, World };
+enum class ParticleSystemShape { Circle, Sphere, Cone };
+
+// Particles simulated on the CPU and drawn as camera-facing quads, one draw call per system.
+// Emission while playing follows EmissionRate (particles per second); Emit adds particles at once.
+// Both stop at MaxParticles.
+class ParticleSystem : public Renderer {
+public:
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+
+    // ---- main ----
+    float StartLifetime() const { return _startLifetime; }
+    // Infinity keeps particles until they are cleared or overwritten.
+    void SetStartLifetime(float seconds) { _startLifetime = seconds; }
+    float StartSpeed() const { return _startSpeed; }
+    void SetStartSpeed(float speed) { _startSpeed = speed; }
+    float StartSize() const { return _startSize; }
+    void SetStartSize(float size) { _startSize = size; }
+    // The constant start size under its other name.
+    float StartSizeMultiplier() const { return _startSize; }
+    void SetStartSizeMultiplier(float size) { _startSize = size; }
+    float StartRotation() const { return _startRotation; }
+    void SetStartRotation(float degrees) { _startRotation = degrees; }
+    const Color& StartColor() const { return _startColor; }
+    void SetStartColor(const Color& c) { _startColor = c; }
+    int MaxParticles() const { return _maxParticles; }
+    // Particles beyond a lowered maximum are dropped (the oldest are kept).
+    void SetMaxParticles(int count);
+    float GravityModifier() const { return _gravityModifier; }
+    void SetGravityModifier(float g) { _gravityModifier = g; }
+    ParticleSystemSimulationSpace SimulationSpace() const { return _simulationSpace; }
+    void SetSimulationSpace(ParticleSystemSimulationSpace space) { _simulationSpace = space; }
+    bool PlayOnAwake() const { return _playOnAwake; }
+    void SetPlayOnAwake(bool play) { _playOnAwake = play; }
+
+    // ---- emission and shape ----
+    float EmissionRate() const { return _emissionRate; }
+    void SetEmissionRate(float perSecond) { _emissionRate = perSecond; }
+    ParticleSystemShape Shape() const { return _shape; }
+    void SetShape(ParticleSystemShape shape) { _shape = shape; }
+    // Circle: in the local x-y plane; Sphere: all around; Cone: around local +y within ShapeAngle.
+    float ShapeRadius() const { return _shapeRadius; }
+    void SetShapeRadius(float r) { _shapeRadius = r; }
+    float ShapeAngle() const { return _shapeAngle; }
+    void SetShapeAngle(float degrees) { _shapeAngle = degrees; }
+
+    // ---- force over lifetime (a constant acceleration, in simulation space) ----
+    bool ForceOverLifetimeEnabled() const { return _forceEnabled; }
+    void SetForceOverLifetimeEnabled(bool on) { _forceEnabled = on; }
+    const Vector3& ForceOverLifetime() const { return _force; }
+    void SetForceOverLifetime(const Vector3& f) {
+        _force = f;
+        _forceEnabled = true;
+    }
+
+    // ---- renderer ----
+    // Offset of each quad from its particle, in units of the particle's size along the camera's
+    // right, up and forward.
+    const Vector3& RendererPivot() const { return _pivot; }
+    void SetRendererPivot(const Vector3& pivot) { _pivot = pivot; }
+
+    // ---- control ----
+    void Play();
+    void Stop();  // stops emitting; live particles run out
+    void Clear();
+    bool IsPlaying() const { return _playing; }
+    void Emit(int count);
+    // Advances the particles by `dt` seconds (Update does this with the frame time).
+    void Simulate(float dt);
+
+    int ParticleCount() const { return static_cast<int>(_particles.size()); }
+    // Copies up to out.size() live particles; returns how many.
+    int GetParticles(std::span<Particle> out) const;
+    // Replaces the live particles with the first min(size, MaxParticles) of `particles`; those
+    // with no lifetime left are removed at the next step.
+    void SetParticles(std::span<const Particle> particles);
+    const std::vector<Particle>& Particles() const { return _particles; }
+
+    void Awake() override;
+    void Update() override;
+    void Collect(DrawList& list, const Camera& camera) override;
+
+protected:
+    std::shared_ptr<Material> DefaultMaterial() const override;
+
+private:
+    float Random01();
+    void EmitOne();
+
+    float _startLifetime = 5;
+    float _startSpeed = 5;
+    float _startSize = 1;
+    float _startRotation = 0;
+    Color _startColor{1, 1, 1, 1};
+    int _maxParticles = 1000;
+    float _gravityModifier = 0;
+    ParticleSystemSimulationSpace _simulationSpace = ParticleSystemSimulationSpace::Local;
+    bool _playOnAwake = true;
+    float _emissionRate = 10;
+    ParticleSystemShape _shape = ParticleSystemShape::Circle;
+    float _shapeRadius = 0;
+    float _shapeAngle = 25;
+    bool _forceEnabled = false;
+    Vector3 _force{0, 0, 0};
+    Vector3 _pivot{0, 0, 0};
+
+    bool _playing = false;
+    float _emitAccumulator = 0;
+    std::uint32_t _random;
+    std::vector<Particle> _particles;
+};
+
+}  // namespace ambient

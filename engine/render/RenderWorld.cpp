@@ -1,0 +1,189 @@
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FullScreenPass.h"
+#include "engine/render/GlInclude.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+namespace ambient {
+
+namespace {
+bool Belongs(const Component& c, const Runtime& runtime) {
+    return !c.IsDestroyed() && &c.GetRuntime() == &runtime && c.IsActiveAndEnabled();
+}
+
+const Texture* EffectiveTexture(const DrawItem& item) {
+    if (item.texture) return item.texture;
+    const auto* p = item.material->Find(Material::MAIN_TEX);
+    return p && p->texture ? p->texture.get() : nullptr;
+}
+}  // namespace
+
+RenderWorld::RenderWorld() {
+    _list.Vertices().reserve(1 << 14);
+    _list.Indices().reserve(1 << 15);
+    _list.Items().reserve(1 << 10);
+}
+
+RenderWorld::~RenderWorld() = default;
+
+void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
+    const auto start = std::chrono::steady_clock::now();
+    RenderDevice::Get().ResetDrawCalls();
+    _stats = RenderStats{};
+    Screen::SetSize(target.Width(), target.Height());
+
+    _cameras.clear();
+    for (Camera* c : Camera::EnabledCameras())
+        if (Belongs(*c, runtime)) _cameras.push_back(c);
+    std::stable_sort(_cameras.begin(), _cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    if (_cameras.empty()) target.Clear(true, true, Color(0, 0, 0, 1));
+    for (Camera* c : _cameras) {
+        RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
+        RenderCamera(runtime, *c, out);
+    }
+    Overlay::Render(target);
+    if (_waitForGpu) glFinish();
+    _stats.cameras = static_cast<int>(_cameras.size());
+    _stats.drawCalls = RenderDevice::Get().DrawCalls();
+    _stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& target) {
+    camera.SetPixelSize(target.Width(), target.Height());
+    _effects.clear();
+    camera.GetSceneObject().GetComponents(_effects);
+    std::erase_if(_effects, [](ImageEffect* e) {
+        auto* c = dynamic_cast<Component*>(e);
+        return c && !c->IsActiveAndEnabled();
+    });
+    auto runPasses = [&](FullScreenPass::InsertionPoint point, RenderTexture& color) {
+        for (FullScreenPass* p : FullScreenPass::EnabledPasses())
+            if (Belongs(*p, runtime) && p->WhenToInsert() == point) p->Execute(color);
+    };
+
+    if (_effects.empty()) {
+        DrawScene(runtime, camera, target);
+        runPasses(FullScreenPass::InsertionPoint::BeforeImageEffects, target);
+    } else {
+        // The camera draws into a temporary target; each effect reads the previous one's output.
+        auto source = RenderTexture::GetTemporary(target.Width(), target.Height(), true);
+        DrawScene(runtime, camera, *source);
+        runPasses(FullScreenPass::InsertionPoint::BeforeImageEffects, *source);
+        for (size_t i = 0; i < _effects.size(); ++i) {
+            const bool last = i + 1 == _effects.size();
+            std::shared_ptr<RenderTexture> next;
+            if (!last) next = RenderTexture::GetTemporary(target.Width(), target.Height(), true);
+            RenderTexture& destination = last ? target : *next;
+            RenderTexture::SetActive(&destination);
+            _effects[i]->OnRenderImage(*source, destination);
+            RenderTexture::ReleaseTemporary(source);
+            source = next;
+        }
+    }
+    runPasses(FullScreenPass::InsertionPoint::AfterRendering, target);
+    RenderTexture::SetActive(&target);
+}
+
+void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& target) {
+    RenderTexture::SetActive(&target);
+    switch (camera.ClearFlags()) {
+        case CameraClearFlags::SolidColor:
+            target.Clear(true, true, camera.BackgroundColor());
+            break;
+        case CameraClearFlags::Depth:
+            target.Clear(true, false, camera.BackgroundColor());
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    _list.Clear();
+    for (Renderer* r : Renderer::EnabledRenderers())
+        if (Belongs(*r, runtime)) r->Collect(_list, camera);
+    const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    RenderDevice& device = RenderDevice::Get();
+    device.SetPass({viewProjection.Data(), static_cast<float>(Time::Now()),
+                    static_cast<float>(target.Width()), static_cast<float>(target.Height())});
+    DrawItems(target);
+}
+
+void RenderWorld::DrawItems(RenderTexture& target) {
+    std::vector<DrawItem>& items = _list.Items();
+    _stats.renderers += static_cast<int>(items.size());
+    _stats.vertices += static_cast<int>(_list.Vertices().size());
+    _order.resize(items.size());
+    for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
+    // Opaque first, front to back; then transparent by layer, order, back to front, and the order
+    // the renderers were collected in.
+    std::sort(_order.begin(), _order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+        const DrawItem& a = items[ia];
+        const DrawItem& b = items[ib];
+        if (a.opaque != b.opaque) return a.opaque;
+        if (a.opaque) {
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return a.sequence < b.sequence;
+        }
+        const int la = SortingLayer::Order(a.sortingLayer), lb = SortingLayer::Order(b.sortingLayer);
+        if (la != lb) return la < lb;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+
+    // Stream indices in draw order, so a run of items with one material and texture is one range.
+    const std::vector<std::uint32_t>& source = _list.Indices();
+    _sortedIndices.resize(source.size());
+    std::uint32_t cursor = 0;
+    for (std::uint32_t idx : _order) {
+        DrawItem& item = items[idx];
+        if (item.mesh) continue;
+        std::copy_n(source.begin() + item.firstIndex, item.indexCount, _sortedIndices.begin() + cursor);
+        item.firstIndex = cursor;
+        cursor += item.indexCount;
+    }
+    RenderDevice& device = RenderDevice::Get();
+    device.UploadStream(_list.Vertices(), std::span<const std::uint32_t>(_sortedIndices.data(), cursor));
+
+    const bool depth = target.HasDepth();
+    size_t i = 0;
+    while (i < _order.size()) {
+        const DrawItem& item = items[_order[i]];
+        if (item.mesh) {
+            device.UseMaterial(*item.material, nullptr, item.model.Data(), depth);
+            device.DrawMesh(*item.mesh);
+            ++i;
+            continue;
+        }
+        const Texture* texture = EffectiveTexture(item);
+        std::uint32_t count = item.indexCount;
+        size_t j = i + 1;
+        if (_batching)
+            for (; j < _order.size(); ++j) {
+                const DrawItem& next = items[_order[j]];
+                if (next.mesh || next.material != item.material || EffectiveTexture(next) != texture) break;
+                count += next.indexCount;
+            }
+        device.UseMaterial(*item.material, item.texture, nullptr, depth);
+        device.DrawStream(item.firstIndex, count);
+        i = j;
+    }
+}
+
+}  // namespace ambient

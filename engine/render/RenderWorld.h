@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderStats.h"
+
+namespace ambient {
+
+class Camera;
+class ImageEffect;
+class RenderTexture;
+class Runtime;
+
+// Draws a runtime's scene: every enabled camera in depth order, each over the enabled renderers
+// of that runtime, then the camera's image effects and the full-screen passes, then the overlay.
+// The runtime's render hook calls Render once per frame.
+class RenderWorld {
+public:
+    RenderWorld();
+    ~RenderWorld();
+
+    // All cameras of `runtime` into `target` (cameras with their own target texture draw there).
+    // Without a camera the target is cleared to black.
+    void Render(Runtime& runtime, RenderTexture& target);
+    // One camera, with its effects and passes, into `target`.
+    void RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& target);
+
+    // Off: every item is its own draw call (the baseline the batching is measured against).
+    void SetBatching(bool on) { _batching = on; }
+    bool Batching() const { return _batching; }
+    // Wait for the GPU at the end of Render so the frame time includes it.
+    void SetWaitForGpu(bool wait) { _waitForGpu = wait; }
+
+    const RenderStats& Stats() const { return _stats; }
+
+private:
+    void DrawScene(Runtime& runtime, Camera& camera, RenderTexture& target);
+    void DrawItems(RenderTexture& target);
+
+    DrawList _list;
+    std::vector<std::uint32_t> _order;
+    std::vector<std::uint32_t> _sortedIndices;
+    std::vector<Camera*> _cameras;
+    std::vector<ImageEffect*> _effects;
+    RenderStats _stats;
+    bool _batching = true;
+    bool _waitForGpu = false;
+};
+
+}  // namespace ambient

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/Color.h"
+
+namespace ambient {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// A 2-D RGBA8 texture on the GPU. Pixels are given in image order (top row first), as decoded
+// from PNG; texture coordinate (0, 0) is the image's lower-left corner.
+class Texture {
+public:
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Throws std::invalid_argument when the pixel count does not match width × height × 4.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
+                                               std::string name = {});
+    static std::shared_ptr<Texture> Solid(const Color& color, int size = 4);
+    // Shared 4x4 white texture for renderers without one.
+    static const std::shared_ptr<Texture>& White();
+    // Round spot with a smooth falloff to transparent edges: particles, soft sprites.
+    static std::shared_ptr<Texture> SoftCircle(int size, float hardness = 0.0f);
+    static std::shared_ptr<Texture> Checker(int size, int cells, const Color& a, const Color& b);
+    // Top-to-bottom colour ramp from `top` to `bottom`.
+    static std::shared_ptr<Texture> VerticalGradient(int width, int height, const Color& top,
+                                                     const Color& bottom);
+
+    // Replaces the pixels (same size); image order as in FromPixels.
+    void SetPixels(std::span<const std::uint8_t> rgba);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    std::uint32_t NativeId() const { return _id; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    FilterMode Filter() const { return _filter; }
+    void SetFilter(FilterMode mode);
+    WrapMode Wrap() const { return _wrap; }
+    void SetWrap(WrapMode mode);
+
+protected:
+    Texture() = default;
+    void Allocate(int width, int height, const std::uint8_t* bottomFirstRgba);
+
+    std::uint32_t _id = 0;
+    int _generation = 0;
+    int _width = 0;
+    int _height = 0;
+    std::string _name;
+    FilterMode _filter = FilterMode::Bilinear;
+    WrapMode _wrap = WrapMode::Clamp;
+};
+
+}  // namespace ambient
