@@ -1,0 +1,87 @@
+// ambient-pack: packs a content folder into a scene package, checks a package the way the player
+// would load it, and lists what a package holds.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/package/PackageBuilder.h"
+#include "engine/package/PackageChecker.h"
+#include "engine/package/PackageContent.h"
+#include "engine/package/PackageError.h"
+
+using namespace ambient;
+
+namespace {
+
+int PrintProblems(const std::vector<PackageError>& problems) {
+    for (const PackageError& p : problems) std::printf("%s\n", p.what());
+    return problems.empty() ? 0 : 1;
+}
+
+int Build(const std::string& dir, const std::string& out) {
+    PackageBuilder builder;
+    std::vector<std::uint8_t> bytes;
+    try {
+        builder.AddDirectory(dir);
+        bytes = builder.Build();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", dir.c_str(), e.what());
+        return 1;
+    }
+    // A package that would not load is not written.
+    if (int status = PrintProblems(PackageChecker::CheckBytes(bytes, out)); status != 0) return status;
+    try {
+        builder.Write(out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", out.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const std::string& file) {
+    const auto problems = PackageChecker::Check(file);
+    if (problems.empty()) std::printf("%s: ok\n", file.c_str());
+    return PrintProblems(problems);
+}
+
+int List(const std::string& file) {
+    try {
+        const auto content = PackageContent::Read(file);
+        std::printf("package %s\n", content->manifest.name.c_str());
+        for (const std::string& s : content->manifest.scenes) std::printf("scene %s\n", s.c_str());
+        for (const AssetEntry& a : content->manifest.assets)
+            std::printf("asset %s (%s)\n", a.name.c_str(), std::string(AssetKindName(a.kind)).c_str());
+        return 0;
+    } catch (const PackageError& e) {
+        std::printf("%s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds, checks and lists ambient scene packages"};
+    app.require_subcommand(1);
+
+    std::string dir, out, file;
+    auto* build = app.add_subcommand("build", "Pack a content folder into a package");
+    build->add_option("DIR", dir, "Content folder holding manifest.json")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    build->add_option("-o,--output", out, "Package file to write")->required();
+
+    auto* check = app.add_subcommand("check", "Load a package headless and report every problem");
+    check->add_option("FILE", file, "Package file")->required();
+
+    auto* list = app.add_subcommand("list", "Print a package's scenes and assets");
+    list->add_option("FILE", file, "Package file")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (*build) return Build(dir, out);
+    if (*check) return Check(file);
+    if (*list) return List(file);
+    return 2;
+}

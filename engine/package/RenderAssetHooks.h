@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ambient {
+
+class Package;
+struct ShaderSource;
+
+// The renderer's part of a package load, registered by the renderer so this layer stays free of GL.
+struct RenderAssetHooks {
+    // Makes the GPU objects for a package's textures, shaders, materials and meshes, on the main
+    // thread as the load completes. What it returns is kept until the package unloads with its
+    // objects. An exception fails the load.
+    std::function<std::shared_ptr<void>(const Package&)> createAssets;
+    // Compiles one shader offscreen for `ambient-pack check`; returns the compiler's log on failure
+    // and an empty text when it compiles.
+    std::function<std::string(const ShaderSource&)> compileShader;
+};
+
+}  // namespace ambient

@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/data/JsonValue.h"
+#include "engine/data/TypeInfo.h"
+#include "engine/package/PackageError.h"
+#include "engine/package/ReferenceCodecs.h"
+
+namespace ambient {
+
+class JsonMapper;
+class Runtime;
+class Scene;
+class SceneObject;
+struct ComponentType;
+
+// What a scene description may refer to outside itself: the package's templates and records.
+class SceneAssets {
+public:
+    virtual ~SceneAssets() = default;
+    virtual const std::string& File() const = 0;
+    // Check side: the template's description, or nullptr.
+    virtual const class SceneDescription* TemplateDescription(std::string_view name) const = 0;
+    // Apply side: the template's root object.
+    virtual SceneObject* Template(std::string_view name) const = 0;
+    virtual bool CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const = 0;
+    virtual std::shared_ptr<void> Record(std::string_view name, const TypeInfo& type,
+                                         SceneReferenceResolver::RecordFactory create) = 0;
+};
+
+// A scene or template entry parsed into objects, components and their field values (still JSON).
+// Check finds every problem without creating anything; Instantiate creates the objects, fills every
+// field, and only then lets the components wake, so Awake sees a complete scene.
+class SceneDescription {
+public:
+    struct ComponentEntry {
+        std::string type;
+        const ComponentType* componentType = nullptr;
+        const TypeInfo* fieldsType = nullptr;
+        bool enabled = true;
+        bool hasFields = false;
+        JsonValue fields;
+    };
+    struct Node {
+        std::string name;
+        std::string path;          // "Root/Child", unique in the description unless sibling names repeat
+        std::string templateName;  // an instance of a package template
+        bool active = true;
+        Vector3 position{0, 0, 0};
+        Quaternion rotation = Quaternion::Identity();
+        Vector3 scale{1, 1, 1};
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        std::vector<ComponentEntry> components;
+        std::vector<Node> children;
+    };
+
+    SceneDescription(std::string file, std::string entry);
+    ~SceneDescription();
+    SceneDescription(const SceneDescription&) = delete;
+    SceneDescription& operator=(const SceneDescription&) = delete;
+
+    // A scene is {"objects": [...]}; a template is one object. Problems of shape, unknown component
+    // types and unknown fields are appended; returns nullptr when the text cannot be used at all.
+    static std::unique_ptr<SceneDescription> Parse(std::string_view text, std::string file, std::string entry,
+                                                   bool isTemplate, std::vector<PackageError>& problems);
+
+    const std::string& File() const { return _file; }
+    const std::string& Entry() const { return _entry; }
+    const std::vector<Node>& Roots() const { return _roots; }
+    const Node* FindNode(std::string_view path) const;
+
+    // Field types and references, against the package's templates and records.
+    void Check(const SceneAssets& assets, std::vector<PackageError>& problems) const;
+
+    // Creates the objects in `scene`, or as templates when `scene` is nullptr, and returns the roots.
+    // On failure (a component that throws while being created, a reference that cannot be made)
+    // everything created here is destroyed again and PackageError is thrown.
+    std::vector<SceneObject*> Instantiate(Runtime& runtime, Scene* scene, SceneAssets& assets) const;
+
+private:
+    std::string _file, _entry;
+    std::unique_ptr<JsonMapper> _mapper;  // owns the document the field values point into
+    std::vector<Node> _roots;
+};
+
+}  // namespace ambient

@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "PackageFixtures.h"
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageBuilder.h"
+#include "engine/package/PackageChecker.h"
+#include "engine/package/PackageLoadOperation.h"
+#include "engine/package/PackageManager.h"
+#include "engine/package/ReferenceCodecs.h"
+#include "engine/package/SceneManager.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Runtime.h"
+
+namespace ambient {
+namespace {
+
+struct ProbeSettings {
+    float MaxSpeed = 2.0f;
+    int Count = 3;
+};
+AMBIENT_DECLARE_TYPE(ProbeSettings);
+AMBIENT_REGISTER_TYPE(ProbeSettings, [](auto& t) {
+    t.Field("MaxSpeed", &ProbeSettings::MaxSpeed);
+    t.Field("Count", &ProbeSettings::Count);
+});
+
+// Records what it was given and what the lifecycle did to it.
+struct Probe : Component {
+    static inline int live = 0;
+    static inline std::vector<std::string> destroyed;
+    Probe() { ++live; }
+    Probe(const Probe& o) : Component(o), _speed(o._speed), _count(o._count), _label(o._label) { ++live; }
+    ~Probe() override { --live; }
+
+    float _speed = 1.0f;
+    int _count = 0;
+    bool _flag = false;
+    std::string _label;
+    Handle<SceneObject> _target;
+    Handle<Probe> _peer;
+    Transform* _anchor = nullptr;
+    std::shared_ptr<ProbeSettings> _settings;
+    Handle<SceneObject> _prefab;
+    float speedSeenInAwake = -1.0f;
+    bool peerSeenInAwake = false;
+
+    void Awake() override {
+        speedSeenInAwake = _speed;
+        peerSeenInAwake = static_cast<bool>(_peer);
+    }
+    void OnDestroy() override { destroyed.push_back(Name()); }
+};
+AMBIENT_DECLARE_TYPE(Probe);
+AMBIENT_REGISTER_TYPE(Probe, [](auto& t) {
+    t.Field("_speed", &Probe::_speed);
+    t.Field("_count", &Probe::_count);
+    t.Field("_flag", &Probe::_flag);
+    t.Field("_label", &Probe::_label);
+    t.Field("_target", &Probe::_target);
+    t.Field("_peer", &Probe::_peer);
+    t.Field("_anchor", &Probe::_anchor);
+    t.Field("_settings", &Probe::_settings);
+    t.Field("_prefab", &Probe::_prefab);
+});
+
+struct ThrowsWhenMade : Component {
+    ThrowsWhenMade() { throw std::runtime_error("no radar here"); }
+    ThrowsWhenMade(const ThrowsWhenMade& o) : Component(o) {}
+};
+
+struct ThrowsInAwake : Component {
+    void Awake() override { throw std::runtime_error("awake failed"); }
+};
+
+const bool registered = [] {
+    ComponentRegistry::Instance().Register<Probe>("Probe");
+    ComponentRegistry::Instance().Register<ThrowsWhenMade>("ThrowsWhenMade");
+    ComponentRegistry::Instance().Register<ThrowsInAwake>("ThrowsInAwake");
+    TypeOf<Probe>();
+    return true;
+}();
+
+const char* MANIFEST = R"({
+  "name": "test",
+  "scenes": ["scenes/First.json", "scenes/Second.json"],
+  "assets": [
+    {"name": "Fast", "kind": "record", "type": "ProbeSettings", "entry": "records/fast.json"},
+    {"name": "Spinner", "kind": "template", "entry": "templates/spinner.json"},
+    {"name": "Dot", "kind": "texture", "entry": "textures/dot.png"}
+  ]
+})";
+
+const char* FIRST = R"({
+  "objects": [
+    {
+      "name": "Root",
+      "transform": {"position": [1, 2, 3], "scale": 2},
+      "components": [{"type": "Probe", "fields": {
+        "_speed": 4.5, "_count": 7, "_flag": true, "_label": "root",
+        "_target": {"object": "Root/Child"}, "_peer": {"object": "Other"},
+        "_anchor": {"object": "Root/Child"}, "_settings": {"asset": "Fast"},
+        "_prefab": {"template": "Spinner"}}}],
+      "children": [{"name": "Child", "active": false, "transform": {"position": [0, 1, 0]}}]
+    },
+    {"name": "Other", "components": [{"type": "Probe", "fields": {"_settings": {"asset": "Fast"}}}]},
+    {"template": "Spinner", "name": "Spinner A", "transform": {"position": [5, 0, 0]}}
+  ]
+})";
+
+const char* SECOND = R"({"objects": [{"name": "Second", "components": [{"type": "Probe"}]}]})";
+const char* SPINNER =
+    R"({"name": "Spinner", "components": [{"type": "Probe", "fields": {"_label": "spin", "_speed": 9}}]})";
+const char* FAST = R"({"MaxSpeed": 12.5, "Count": 4})";
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries GoodEntries() {
+    return {{"manifest.json", MANIFEST},    {"scenes/First.json", FIRST},
+            {"scenes/Second.json", SECOND}, {"templates/spinner.json", SPINNER},
+            {"records/fast.json", FAST},    {"textures/dot.png", fixtures::ToString(fixtures::Png(2, 2))}};
+}
+
+Entries With(Entries e, const std::string& name, const std::string& text) {
+    for (auto& [n, t] : e)
+        if (n == name) {
+            t = text;
+            return e;
+        }
+    e.emplace_back(name, text);
+    return e;
+}
+
+class PackageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::destroyed.clear();
+        _dir = std::filesystem::temp_directory_path() /
+               ("ambient-loader-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(_dir);
+        _sink = Log::AddSink([this](LogLevel level, std::string_view message, std::uint64_t) {
+            std::lock_guard lock(_logMutex);
+            if (level == LogLevel::Error) _errors.emplace_back(message);
+        });
+    }
+    void TearDown() override {
+        Log::RemoveSink(_sink);
+        std::filesystem::remove_all(_dir);
+    }
+
+    std::string Write(const std::string& name, const Entries& entries) {
+        PackageBuilder b;
+        for (auto& [n, t] : entries) b.AddText(n, t);
+        const auto path = (_dir / name).string();
+        b.Write(path);
+        return path;
+    }
+    std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const auto path = (_dir / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return path;
+    }
+
+    // Waits as the main thread would: polling once per frame.
+    template <class Op>
+    void Wait(const std::shared_ptr<Op>& op) {
+        for (int i = 0; i < 2000 && !op->IsDone(); ++i) {
+            runtime.Frame(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(op->IsDone());
+    }
+
+    std::shared_ptr<Package> Load(const std::string& path) {
+        auto op = packages.LoadFromFileAsync(path);
+        Wait(op);
+        return op->GetPackage();
+    }
+
+    int SceneObjectCount() {
+        int n = 0;
+        runtime.ForEachObject([&](SceneObject&) { ++n; });
+        return n;
+    }
+
+    Runtime runtime;
+    PackageManager packages{runtime};
+    SceneManager scenes{packages};
+    std::filesystem::path _dir;
+    Log::SinkId _sink = 0;
+    std::mutex _logMutex;
+    std::vector<std::string> _errors;
+};
+
+TEST_F(PackageLoaderTest, RoundTripFindsObjectsFieldsAndReferences) {
+    auto package = Load(Write("test.ambpkg", GoodEntries()));
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->Name(), "test");
+    EXPECT_EQ(package->GetAllScenePaths(),
+              (std::vector<std::string>{"scenes/First.json", "scenes/Second.json"}));
+    EXPECT_EQ(package->GetAllAssetNames(), (std::vector<std::string>{"Fast", "Spinner", "Dot"}));
+    ASSERT_EQ(packages.GetAllLoadedPackages().size(), 1u);
+    const TextureData* dot = package->Content()->FindTexture("Dot");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->image.width, 2u);
+
+    auto op = scenes.LoadSceneAsync("scenes/First.json");
+    Wait(op);
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    ASSERT_TRUE(op->GetScene());
+    EXPECT_EQ(scenes.GetActiveScene(), op->GetScene());
+    EXPECT_EQ(op->GetScene()->Name(), "First");
+
+    SceneObject* root = runtime.Find("Root");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetScene(), op->GetScene());
+    EXPECT_FLOAT_EQ(root->GetTransform().LocalPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(root->GetTransform().LocalScale().z, 2.0f);
+    SceneObject* child = root->FindChild("Child");
+    ASSERT_TRUE(child);
+    EXPECT_FALSE(child->ActiveSelf());
+    EXPECT_EQ(runtime.Find("Child"), nullptr) << "inactive objects are not found";
+
+    auto* probe = root->GetComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_FLOAT_EQ(probe->_speed, 4.5f);
+    EXPECT_EQ(probe->_count, 7);
+    EXPECT_TRUE(probe->_flag);
+    EXPECT_EQ(probe->_label, "root");
+    EXPECT_EQ(probe->_target.Get(), child);
+    EXPECT_EQ(probe->_anchor, &child->GetTransform());
+    SceneObject* other = runtime.Find("Other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(probe->_peer.Get(), other->GetComponent<Probe>());
+    EXPECT_FLOAT_EQ(probe->speedSeenInAwake, 4.5f) << "fields are filled before Awake";
+    EXPECT_TRUE(probe->peerSeenInAwake) << "references are made before Awake";
+
+    ASSERT_TRUE(probe->_settings);
+    EXPECT_FLOAT_EQ(probe->_settings->MaxSpeed, 12.5f);
+    EXPECT_EQ(probe->_settings, other->GetComponent<Probe>()->_settings) << "one record shared by name";
+
+    SceneObject* spinnerTemplate = package->Template("Spinner");
+    ASSERT_TRUE(spinnerTemplate);
+    EXPECT_TRUE(spinnerTemplate->IsTemplate());
+    EXPECT_EQ(probe->_prefab.Get(), spinnerTemplate);
+    SceneObject* copy = runtime.Find("Spinner A");
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->IsTemplate());
+    EXPECT_FLOAT_EQ(copy->GetTransform().LocalPosition().x, 5.0f);
+    ASSERT_TRUE(copy->GetComponent<Probe>());
+    EXPECT_EQ(copy->GetComponent<Probe>()->_label, "spin");
+    EXPECT_FLOAT_EQ(copy->GetComponent<Probe>()->speedSeenInAwake, 9.0f);
+}
+
+TEST_F(PackageLoaderTest, SceneLoadsReplaceEachOtherWithEventsAndDestroyHooks) {
+    ASSERT_TRUE(Load(Write("test.ambpkg", GoodEntries())));
+    std::vector<std::string> events;
+    runtime.activeSceneChanged.Add([&](Scene* from, Scene* to) {
+        events.push_back("active " + (from ? from->Name() : std::string("-")) + " -> " + to->Name());
+    });
+    runtime.sceneUnloaded.Add([&](Scene* s) { events.push_back("unloaded " + s->Name()); });
+    runtime.sceneLoaded.Add([&](Scene* s) { events.push_back("loaded " + s->Name()); });
+
+    SceneObject* survivor = runtime.CreateObject("Survivor");
+    survivor->AddComponent<Probe>();
+    runtime.DontDestroyOnLoad(survivor);
+
+    Wait(scenes.LoadSceneAsync("scenes/First.json"));
+    Wait(scenes.LoadSceneAsync("scenes/Second.json"));
+    EXPECT_EQ(runtime.Find("Root"), nullptr);
+    EXPECT_TRUE(runtime.Find("Second"));
+    EXPECT_EQ(runtime.Find("Survivor"), survivor);
+    EXPECT_EQ(Probe::destroyed, (std::vector<std::string>{"Root", "Other", "Spinner A"}));
+
+    Probe::destroyed.clear();
+    auto empty = scenes.LoadSceneAsync(std::string(SceneManager::EMPTY_SCENE_PATH));
+    Wait(empty);
+    EXPECT_FALSE(empty->Failed());
+    EXPECT_EQ(Probe::destroyed, (std::vector<std::string>{"Second"}));
+    EXPECT_EQ(runtime.LoadedScenes().size(), 1u);
+    EXPECT_EQ(runtime.Find("Survivor"), survivor);
+
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"active Startup -> First", "unloaded Startup", "loaded First",
+                                        "active First -> Second", "unloaded First", "loaded Second",
+                                        "active Second -> Empty", "unloaded Second", "loaded Empty"}));
+}
+
+TEST_F(PackageLoaderTest, UnloadWithAndWithoutObjects) {
+    const std::string path = Write("test.ambpkg", GoodEntries());
+    for (bool withObjects : {false, true}) {
+        SCOPED_TRACE(withObjects ? "with objects" : "without objects");
+        auto package = Load(path);
+        ASSERT_TRUE(package) << "the same package loads again once unloaded";
+        Wait(scenes.LoadSceneAsync("scenes/First.json"));
+        Handle<SceneObject> spinner(package->Template("Spinner"));
+        auto settings = runtime.Find("Root")->GetComponent<Probe>()->_settings;
+        ASSERT_TRUE(spinner);
+
+        package->Unload(withObjects);
+        EXPECT_FALSE(package->IsLoaded());
+        EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+        EXPECT_EQ(packages.FindScenePackage("scenes/First.json"), nullptr);
+        EXPECT_EQ(static_cast<bool>(spinner), !withObjects);
+        EXPECT_TRUE(runtime.Find("Root")) << "scene objects belong to the scene, not the package";
+        EXPECT_FLOAT_EQ(settings->MaxSpeed, 12.5f) << "a field keeps its record";
+        EXPECT_TRUE(scenes.LoadSceneAsync("scenes/Second.json")->Failed());
+        Wait(scenes.LoadSceneAsync(std::string(SceneManager::EMPTY_SCENE_PATH)));
+    }
+}
+
+TEST_F(PackageLoaderTest, UnloadAllAndSameNameTwice) {
+    const std::string path = Write("test.ambpkg", GoodEntries());
+    auto first = Load(path);
+    ASSERT_TRUE(first);
+    auto again = packages.LoadFromFileAsync(path);
+    Wait(again);
+    EXPECT_TRUE(again->Failed());
+    EXPECT_NE(again->Error().find("already loaded"), std::string::npos) << again->Error();
+    ASSERT_TRUE(Load(Write("other.ambpkg", With(GoodEntries(), "manifest.json",
+                                                R"({"name": "other", "scenes": ["scenes/Second.json"]})"))));
+    EXPECT_EQ(packages.GetAllLoadedPackages().size(), 2u);
+    packages.UnloadAllPackages(true);
+    EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+    EXPECT_FALSE(first->IsLoaded());
+    packages.ClearCache();
+}
+
+TEST_F(PackageLoaderTest, EveryBadArchiveFailsTheLoadAndLeavesNothing) {
+    auto cases = fixtures::BadArchives();
+    cases.push_back({"missing", {}, "file not found", ""});
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const std::string path = bad.name == "missing" ? (_dir / "missing.ambpkg").string()
+                                                       : WriteBytes(bad.name + ".ambpkg", bad.bytes);
+        auto op = packages.LoadFromFileAsync(path);
+        Wait(op);
+        EXPECT_TRUE(op->Failed());
+        EXPECT_FALSE(op->GetPackage());
+        EXPECT_EQ(op->Error().rfind(path, 0), 0u) << op->Error();
+        EXPECT_NE(op->Error().find(bad.expected), std::string::npos) << op->Error();
+        EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+    }
+    EXPECT_EQ(_errors.size(), cases.size()) << "each failure is logged";
+}
+
+struct BadScene {
+    std::string name;
+    Entries entries;
+    std::string entry, object, field, expected;
+};
+
+std::vector<BadScene> BadScenes() {
+    auto scene = [](const std::string& components) {
+        return R"({"objects": [{"name": "Root", "children": [{"name": "Holder", "components": [)" +
+               components + R"(]}]}, {"name": "Other"}]})";
+    };
+    const std::string first = "scenes/First.json";
+    return {
+        {"unknown component type", With(GoodEntries(), first, scene(R"({"type": "NoSuchThing"})")), first,
+         "Root/Holder", "", "unknown component type 'NoSuchThing'"},
+        {"unknown field", With(GoodEntries(), first, scene(R"({"type": "Probe", "fields": {"_sped": 1}})")),
+         first, "Root/Holder", "_sped", "unknown field of Probe"},
+        {"wrong field type",
+         With(GoodEntries(), first, scene(R"({"type": "Probe", "fields": {"_count": "many"}})")), first,
+         "Root/Holder", "_count", "expected integer"},
+        {"dangling object reference",
+         With(GoodEntries(), first,
+              scene(R"({"type": "Probe", "fields": {"_target": {"object": "Root/Nobody"}}})")),
+         first, "Root/Holder", "_target", "Root/Nobody"},
+        {"reference to an object without the component",
+         With(GoodEntries(), first, scene(R"({"type": "Probe", "fields": {"_peer": {"object": "Other"}}})")),
+         first, "Root/Holder", "_peer", "no component"},
+        {"dangling asset reference",
+         With(GoodEntries(), first,
+              scene(R"({"type": "Probe", "fields": {"_settings": {"asset": "Slow"}}})")),
+         first, "Root/Holder", "_settings", "'Slow'"},
+        {"asset of the wrong kind",
+         With(GoodEntries(), first, scene(R"({"type": "Probe", "fields": {"_settings": {"asset": "Dot"}}})")),
+         first, "Root/Holder", "_settings", "not a ProbeSettings record"},
+        {"dangling template",
+         With(GoodEntries(), first, R"({"objects": [{"template": "Nope", "name": "X"}]})"), first, "X", "",
+         "template 'Nope'"},
+        {"bad field in a template",
+         With(GoodEntries(), "templates/spinner.json",
+              R"({"name": "Spinner", "components": [{"type": "Probe", "fields": {"_flag": 3}}]})"),
+         "templates/spinner.json", "Spinner", "_flag", "expected true or false"},
+        {"bad record", With(GoodEntries(), "records/fast.json", R"({"MaxSpeed": "fast"})"),
+         "records/fast.json", "", "MaxSpeed", "expected number"},
+        {"malformed scene", With(GoodEntries(), first, R"({"objects": [)"), first, "", "", "malformed JSON"},
+    };
+}
+
+TEST_F(PackageLoaderTest, EveryBadSceneFailsNamingEntryObjectAndField) {
+    for (const BadScene& bad : BadScenes()) {
+        SCOPED_TRACE(bad.name);
+        const int before = SceneObjectCount();
+        const std::string path = Write("bad.ambpkg", bad.entries);
+        auto op = packages.LoadFromFileAsync(path);
+        Wait(op);
+        ASSERT_TRUE(op->Failed());
+        const std::string& e = op->Error();
+        EXPECT_EQ(e.rfind(path + ": " + bad.entry, 0), 0u) << e;
+        if (!bad.object.empty()) EXPECT_NE(e.find("object '" + bad.object + "'"), std::string::npos) << e;
+        if (!bad.field.empty()) EXPECT_NE(e.find("field '" + bad.field + "'"), std::string::npos) << e;
+        EXPECT_NE(e.find(bad.expected), std::string::npos) << e;
+        EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+        EXPECT_EQ(SceneObjectCount(), before);
+        std::filesystem::remove(path);
+    }
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Probe::live, 0) << "no template or probe of a failed package survives";
+}
+
+TEST_F(PackageLoaderTest, CheckerReportsEveryProblemOfAPackage) {
+    Entries e = With(GoodEntries(), "scenes/First.json",
+                     R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]},
+                                     {"name": "B", "components": [{"type": "Probe", "fields": {"_count": 1.5, "_target": {"object": "Z"}}}]}]})");
+    e = With(e, "scenes/Second.json", R"({"objects": [{"name": "C", "active": "yes"}]})");
+    const auto problems = PackageChecker::Check(Write("check.ambpkg", e));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0].Object(), "A");
+    EXPECT_EQ(problems[3].Entry(), "scenes/Second.json");
+    EXPECT_TRUE(PackageChecker::Check(Write("good.ambpkg", GoodEntries())).empty());
+}
+
+TEST_F(PackageLoaderTest, ComponentThrowingWhileMadeFailsTheSceneAndLeavesNothing) {
+    const std::string first = "scenes/First.json";
+    auto package = Load(Write("test.ambpkg", With(GoodEntries(), first, R"({"objects": [
+        {"name": "Before", "components": [{"type": "Probe"}], "children": [{"name": "Inner", "components": [{"type": "Probe"}]}]},
+        {"template": "Spinner", "name": "Copy"},
+        {"name": "Radar", "components": [{"type": "ThrowsWhenMade"}]},
+        {"name": "After", "components": [{"type": "Probe"}]}]})")));
+    ASSERT_TRUE(package);
+    Wait(scenes.LoadSceneAsync("scenes/Second.json"));
+    Probe::destroyed.clear();
+    auto op = scenes.LoadSceneAsync(first);
+    Wait(op);
+    ASSERT_TRUE(op->Failed());
+    EXPECT_NE(op->Error().find("object 'Radar'"), std::string::npos) << op->Error();
+    EXPECT_NE(op->Error().find("no radar here"), std::string::npos) << op->Error();
+    EXPECT_EQ(Probe::destroyed, (std::vector<std::string>{"Second"}))
+        << "unawoken components get no OnDestroy";
+    EXPECT_EQ(SceneObjectCount(), 0);
+    EXPECT_TRUE(scenes.GetActiveScene());
+    EXPECT_TRUE(scenes.GetActiveScene()->RootObjects().empty());
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Probe::live, 1) << "only the template's probe is left";
+}
+
+TEST_F(PackageLoaderTest, ComponentThrowingInAwakeIsReportedAndTheSceneLoads) {
+    auto package = Load(Write("test.ambpkg", With(GoodEntries(), "scenes/First.json", R"({"objects": [
+        {"name": "Bad", "components": [{"type": "ThrowsInAwake"}]}, {"name": "Good", "components": [{"type": "Probe"}]}]})")));
+    auto op = scenes.LoadSceneAsync("scenes/First.json");
+    Wait(op);
+    EXPECT_FALSE(op->Failed());
+    EXPECT_TRUE(runtime.Find("Good"));
+    EXPECT_FALSE(_errors.empty());
+}
+
+// Loads from inside a routine, as the scene loader does.
+struct Loader : Component {
+    std::string path;
+    std::vector<std::string> steps;
+    Routine Run() {
+        auto op = PackageManager::Current()->LoadFromFileAsync(path);
+        steps.push_back(op->IsDone() ? "done at once" : "waiting");
+        co_await WaitFor(op);
+        steps.push_back(op->GetPackage() ? "package " + op->GetPackage()->Name() : "failed " + op->Error());
+        if (!op->GetPackage()) co_return;
+        auto scene = SceneManager::Current()->LoadSceneAsync(op->GetPackage()->GetAllScenePaths().front());
+        co_await WaitFor(scene);
+        steps.push_back(scene->Failed() ? "scene failed" : "scene " + scene->GetScene()->Name());
+    }
+};
+
+TEST_F(PackageLoaderTest, RoutineWaitsForPackageAndSceneLoads) {
+    const std::string good = Write("test.ambpkg", GoodEntries());
+    for (const std::string& path : {good, (_dir / "absent.ambpkg").string()}) {
+        SceneObject* host = runtime.CreateObject("Host");
+        runtime.DontDestroyOnLoad(host);
+        auto* loader = host->AddComponent<Loader>();
+        loader->path = path;
+        RoutineHandle h = loader->StartRoutine(loader->Run());
+        for (int i = 0; i < 2000 && h.IsRunning(); ++i) {
+            runtime.Frame(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(h.IsRunning());
+        ASSERT_GE(loader->steps.size(), 2u);
+        EXPECT_EQ(loader->steps[0], "waiting");
+        if (path == good) {
+            EXPECT_EQ(loader->steps, (std::vector<std::string>{"waiting", "package test", "scene First"}));
+            EXPECT_TRUE(runtime.Find("Root"));
+        } else {
+            EXPECT_NE(loader->steps[1].find("file not found"), std::string::npos) << loader->steps[1];
+        }
+        runtime.DestroyImmediate(host);
+    }
+}
+
+}  // namespace
+}  // namespace ambient
