@@ -33,28 +33,24 @@ const EnumInfo& TypeRegistry::AddEnum(std::unique_ptr<EnumInfo> info) {
     return *p;
 }
 
+template <class Map, class Key>
+static auto Lookup(std::mutex& mutex, const Map& map, const Key& key) -> typename Map::mapped_type {
+    std::lock_guard lock(mutex);
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    std::lock_guard lock(_mutex);
-    auto it = _byName.find(name);
-    return it == _byName.end() ? nullptr : it->second;
+    return Lookup(_mutex, _byName, name);
 }
-
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    std::lock_guard lock(_mutex);
-    auto it = _byType.find(type);
-    return it == _byType.end() ? nullptr : it->second;
+    return Lookup(_mutex, _byType, type);
 }
-
 const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const {
-    std::lock_guard lock(_mutex);
-    auto it = _enumByName.find(name);
-    return it == _enumByName.end() ? nullptr : it->second;
+    return Lookup(_mutex, _enumByName, name);
 }
-
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
-    std::lock_guard lock(_mutex);
-    auto it = _enumByType.find(type);
-    return it == _enumByType.end() ? nullptr : it->second;
+    return Lookup(_mutex, _enumByType, type);
 }
 
 std::vector<std::string> TypeRegistry::Names() const {
