@@ -48,24 +48,23 @@ bool JsonMapper::Busy() const {
 }
 
 void JsonMapper::FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
-                                   IReferenceResolver* resolver) {
+                                   const MappingOptions& options) {
     struct Busy {
         bool& flag;
         explicit Busy(bool& f) : flag(f) { flag = true; }
         ~Busy() { flag = false; }
     } busy(_impl->busy);
     JsonValue root = _impl->Parse(text);
-    MappingContext ctx(resolver);
+    MappingContext ctx(options);
     if (!detail::CheckRecord(root, type, ctx)) throw JsonTypeError(ctx.ErrorPath(), ctx.ErrorText());
     detail::ApplyRecord(root, object, type, ctx);
 }
 
-void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
-                       IReferenceResolver* resolver) {
+void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type, const MappingOptions& options) {
     JsonMapper& mine = JsonMapper::ForThread();
-    if (!mine.Busy()) return mine.FromJsonOverwrite(text, object, type, resolver);
+    if (!mine.Busy()) return mine.FromJsonOverwrite(text, object, type, options);
     JsonMapper nested;
-    nested.FromJsonOverwrite(text, object, type, resolver);
+    nested.FromJsonOverwrite(text, object, type, options);
 }
 
 std::string ToJson(const void* object, const TypeInfo& type) {

@@ -28,11 +28,18 @@ public:
     static JsonMapper& ForThread();
 
     void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
-                           IReferenceResolver* resolver = nullptr);
+                           const MappingOptions& options = {});
+    void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type, IReferenceResolver* resolver) {
+        FromJsonOverwrite(text, object, type, MappingOptions{resolver});
+    }
 
     template <Reflected T>
-    void FromJsonOverwrite(std::string_view text, T& record, IReferenceResolver* resolver = nullptr) {
-        FromJsonOverwrite(text, &record, TypeOf<T>(), resolver);
+    void FromJsonOverwrite(std::string_view text, T& record, const MappingOptions& options = {}) {
+        FromJsonOverwrite(text, &record, TypeOf<T>(), options);
+    }
+    template <Reflected T>
+    void FromJsonOverwrite(std::string_view text, T& record, IReferenceResolver* resolver) {
+        FromJsonOverwrite(text, &record, TypeOf<T>(), MappingOptions{resolver});
     }
 
     // Parses any JSON text; the value stays valid until this mapper parses again.
@@ -49,11 +56,21 @@ private:
 // The calling thread's mapper (a fresh one if that is busy, e.g. a fill that maps from inside a
 // resolver).
 void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
-                       IReferenceResolver* resolver = nullptr);
+                       const MappingOptions& options = {});
+
+inline void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
+                              IReferenceResolver* resolver) {
+    FromJsonOverwrite(text, object, type, MappingOptions{resolver});
+}
 
 template <Reflected T>
-void FromJsonOverwrite(std::string_view text, T& record, IReferenceResolver* resolver = nullptr) {
-    FromJsonOverwrite(text, &record, TypeOf<T>(), resolver);
+void FromJsonOverwrite(std::string_view text, T& record, const MappingOptions& options = {}) {
+    FromJsonOverwrite(text, &record, TypeOf<T>(), options);
+}
+
+template <Reflected T>
+void FromJsonOverwrite(std::string_view text, T& record, IReferenceResolver* resolver) {
+    FromJsonOverwrite(text, &record, TypeOf<T>(), MappingOptions{resolver});
 }
 
 // Compact JSON of every registered field, in registration order.

@@ -36,6 +36,12 @@ std::string MappingContext::CurrentPath() const {
     return path;
 }
 
+bool MappingContext::UnknownField(std::string_view key) {
+    if (!_rejectUnknownFields) return true;
+    PathScope scope(*this, key);
+    return Fail("unknown field");
+}
+
 bool MappingContext::Fail(std::string_view what) {
     if (!_failed) {
         _failed = true;

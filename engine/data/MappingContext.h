@@ -13,6 +13,12 @@ public:
     virtual ~IReferenceResolver() = default;
 };
 
+struct MappingOptions {
+    IReferenceResolver* resolver = nullptr;
+    // Package loading wants a misspelt field to be an error; host messages ignore unknown keys.
+    bool rejectUnknownFields = false;
+};
+
 // Passed through every codec for one mapping: the resolver, and the path of the value being
 // checked so that a mismatch can name its field ("weatherRaw.wind.speed", "depth[3]").
 class MappingContext {
@@ -20,8 +26,14 @@ public:
     static constexpr std::size_t MAX_DEPTH = 64;
 
     explicit MappingContext(IReferenceResolver* resolver = nullptr) : _resolver(resolver) {}
+    explicit MappingContext(const MappingOptions& options)
+        : _resolver(options.resolver), _rejectUnknownFields(options.rejectUnknownFields) {}
 
     IReferenceResolver* Resolver() const { return _resolver; }
+    bool RejectUnknownFields() const { return _rejectUnknownFields; }
+    // For codecs of objects with named members: an unknown key is ignored, or a mismatch when
+    // rejecting unknown fields.
+    bool UnknownField(std::string_view key);
 
     void PushField(std::string_view name);
     void PushIndex(std::size_t index);
@@ -40,6 +52,7 @@ private:
         std::size_t index = 0;
     };
     IReferenceResolver* _resolver;
+    bool _rejectUnknownFields = false;
     Segment _path[MAX_DEPTH];
     std::size_t _depth = 0;  // may exceed MAX_DEPTH; deeper segments are not recorded
     bool _failed = false;

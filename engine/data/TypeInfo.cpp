@@ -41,7 +41,7 @@ bool CheckRecord(const JsonValue& value, const TypeInfo& type, MappingContext& c
     if (!value.IsObject()) return ctx.Fail("expected object");
     return value.ForEachMember([&](std::string_view key, const JsonValue& v) {
         const FieldInfo* f = type.FindField(key);
-        if (!f) return true;
+        if (!f) return ctx.UnknownField(key);
         PathScope scope(ctx, key);
         return f->Check(v, ctx);
     });

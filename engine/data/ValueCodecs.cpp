@@ -7,10 +7,10 @@ namespace ambient {
 bool FieldCodec<GradientColorKey>::Check(const JsonValue& v, MappingContext& ctx) {
     if (!v.IsObject()) return ctx.Fail("expected object");
     return v.ForEachMember([&](std::string_view key, const JsonValue& e) {
+        if (key != "color" && key != "time") return ctx.UnknownField(key);
         PathScope scope(ctx, key);
         if (key == "color") return FieldCodec<Color>::Check(e, ctx);
-        if (key == "time") return FieldCodec<float>::Check(e, ctx);
-        return true;
+        return FieldCodec<float>::Check(e, ctx);
     });
 }
 
@@ -71,11 +71,11 @@ using AlphaKeys = FieldCodec<std::vector<GradientAlphaKey>>;
 bool FieldCodec<Gradient>::Check(const JsonValue& v, MappingContext& ctx) {
     if (!v.IsObject()) return ctx.Fail("expected object");
     return v.ForEachMember([&](std::string_view key, const JsonValue& e) {
+        if (key != "colorKeys" && key != "alphaKeys" && key != "mode") return ctx.UnknownField(key);
         PathScope scope(ctx, key);
         if (key == "colorKeys") return ColorKeys::Check(e, ctx);
         if (key == "alphaKeys") return AlphaKeys::Check(e, ctx);
-        if (key == "mode") return FieldCodec<GradientMode>::Check(e, ctx);
-        return true;
+        return FieldCodec<GradientMode>::Check(e, ctx);
     });
 }
 

@@ -99,7 +99,7 @@ struct FieldCodec<T> {
                 PathScope scope(ctx, key);
                 return FieldCodec<C>::Check(e, ctx);
             }
-            return true;
+            return ctx.UnknownField(key);
         });
     }
     static void Apply(const JsonValue& v, T& out, MappingContext& ctx) {

@@ -181,3 +181,25 @@ TEST(JsonMapper, ToJsonReadsBackToTheSameRecord) {
 
 }  // namespace
 }  // namespace ambient::testdata
+
+namespace ambient::testdata {
+namespace {
+
+TEST(JsonMapper, RejectingUnknownFieldsNamesTheFirstOne) {
+    MappingOptions strict;
+    strict.rejectUnknownFields = true;
+    Sample s;
+    FromJsonOverwrite(R"({"lux": 3, "weatherRaw": {"code": 2}})", s, strict);
+    EXPECT_EQ(s.weatherRaw.code, 2);
+    try {
+        FromJsonOverwrite(R"({"lux": 4, "weatherRaw": {"wind": {"speed": 1}}})", s, strict);
+        ADD_FAILURE() << "accepted an unknown field";
+    } catch (const JsonTypeError& e) {
+        EXPECT_EQ(e.FieldPath(), "weatherRaw.wind.speed");
+        EXPECT_STREQ(e.what(), "field 'weatherRaw.wind.speed': unknown field");
+    }
+    EXPECT_EQ(s.lux, 3.0f);
+}
+
+}  // namespace
+}  // namespace ambient::testdata

@@ -21,11 +21,23 @@ struct AssetRef {
 class AssetTable : public IReferenceResolver {
 public:
     std::map<std::string, Asset, std::less<>> assets;
-    const Asset* Find(std::string_view path) const {
-        auto it = assets.find(path);
-        return it == assets.end() ? nullptr : &it->second;
-    }
+    const Asset* Find(std::string_view path) const;
 };
+
+// Resolving may itself map JSON (an asset's own description) while the outer text is being mapped.
+struct AssetInfo {
+    std::string name;
+};
+AMBIENT_DECLARE_TYPE(AssetInfo);
+AMBIENT_REGISTER_TYPE(AssetInfo, [](TypeBuilder<AssetInfo>& t) { t.Field("name", &AssetInfo::name); });
+
+const Asset* AssetTable::Find(std::string_view path) const {
+    AssetInfo info;
+    FromJsonOverwrite(R"({"name": "described", "texture": 1})", info);
+    if (info.name != "described") return nullptr;
+    auto it = assets.find(path);
+    return it == assets.end() ? nullptr : &it->second;
+}
 
 }  // namespace
 
