@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boids/RadarBoidForce.h"
+#include "boids/RadarRepelBoidForce.h"
+#include "engine/scene/Runtime.h"
+#include "radar/RadarData.h"
+#include "radar/RadarDataAccessor.h"
+#include "tests/boids/TestBoids.h"
+
+namespace ambient {
+namespace {
+
+using testing::PointBoid;
+
+// A 12 × 12 radar whose owner is switched off, so that only the test writes its arrays. Without a
+// position mapper the field is the unit square at the origin: cell (x, y) sits at (x / 11, y / 11).
+struct RadarForces : ::testing::Test {
+    Runtime rt;
+    RadarData* radar = nullptr;
+    RadarDataAccessor* accessor = nullptr;
+    void SetUp() override {
+        SceneObject* o = rt.CreateObject("Radar");
+        radar = o->AddComponent<RadarData>();
+        radar->SetEnabled(false);
+        RadarProcessed& p = radar->radarProcessed;
+        p.azimuthBinCount = p.elevationBinCount = 12;
+        p.depth.assign(144, 0);
+        p.velocityCorrected.assign(144, 0);
+        radar->temporalSpacialSmoothTracking = Vector2(0.5f, 0.5f);
+        accessor = o->AddComponent<RadarDataAccessor>();
+        accessor->_radarData = radar;
+        ASSERT_EQ(RadarDataAccessor::Instance, accessor);
+    }
+};
+
+struct TunedRadarBoidForce : RadarBoidForce {
+    TunedRadarBoidForce() {
+        dataArray = DataArray::Depth;
+        Power = 2;
+        _initialCovariance = 1;
+        _processNoise = 0.01f;
+        _measurementNoise = 0.1f;
+    }
+};
+
+TEST_F(RadarForces, AlphaRisesToOneHoldsAndDecaysToExactlyZero) {
+    auto* force = rt.CreateObject("pull")->AddComponent<TunedRadarBoidForce>();
+    radar->radarProcessed.depth.assign(144, 14);  // twice MaximumDepth
+    for (int i = 1; i <= 4; ++i) {
+        rt.Frame(0.25f);
+        EXPECT_NEAR(force->Alpha(), 0.25f * i, 1e-6f);
+    }
+    for (int i = 0; i < 5; ++i) rt.Frame(0.25f);
+    EXPECT_EQ(force->Alpha(), 1);
+
+    radar->radarProcessed.depth.assign(144, 0);
+    for (int i = 0; i < 20; ++i) rt.Frame(0.25f);
+    EXPECT_NEAR(force->Alpha(), 0.5f, 1e-5f);
+    for (int i = 0; i < 21; ++i) rt.Frame(0.25f);
+    EXPECT_EQ(force->Alpha(), 0);
+    rt.Frame(0.25f);
+    EXPECT_EQ(force->Alpha(), 0);
+}
+
+TEST_F(RadarForces, PullsTowardsTheFilteredTrackingPointWithoutVelocityTerm) {
+    auto* force = rt.CreateObject("pull")->AddComponent<TunedRadarBoidForce>();
+    radar->radarProcessed.depth.assign(144, 7);
+    for (int i = 0; i < 200; ++i) rt.Frame(0.02f);
+    ASSERT_EQ(force->Alpha(), 1);
+    EXPECT_NEAR(force->Position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(force->Position().y, 0.5f, 1e-4f);
+
+    PointBoid far({0.5f, -9.5f}, {5, 5});
+    EXPECT_TRUE(force->ShouldApply(far));
+    const Vector2 f = force->CalculateForce(far);
+    EXPECT_NEAR(f.x, 0, 1e-4f);
+    EXPECT_NEAR(f.y, 2, 1e-4f);
+    EXPECT_EQ(force->CalculateForce(PointBoid(force->Position() + Vector2(5e-6f, 0))), Vector2(0, 0));
+
+    force->Radius = 1;
+    EXPECT_FALSE(force->ShouldApply(far));
+    force->SetEnabled(false);
+    EXPECT_EQ(force->CalculateForce(far), Vector2(0, 0));
+}
+
+TEST_F(RadarForces, LosingTheAccessorDropsAlphaAtOnce) {
+    auto* force = rt.CreateObject("pull")->AddComponent<TunedRadarBoidForce>();
+    radar->radarProcessed.depth.assign(144, 7);
+    for (int i = 0; i < 10; ++i) rt.Frame(0.25f);
+    const Vector2 position = force->Position();
+    rt.DestroyImmediate(accessor);
+    rt.Frame(0.25f);
+    EXPECT_EQ(force->Alpha(), 0);
+    EXPECT_EQ(force->Position(), position);
+}
+
+TEST_F(RadarForces, RepelCountsCellsFromTheCutoffOnByMagnitude) {
+    auto* repel = rt.CreateObject("repel")->AddComponent<RadarRepelBoidForce>();
+    repel->SearchRadius = 2;
+    std::vector<float>& cells = radar->radarProcessed.velocityCorrected;
+    const int cell = 11;  // column 11, row 0: world (1, 0)
+    const PointBoid boid({0, 0});
+    struct Case {
+        float value;
+        Vector2 expected;  // (1, 0) × Power 1 × m × falloff 0.5
+    } cases[] = {{0.49f * 32, {0, 0}}, {16, {0.25f, 0}}, {-16, {0.25f, 0}}, {32, {0.5f, 0}}, {64, {1, 0}}};
+    for (const Case& c : cases) {
+        cells[cell] = c.value;
+        const Vector2 f = repel->CalculateForce(boid);
+        EXPECT_NEAR(f.x, c.expected.x, 1e-6f) << c.value;
+        EXPECT_NEAR(f.y, c.expected.y, 1e-6f) << c.value;
+    }
+    cells[cell] = 32;
+    repel->SearchRadius = 1;  // the cell at exactly SearchRadius
+    EXPECT_EQ(repel->CalculateForce(boid), Vector2(0, 0));
+    EXPECT_EQ(repel->CalculateForce(PointBoid({1, 0})), Vector2(0, 0));  // the cell at the boid itself
+    repel->Power = -1;
+    repel->SearchRadius = 2;
+    EXPECT_NEAR(repel->CalculateForce(boid).x, -0.5f, 1e-6f);
+}
+
+TEST_F(RadarForces, RepelIsZeroWithoutAccessorOrData) {
+    auto* repel = rt.CreateObject("repel")->AddComponent<RadarRepelBoidForce>();
+    radar->radarProcessed.velocityCorrected.assign(144, 32);
+    EXPECT_NE(repel->CalculateForce(PointBoid({0.3f, 0.3f})), Vector2(0, 0));
+    radar->radarProcessed.velocityCorrected.clear();
+    EXPECT_EQ(repel->CalculateForce(PointBoid({0.3f, 0.3f})), Vector2(0, 0));
+    radar->radarProcessed.velocityCorrected.assign(144, 32);
+    rt.DestroyImmediate(accessor);
+    EXPECT_EQ(repel->CalculateForce(PointBoid({0.3f, 0.3f})), Vector2(0, 0));
+}
+
+}  // namespace
+}  // namespace ambient
