@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Vector2.h"
+
+namespace ambient {
+
+// A connected patch of moving cells. The radar owner runs no labelling, so its list stays empty.
+struct RadarVelocityBlock {
+    int32_t row = 0;
+    int32_t col = 0;
+    Vector2 binFieldVector;
+    float maxVelocity = 0.0f;
+    float blockSize = 0.0f;
+};
+
+}  // namespace ambient

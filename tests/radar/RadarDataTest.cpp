@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "engine/data/JsonError.h"
+#include "radar/ExactSpatialRangeMean.h"
+#include "tests/host/facade/LogCapture.h"
+#include "tests/radar/RadarTestFrames.h"
+
+namespace ambient {
+namespace {
+
+using test::FrameArrays;
+using test::FrameJson;
+
+class RadarDataTest : public test::RadarFixture {};
+
+TEST_F(RadarDataTest, OwnerFillsTheSlotAndReportsItsLifecycleToTheHost) {
+    EXPECT_EQ(RadarData::radarData.Get(), radar);
+    LogCapture log;
+    SceneObject* other = runtime.CreateObject("Second");
+    RadarData* second = other->AddComponent<RadarData>();
+    EXPECT_TRUE(log.Contains("Only the first radarData is currently supported."));
+    EXPECT_EQ(RadarData::radarData.Get(), radar);
+
+    runtime.Frame(0.02f);
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"onRadarEnabledSceneStarted", "onRadarEnabledSceneStarted"}));
+
+    host.calls.clear();
+    log.lines.clear();
+    runtime.DestroyImmediate(object);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"onRadarEnabledSceneDestroyed"}));
+    EXPECT_TRUE(log.Contains("Cleared radarData"));
+    EXPECT_FALSE(RadarData::radarData);
+
+    // The second owner was not in the slot; it leaves it empty when it goes.
+    log.lines.clear();
+    runtime.DestroyImmediate(other);
+    EXPECT_FALSE(log.Contains("Cleared radarData"));
+    EXPECT_EQ(host.calls.size(), 2u);
+    (void)second;
+
+    // A slot that holds a destroyed owner counts as empty.
+    SceneObject* third = runtime.CreateObject("Third");
+    RadarData* next = third->AddComponent<RadarData>();
+    EXPECT_EQ(RadarData::radarData.Get(), next);
+}
+
+TEST_F(RadarDataTest, DefaultInversionPutsTheLastRowSentInRowZero) {
+    FrameArrays a = test::Filled(144, 1.0f, 0.0f, 0.0f);
+    for (int x = 0; x < 12; ++x) {
+        a.depth[x + 11 * 12] = 5.0f;  // last row as sent
+        a.velocity[x + 11 * 12] = 40.0f;
+    }
+    a.energy[0] = 9.0f;  // first cell as sent
+    radar->UpdateData(FrameJson(12, 12, a));
+    const RadarProcessed& p = radar->radarProcessed;
+    for (int x = 0; x < 12; ++x) {
+        EXPECT_EQ(p.depth[x], 5.0f);
+        EXPECT_EQ(p.velocityCorrected[x], 8.0f);
+        EXPECT_EQ(p.depth[x + 11 * 12], 0.0f);
+    }
+    EXPECT_EQ(p.energy[11 * 12], 9.0f);
+
+    radar->invertDataXAxis = true;
+    radar->invertDataYAxis = false;
+    radar->UpdateData(FrameJson(12, 12, a));
+    EXPECT_EQ(p.energy[11], 9.0f);
+    EXPECT_EQ(p.depth[11 * 12], 5.0f);
+}
+
+TEST_F(RadarDataTest, GenerationsCountFramesAndNonZeroFrames) {
+    radar->UpdateData(FrameJson(12, 12, test::Filled(144, 0.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(radar->radarGenerationId, 1);
+    EXPECT_EQ(radar->nonZeroRadarGenerations, 0);
+    radar->UpdateData(FrameJson(12, 12, test::Filled(144, 0.0f, 0.0f, 32.0f)));
+    EXPECT_EQ(radar->radarGenerationId, 2);
+    EXPECT_EQ(radar->nonZeroRadarGenerations, 1);
+}
+
+TEST_F(RadarDataTest, FrameWithoutVelocityReusesThePreviousOne) {
+    radar->invertDataYAxis = false;
+    radar->UpdateData(FrameJson(12, 12, test::Filled(144, 1.0f, 2.0f, 40.0f)));
+    FrameArrays next = test::Filled(144, 3.0f, 4.0f, 0.0f);
+    next.velocity.clear();
+    radar->UpdateData(FrameJson(12, 12, next));
+    EXPECT_EQ(radar->radarProcessed.depth[7], 4.0f);
+    EXPECT_EQ(radar->radarProcessed.velocity[7], 40.0f);
+    EXPECT_EQ(radar->radarProcessed.velocityCorrected[7], 8.0f);
+}
+
+TEST_F(RadarDataTest, BadFramesMoveTheGenerationAndKeepTheProcessedArrays) {
+    radar->UpdateData(FrameJson(12, 12, test::Filled(144, 1.0f, 2.0f, 40.0f)));
+    const std::vector<float> before = radar->radarProcessed.depth;
+
+    EXPECT_THROW(radar->UpdateData("{\"depth\": [1, 2,"), JsonParseError);
+    EXPECT_EQ(radar->radarGenerationId, 2);
+
+    LogCapture log;
+    radar->UpdateData(FrameJson(12, 1, test::Filled(12, 5.0f, 5.0f, 5.0f)));
+    EXPECT_EQ(radar->radarGenerationId, 3);
+    EXPECT_TRUE(log.Contains("Unsupported radar grid 12 x 1"));
+
+    EXPECT_THROW(radar->UpdateData(FrameJson(12, 12, test::Filled(150, 5.0f, 5.0f, 5.0f))), RadarFrameError);
+    EXPECT_EQ(radar->radarProcessed.depth, before);
+    EXPECT_EQ(radar->radarProcessed.azimuthBinCount, 12);
+    EXPECT_EQ(radar->nonZeroRadarGenerations, 1);
+}
+
+TEST_F(RadarDataTest, FirstFrameWithoutAnArrayFails) {
+    FrameArrays a = test::Filled(144, 1.0f, 2.0f, 40.0f);
+    a.energy.clear();
+    EXPECT_THROW(radar->UpdateData(FrameJson(12, 12, a)), RadarFrameError);
+    EXPECT_EQ(radar->radarGenerationId, 1);
+}
+
+TEST_F(RadarDataTest, HostMessageReachesTheOwnerBetweenFrames) {
+    runtime.PostMessage("RadarData", "UpdateData", FrameJson(12, 12, test::Filled(144, 1.0f, 2.0f, 40.0f)));
+    EXPECT_EQ(radar->radarGenerationId, 0);
+    runtime.Frame(0.02f);
+    EXPECT_EQ(radar->radarGenerationId, 1);
+    EXPECT_EQ(radar->radarProcessed.depth[0], 2.0f);
+}
+
+TEST_F(RadarDataTest, InProcessRecordScalesDepthAndCountsNoNonZeroFrames) {
+    RadarSource s;
+    s.azimuthBinCount = s.elevationBinCount = 12;
+    s.energy.assign(144, 1.0f);
+    s.depth.assign(144, 20.0f);
+    s.velocity.assign(144, 40.0f);
+    radar->UpdateRadarData(s);
+    EXPECT_EQ(radar->radarGenerationId, 1);
+    EXPECT_EQ(radar->nonZeroRadarGenerations, 0);
+    EXPECT_FLOAT_EQ(radar->radarProcessed.depth[3], 19.0f);
+    EXPECT_FLOAT_EQ(radar->radarProcessed.velocityCorrected[3], 8.0f);
+}
+
+TEST_F(RadarDataTest, TrackingFollowsTheCentreOfMass) {
+    RadarProcessed& p = radar->radarProcessed;
+    p.azimuthBinCount = p.elevationBinCount = 12;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, float>> cells;
+        float x, y;
+    } cases[] = {
+        {"nobody", {}, 0.5f, 0.5f},
+        {"below the threshold", {{5, 0.01f}, {40, 0.005f}}, 0.5f, 0.5f},
+        {"single lit cell", {{3 + 5 * 12, 7.0f}}, 3.0f / 11.0f, 5.0f / 11.0f},
+        {"two cells", {{0, 1.0f}, {11 + 11 * 12, 3.0f}}, 0.75f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::fill(p.depth.begin(), p.depth.end(), 0.0f);
+        for (auto [cell, v] : c.cells) p.depth[cell] = v;
+        radar->Update();
+        EXPECT_FLOAT_EQ(radar->tracking.x, c.x);
+        EXPECT_FLOAT_EQ(radar->tracking.y, c.y);
+    }
+}
+
+TEST_F(RadarDataTest, SmoothingFactorIsClampedToTheUnitRange) {
+    RadarProcessed& p = radar->radarProcessed;
+    p.azimuthBinCount = p.elevationBinCount = 12;
+    p.depth[3 + 5 * 12] = 7.0f;
+    struct Case {
+        float alpha;
+        float x;
+    } cases[] = {{2.0f, 3.0f / 11.0f}, {-1.0f, 0.0f}, {0.5f, 1.5f / 11.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        radar->continuousTrackingSmoothingAlpha = c.alpha;
+        radar->temporalSmoothTracking = Vector2(0.0f, 0.0f);
+        radar->Update();
+        EXPECT_FLOAT_EQ(radar->temporalSmoothTracking.x, c.x);
+    }
+}
+
+TEST_F(RadarDataTest, FixedStepSmoothsWithTheRadiusTwoWindowAndLagBlends) {
+    EXPECT_EQ(RadarData::SpatialWindowRadius(12, 0.205f), 2);
+    radar->invertDataYAxis = false;
+    FrameArrays a = test::Filled(144, 1.0f, 0.0f, 0.0f);
+    std::iota(a.depth.begin(), a.depth.end(), 0.0f);
+    for (float& d : a.depth) d = std::fmod(d * 7.0f, 19.0f);
+    radar->UpdateData(FrameJson(12, 12, a));
+
+    radar->useFastSpatial = false;
+    radar->FixedUpdate();
+    std::vector<float> expected(144);
+    ExactSpatialRangeMean::SpatialRangeMeanFlat(a.depth, expected, 12, 12, 2, 2, 0.456f, 0.701f);
+    const RadarProcessed& p = radar->radarProcessed;
+    for (int i = 0; i < 144; ++i) {
+        ASSERT_EQ(p.fastSpatialOutput[i], expected[i]) << i;
+        // From zero the map rises with the attack factor.
+        ASSERT_FLOAT_EQ(p.postSpatialAlpha[i], 0.008f * expected[i]) << i;
+    }
+    EXPECT_EQ(p.depthSpatialSmoothed, &p.postSpatialAlpha);
+    const Vector2 spacial = RadarData::NormalizedCenterOfMass(p.postSpatialAlpha, 12, 12);
+    EXPECT_EQ(radar->spacialSmoothTracking.x, spacial.x);
+    EXPECT_FLOAT_EQ(radar->temporalSpacialSmoothTracking.y, 0.05f * spacial.y);
+}
+
+TEST(LagBlendArrays, AttackUpwardsDecayDownwardsAndMismatchChangesNothing) {
+    std::vector<float> a = {0.0f, 10.0f, 5.0f};
+    RadarData::LagBlendArrays(a, {10.0f, 0.0f, 5.0f}, 0.1f, 0.5f);
+    EXPECT_EQ(a, (std::vector<float>{1.0f, 5.0f, 5.0f}));
+
+    LogCapture log;
+    RadarData::LagBlendArrays(a, {1.0f, 2.0f}, 0.1f, 0.5f);
+    EXPECT_EQ(a, (std::vector<float>{1.0f, 5.0f, 5.0f}));
+    EXPECT_TRUE(log.Contains("Mismatched inputs in LagBlendArrays! - 3 vs. 2"));
+}
+
+TEST_F(RadarDataTest, ExtremesAndColourArrays) {
+    const std::vector<float> values = {-3.0f, 2.0f, 9.0f, -7.0f};
+    EXPECT_EQ(radar->findMaxValue(1, 2, values), 2.0f);
+    EXPECT_EQ(radar->findMinValue(1, 2, values), -3.0f);
+    EXPECT_EQ(radar->findMaxValue(2, 2, std::vector<float>{-1.0f, -2.0f}), 0.0f);
+
+    radar->radarProcessed.depth[0] = 9.5f;
+    radar->radarProcessed.depth[1] = 40.0f;
+    const auto colours = radar->getDepthColorArray(Color32(255, 0, 10, 255), Color32(0, 255, 20, 255));
+    ASSERT_EQ(colours.size(), radar->radarProcessed.depth.size());
+    EXPECT_EQ(colours[0].r, 127);  // 255 - 127.5 truncated
+    EXPECT_EQ(colours[0].g, 127);
+    EXPECT_EQ(colours[0].b, 15);
+    EXPECT_EQ(colours[1].g, 255);
+    EXPECT_EQ(colours[2].r, 255);
+}
+
+}  // namespace
+}  // namespace ambient
