@@ -175,6 +175,7 @@ private:
         glEnable(GL_SCISSOR_TEST);
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);  // not part of the vertex array's state
         const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
         for (int n = 0; n < data->CmdListsCount; ++n) {
             const ImDrawList* list = data->CmdLists[n];

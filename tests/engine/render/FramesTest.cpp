@@ -1,0 +1,418 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FullScreenPass.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Runtime.h"
+
+using namespace ambient;
+using test::Near;
+
+namespace {
+
+const Color BACKGROUND(0.1f, 0.12f, 0.2f, 1);
+
+// An orthographic camera 10 units tall over a 320x180 target: 18 pixels to a world unit.
+class Frames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Context();
+        target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+        SceneObject* cam = runtime.CreateObject("Main Camera");
+        cam->GetTransform().SetPosition(Vector3(0, 0, -10));
+        camera = cam->AddComponent<Camera>();
+        camera->SetBackgroundColor(BACKGROUND);
+    }
+
+    test::Image Draw() {
+        world.Render(runtime, *target);
+        return test::Read(*target);
+    }
+
+    // Pixel (x, y from the top-left) of world point p.
+    std::array<int, 4> At(const test::Image& img, Vector3 p) const {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return img.At(static_cast<int>(s.x), test::HEIGHT - 1 - static_cast<int>(s.y));
+    }
+
+    SpriteRenderer* AddSprite(const char* name, Vector3 position, std::shared_ptr<Sprite> sprite, Color color,
+                              int order = 0) {
+        SceneObject* o = runtime.CreateObject(name);
+        o->GetTransform().SetPosition(position);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->SetSprite(std::move(sprite));
+        r->SetColor(color);
+        r->SetSortingOrder(order);
+        return r;
+    }
+
+    Runtime runtime;
+    RenderWorld world;
+    Camera* camera = nullptr;
+    std::shared_ptr<RenderTexture> target;
+};
+
+TEST_F(Frames, EmptySceneShowsTheBackground) {
+    const test::Image img = Draw();
+    EXPECT_TRUE(Near(img.At(0, 0), {26, 31, 51, 255}));
+    EXPECT_TRUE(Near(img.At(319, 179), {26, 31, 51, 255}));
+    EXPECT_EQ(world.Stats().drawCalls, 0);
+}
+
+TEST_F(Frames, SpriteColourAndSorting) {
+    // 64 px at 32 px per unit: 2 units square.
+    auto white = Sprite::Create(Texture::Solid(Color(1, 1, 1, 1), 64), 32);
+    // Created on top first, but a lower order: sorting, not creation, decides.
+    AddSprite("green", Vector3(0.5f, 0, 0), white, Color(0, 1, 0, 0.5f), 1);
+    AddSprite("red", Vector3(-0.5f, 0, 0), white, Color(1, 0, 0, 1), 0);
+    // A later layer wins over any order.
+    SortingLayer::Define({"Background", "Default", "Front"});
+    SpriteRenderer* front = AddSprite("blue", Vector3(2.5f, 1.5f, 0), white, Color(0, 0, 1, 1), -100);
+    front->SetSortingLayerName("Front");
+    AddSprite("behind", Vector3(2.5f, 1.5f, 0), white, Color(1, 1, 0, 1), 100)
+        ->SetSortingLayerName("Background");
+
+    const test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {-1.2f, 0, 0}), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {0, 0, 0}), {128, 128, 0, 255}, 4));     // half green over red
+    EXPECT_TRUE(Near(At(img, {1.2f, 0, 0}), {13, 144, 26, 255}, 4));  // half green over the background
+    EXPECT_TRUE(Near(At(img, {2.5f, 1.5f, 0}), {0, 0, 255, 255}));
+    EXPECT_TRUE(test::MatchesReference(img, "sprite_colour_sorting"));
+}
+
+TEST_F(Frames, SpriteSwapAndRegionAndPivot) {
+    // A 2x2 checker texture: the sprite shows only its top-right cell.
+    const std::uint8_t px[] = {255, 0, 0,   255, 0,   255, 0, 255,   // top row: red, green
+                               0,   0, 255, 255, 255, 255, 0, 255};  // bottom row: blue, yellow
+    auto tex = Texture::FromPixels(2, 2, px);
+    tex->SetFilter(FilterMode::Point);
+    auto topRight = Sprite::Create(tex, Rect(1, 1, 1, 1), Vector2(0, 0), 0.5f);  // 2 units, pivot lower-left
+    SpriteRenderer* r = AddSprite("s", Vector3(0, 0, 0), topRight, Color(1, 1, 1, 1));
+    test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {1, 1, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {-1, -1, 0}), {26, 31, 51, 255}));
+
+    r->SetSprite(
+        Sprite::Create(tex, Rect(0, 0, 1, 1), Vector2(1, 1), 0.5f));  // bottom-left cell, pivot top-right
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-1, -1, 0}), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(At(img, {1, 1, 0}), {26, 31, 51, 255}));
+}
+
+TEST_F(Frames, LineWithColourRamp) {
+    auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{-7, -3, 0}, {0, 3, 0}, {7, -3, 0}};
+    line->SetPositions(points);
+    line->SetStartWidth(0.6f);
+    line->SetEndWidth(0.6f);
+    line->SetStartColor(Color(0, 0, 1, 1));
+    line->SetEndColor(Color(1, 1, 0, 1));
+    const test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {-6.8f, -2.83f, 0}), {0, 0, 255, 255}, 20));
+    EXPECT_TRUE(Near(At(img, {0, 2.9f, 0}), {128, 128, 128, 255}, 8));  // halfway along the length
+    EXPECT_TRUE(Near(At(img, {6.8f, -2.83f, 0}), {255, 255, 0, 255}, 20));
+    EXPECT_TRUE(Near(At(img, {0, -2, 0}), {26, 31, 51, 255}));
+    EXPECT_TRUE(test::MatchesReference(img, "line_colour_ramp"));
+}
+
+TEST_F(Frames, ParticlesEmittedAndWrittenBack) {
+    SceneObject* o = runtime.CreateObject("ps");
+    o->GetTransform().SetPosition(Vector3(0, 0, 0));
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->SetMaterial(std::make_shared<Material>(Shader::Find("Particles/Alpha")));
+    ps->Stop();
+    ps->SetMaxParticles(12);
+    ps->SetStartSize(1);
+    ps->SetStartLifetime(INFINITY);
+    ps->Emit(20);
+    ASSERT_EQ(ps->ParticleCount(), 12);  // capped at the maximum
+
+    std::vector<Particle> particles(12);
+    ASSERT_EQ(ps->GetParticles(particles), 12);
+    for (int i = 0; i < 12; ++i) {
+        particles[i].position = Vector3(-5.5f + (i % 6) * 2.2f, i < 6 ? 1.5f : -1.5f, 0);
+        particles[i].velocity = Vector3(0, 0, 0);
+        particles[i].startColor = i % 2 ? Color32(255, 128, 0, 255) : Color32(0, 200, 255, 255);
+    }
+    ps->SetParticles(particles);
+    ps->Simulate(0.5f);  // no velocity: they stay put and, with infinite lifetime, alive
+    ASSERT_EQ(ps->ParticleCount(), 12);
+
+    const test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, particles[0].position), {0, 200, 255, 255}));
+    EXPECT_TRUE(Near(At(img, particles[7].position), {255, 128, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {0, 0, 0}), {26, 31, 51, 255}));
+    EXPECT_EQ(world.Stats().drawCalls, 1);  // one system, one call
+    EXPECT_TRUE(test::MatchesReference(img, "particles_written_back"));
+}
+
+TEST_F(Frames, ParticlesMoveWithForceAndDie) {
+    auto* ps = runtime.CreateObject("ps")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->SetStartSpeed(0);
+    ps->SetStartLifetime(1);
+    ps->SetForceOverLifetime(Vector3(2, 0, 0));
+    ps->Emit(3);
+    ps->Simulate(0.5f);
+    std::vector<Particle> p(3);
+    ASSERT_EQ(ps->GetParticles(p), 3);
+    EXPECT_NEAR(p[0].velocity.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p[0].position.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p[0].remainingLifetime, 0.5f, 1e-5f);
+    ps->Simulate(0.6f);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+
+    // Emission while playing follows the rate, fractions carried over.
+    ps->SetEmissionRate(10);
+    ps->SetStartLifetime(100);
+    ps->Play();
+    for (int i = 0; i < 7; ++i) ps->Simulate(0.05f);
+    EXPECT_EQ(ps->ParticleCount(), 3);
+}
+
+TEST_F(Frames, WorldSpaceParticlesStayWhenTheSystemMoves) {
+    struct Case {
+        ParticleSystemSimulationSpace space;
+        float expectedX;
+    };
+    for (const Case& c : {Case{ParticleSystemSimulationSpace::World, 1.0f},
+                          Case{ParticleSystemSimulationSpace::Local, 4.0f}}) {
+        SceneObject* o = runtime.CreateObject("ps");
+        o->GetTransform().SetPosition(Vector3(1, 0, 0));
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->Stop();
+        ps->SetStartSpeed(0);
+        ps->SetSimulationSpace(c.space);
+        ps->SetStartColor(Color(1, 1, 1, 1));
+        ps->SetStartSize(0.8f);
+        ps->Emit(1);
+        o->GetTransform().SetPosition(Vector3(4, 0, 0));
+        const test::Image img = Draw();
+        EXPECT_TRUE(Near(At(img, {c.expectedX, 0, 0}), {255, 255, 255, 255}, 40))
+            << static_cast<int>(c.space);
+        runtime.DestroyImmediate(o);
+    }
+}
+
+TEST_F(Frames, MaterialParameterChangeAndOwnCopy) {
+    auto shader = Shader::FromSource("Test/Tint", R"(
+#pragma default _Tint 1 1 1 1
+uniform mat4 u_ViewProjection;
+uniform mat4 u_Model;
+uniform vec4 _Tint;
+uniform float _Levels[3];
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+void main() { gl_Position = u_ViewProjection * u_Model * vec4(a_position, 1.0); }
+#endif
+#ifdef FRAGMENT
+out vec4 fragColor;
+void main() { fragColor = vec4(_Tint.rgb * (_Levels[0] + _Levels[1] + _Levels[2]), 1.0); }
+#endif
+)");
+    auto shared = std::make_shared<Material>(shader);
+    const float levels[] = {0.25f, 0.25f, 0.5f};
+    shared->SetFloatArray("_Levels", levels);
+    auto quad = Mesh::Quad();
+    auto add = [&](const char* name, float x) {
+        SceneObject* o = runtime.CreateObject(name);
+        o->GetTransform().SetPosition(Vector3(x, 0, 0));
+        o->GetTransform().SetLocalScale(Vector3(3, 3, 1));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(quad);
+        r->SetSharedMaterial(shared);
+        return r;
+    };
+    MeshRenderer* left = add("left", -3);
+    MeshRenderer* right = add("right", 3);
+
+    test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {-3, 0, 0}), {255, 255, 255, 255}));  // the pragma default
+
+    shared->SetColor("_Tint", Color(1, 0, 0, 1));  // the shared material: both change
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-3, 0, 0}), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {3, 0, 0}), {255, 0, 0, 255}));
+
+    right->GetMaterial()->SetColor("_Tint", Color(0, 0, 1, 1));  // its own copy: only the right one
+    const float dim[] = {0.25f, 0.25f, 0};
+    right->GetMaterial()->SetFloatArray("_Levels", dim);
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-3, 0, 0}), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {3, 0, 0}), {0, 0, 128, 255}));
+    EXPECT_EQ(shared->GetColor("_Tint"), Color(1, 0, 0, 1));
+    EXPECT_TRUE(right->HasOwnMaterial());
+    EXPECT_FALSE(left->HasOwnMaterial());
+    EXPECT_TRUE(test::MatchesReference(img, "material_parameters"));
+}
+
+// The per-camera hook: inverts the finished image through a material.
+class InvertEffect : public Component, public ImageEffect {
+public:
+    std::shared_ptr<Material> material;
+    int calls = 0;
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        ++calls;
+        Graphics::Blit(source, destination, material.get());
+    }
+};
+
+constexpr const char* INVERT_SOURCE = R"(
+#pragma blend off
+#pragma ztest off
+uniform sampler2D _MainTex;
+uniform float _Amount;
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+out vec2 v_uv;
+void main() { v_uv = a_uv; gl_Position = vec4(a_position.xy, 0.0, 1.0); }
+#endif
+#ifdef FRAGMENT
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, v_uv);
+    fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Amount), 1.0);
+}
+#endif
+)";
+
+TEST_F(Frames, FullScreenPassesOverTheCameraImage) {
+    auto invert = std::make_shared<Material>(Shader::FromSource("Test/Invert", INVERT_SOURCE));
+    invert->SetFloat("_Amount", 1);
+    auto white = Sprite::Create(Texture::Solid(Color(1, 1, 1, 1), 64), 32);
+    AddSprite("left", Vector3(-4, 0, 0), white, Color(1, 0.5f, 0, 1));
+
+    auto* effect = camera->GetSceneObject().AddComponent<InvertEffect>();
+    effect->material = invert;
+    test::Image img = Draw();
+    EXPECT_EQ(effect->calls, 1);
+    EXPECT_TRUE(Near(At(img, {-4, 0, 0}), {0, 127, 255, 255}, 2));
+    EXPECT_TRUE(Near(img.At(300, 10), {229, 224, 204, 255}, 2));
+
+    // A pass that every camera runs after its effects: inverting again restores the picture.
+    auto* pass = runtime.CreateObject("pass")->AddComponent<FullScreenPass>();
+    pass->SetMaterial(invert);
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-4, 0, 0}), {255, 128, 0, 255}, 2));
+    EXPECT_TRUE(Near(img.At(300, 10), {26, 31, 51, 255}, 2));
+
+    effect->SetEnabled(false);
+    invert->SetFloat("_Amount", 0.5f);  // a grey mix: the pass alone reads the camera's target
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-4, 0, 0}), {128, 128, 128, 255}, 2));
+    EXPECT_TRUE(test::MatchesReference(img, "fullscreen_pass"));
+}
+
+TEST_F(Frames, RenderTexturesClearedCopiedAndDrawnInto) {
+    auto capture = RenderTexture::Create(test::WIDTH, test::HEIGHT, false);
+    auto background = RenderTexture::Create(test::WIDTH, test::HEIGHT, true);
+    capture->Clear(true, true, Color(1, 1, 1, 1));
+    background->Clear(true, true, Color(0.2f, 0.4f, 0.6f, 1));
+    test::Image img = test::Read(*background);
+    EXPECT_TRUE(Near(img.At(5, 5), {51, 102, 153, 255}));
+    Graphics::CopyTexture(*capture, *background);
+    img = test::Read(*background);
+    EXPECT_TRUE(Near(img.At(5, 5), {255, 255, 255, 255}));
+    EXPECT_THROW(Graphics::CopyTexture(*RenderTexture::Create(8, 8), *background), std::invalid_argument);
+
+    // A camera with its own target draws there and leaves the frame's target alone.
+    auto red = Sprite::Create(Texture::Solid(Color(1, 0, 0, 1), 64), 32);
+    AddSprite("s", Vector3(0, 0, 0), red, Color(1, 1, 1, 1));
+    camera->SetTargetTexture(capture);
+    target->Clear(true, true, Color(0, 0, 0, 1));
+    Draw();
+    img = test::Read(*capture);
+    EXPECT_TRUE(Near(img.At(160, 90), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(test::Read(*target).At(160, 90), {0, 0, 0, 255}));
+
+    // Temporary targets come back from the pool once released.
+    auto t1 = RenderTexture::GetTemporary(64, 64);
+    RenderTexture::ReleaseTemporary(t1);
+    EXPECT_EQ(RenderTexture::GetTemporary(64, 64), t1);
+    EXPECT_NE(RenderTexture::GetTemporary(64, 64), t1);
+}
+
+TEST_F(Frames, PerspectiveCubeUsesDepth) {
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(60);
+    auto cube = Mesh::Cube();
+    auto addCube = [&](Vector3 pos, Color c) {
+        SceneObject* o = runtime.CreateObject("cube");
+        o->GetTransform().SetPosition(pos);
+        o->GetTransform().SetEulerAngles(Vector3(20, 30, 0));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(cube);
+        r->GetMaterial()->SetColor(c);
+        return r;
+    };
+    addCube(Vector3(0, 0, 0), Color(0.9f, 0.3f, 0.2f, 1));     // near, drawn first
+    addCube(Vector3(0.3f, 0, 3), Color(0.2f, 0.8f, 0.3f, 1));  // far, drawn second, hidden where they overlap
+    const test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {0, 0, 0}), {230, 77, 51, 255}));
+    EXPECT_TRUE(test::MatchesReference(img, "perspective_cubes"));
+}
+
+TEST_F(Frames, SpritesSharingMaterialAndTextureBatch) {
+    auto a = Sprite::Create(Texture::Solid(Color(1, 0, 0, 1), 8), 16);
+    auto b = Sprite::Create(Texture::Solid(Color(0, 0, 1, 1), 8), 16);
+    for (int i = 0; i < 40; ++i) AddSprite("s", Vector3(-8 + i * 0.4f, 0, 0), a, Color(1, 1, 1, 1));
+    Draw();
+    EXPECT_EQ(world.Stats().drawCalls, 1);
+    EXPECT_EQ(world.Stats().renderers, 40);
+
+    // Alternating textures in draw order break the runs; the order decides, so this is 40 calls.
+    for (int i = 0; i < 40; ++i)
+        AddSprite("t", Vector3(-8 + i * 0.4f, 2, 0), i % 2 ? a : b, Color(1, 1, 1, 1), i);
+    Draw();
+    EXPECT_EQ(world.Stats().drawCalls, 1 + 40);
+
+    world.SetBatching(false);
+    const test::Image unbatched = Draw();
+    EXPECT_EQ(world.Stats().drawCalls, 80);
+    world.SetBatching(true);
+    const test::Image batched = Draw();
+    EXPECT_EQ(batched.rgba, unbatched.rgba);  // batching changes the calls, not the picture
+}
+
+TEST_F(Frames, OverlayDrawsOnTop) {
+    auto white = Sprite::Create(Texture::Solid(Color(1, 1, 1, 1), 64), 8);
+    AddSprite("big", Vector3(0, 0, 0), white, Color(1, 1, 1, 1));
+    Overlay::Box(Rect(10, 10, 60, 30), Color(0, 0, 0, 0.5f));
+    Overlay::Text(Vector2(12, 14), "Hello", Color(1, 1, 0, 1));
+    Overlay::Image(Texture::Solid(Color(0, 1, 0, 1)), Rect(280, 140, 30, 30));
+    EXPECT_GT(Overlay::TextSize("Hello").x, 20);
+    EXPECT_TRUE(Overlay::HasContent());
+    const test::Image img = Draw();
+    EXPECT_GT(Overlay::LastDrawCalls(), 0);
+    EXPECT_TRUE(Near(img.At(65, 36), {13, 16, 26, 255}, 3));  // the box over the background
+    EXPECT_TRUE(Near(img.At(295, 155), {0, 255, 0, 255}));
+    int yellow = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < 70; ++x)
+            if (img.At(x, y)[0] > 150 && img.At(x, y)[2] < 80) ++yellow;
+    EXPECT_GT(yellow, 20);  // the text's strokes
+    EXPECT_FALSE(Overlay::HasContent());
+    const test::Image next = Draw();  // drawn once: the next frame has none of it
+    EXPECT_TRUE(Near(next.At(295, 155), {26, 31, 51, 255}));
+    EXPECT_TRUE(test::MatchesReference(img, "overlay"));
+}
+
+}  // namespace

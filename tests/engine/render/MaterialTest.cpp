@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+using namespace ambient;
+
+namespace {
+
+class MaterialTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::Context(); }
+};
+
+TEST_F(MaterialTest, NamedParametersKeepTheirValuesAndCopiesAreIndependent) {
+    Material shared(Shader::Find("Sprites/Default"));
+    EXPECT_EQ(shared.GetColor(), Color(1, 1, 1, 1));   // the shader's default
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Depth"), 0.0f);  // never set, not declared
+    EXPECT_TRUE(shared.HasProperty("_MainTex"));
+    EXPECT_FALSE(shared.HasProperty("_Depth"));
+
+    shared.SetFloat("_Depth", 0.75f);
+    shared.SetFloat("_Fade", 1);
+    shared.SetVector("_min", Vector4(1, 2, 3, 4));
+    shared.SetColor("_BaseColor", Color(0.1f, 0.2f, 0.3f, 0.4f));
+    auto tex = Texture::Solid(Color(1, 0, 0, 1));
+    shared.SetTexture("_Distort_1", tex);
+    shared.SetMainTextureOffset(Vector2(0.25f, 0));
+    const Vector4 ripples[] = {{0, 0, -10, 1}, {0.5f, 0.5f, 3, 2}};
+    shared.SetVectorArray("_Ripples", ripples);
+
+    Material copy(shared);
+    copy.SetFloat("_Depth", 0.1f);
+    copy.SetMainTextureScale(Vector2(2, 2));
+
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Depth"), 0.75f);
+    EXPECT_FLOAT_EQ(copy.GetFloat("_Depth"), 0.1f);
+    EXPECT_FLOAT_EQ(copy.GetFloat("_Fade"), 1.0f);
+    EXPECT_EQ(copy.GetVector("_min"), Vector4(1, 2, 3, 4));
+    EXPECT_EQ(copy.GetColor("_BaseColor"), Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(copy.GetTexture("_Distort_1"), tex);
+    EXPECT_EQ(shared.MainTextureOffset(), Vector2(0.25f, 0));
+    EXPECT_EQ(shared.MainTextureScale(), Vector2(1, 1));
+    EXPECT_EQ(copy.MainTextureScale(), Vector2(2, 2));
+    std::vector<Vector4> read;
+    copy.GetVectorArray("_Ripples", read);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1], Vector4(0.5f, 0.5f, 3, 2));
+    EXPECT_TRUE(copy.GetFloatArray("_Ripples").empty());  // vectors, not floats
+}
+
+TEST_F(MaterialTest, ShaderErrorsNameTheShader) {
+    try {
+        Shader::FromSource("Broken/One",
+                           "#ifdef VERTEX\nvoid main() { gl_Position = nope; }\n#endif\n"
+                           "#ifdef FRAGMENT\nout vec4 c; void main() { c = vec4(1); }\n#endif\n");
+        FAIL() << "compiled";
+    } catch (const ShaderError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken/One"), std::string::npos);
+    }
+    EXPECT_THROW(Material(nullptr), std::invalid_argument);
+}
+
+TEST_F(MaterialTest, PragmasSetRenderStateAndAVersionLineIsTolerated) {
+    auto s = Shader::FromSource("Test/State", R"(#version 300 es
+#pragma blend additive
+#pragma zwrite on
+#pragma queue opaque
+#ifdef VERTEX
+void main() { gl_Position = vec4(0.0); }
+#endif
+#ifdef FRAGMENT
+out vec4 c; void main() { c = vec4(1.0); }
+#endif
+)");
+    EXPECT_EQ(s->Blend(), BlendMode::Additive);
+    EXPECT_TRUE(s->ZWrite());
+    EXPECT_EQ(s->Queue(), RenderQueue::Opaque);
+    EXPECT_EQ(Shader::Find("Hidden/Blit")->Blend(), BlendMode::Off);
+    EXPECT_EQ(Shader::Find("No/Such"), nullptr);
+    Shader::Register(s);
+    EXPECT_EQ(Shader::Find("Test/State"), s);
+}
+
+TEST_F(MaterialTest, TexturesCheckTheirPixelData) {
+    const std::vector<std::uint8_t> tooFew(3 * 2 * 4 - 1);
+    EXPECT_THROW(Texture::FromPixels(3, 2, tooFew), std::invalid_argument);
+    EXPECT_THROW(Texture::FromPixels(0, 2, {}), std::invalid_argument);
+    const std::vector<std::uint8_t> ok(3 * 2 * 4, 7);
+    auto t = Texture::FromPixels(3, 2, ok, "tex");
+    EXPECT_EQ(t->Width(), 3);
+    EXPECT_EQ(t->Name(), "tex");
+    EXPECT_THROW(t->SetPixels(tooFew), std::invalid_argument);
+}
+
+}  // namespace
