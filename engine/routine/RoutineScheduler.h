@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+namespace ambient {
+
+// Runs routines in the order they were started. The runtime calls ResumeFrame once per frame after
+// the per-frame hooks and ResumeEndOfFrame after rendering.
+class RoutineScheduler {
+public:
+    using FailureHandler = std::function<void(const void* owner, std::exception_ptr)>;
+
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    // A failure escaping a scheduled routine ends it and is reported here.
+    void SetFailureHandler(FailureHandler handler) { _onFailure = std::move(handler); }
+
+    // Runs the routine at once up to its first wait.
+    RoutineHandle Start(Routine routine, const void* owner);
+    // Stops at its next wait when it is running now, else at once.
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const void* owner);
+    void StopEverything();
+
+    void SetClock(unsigned long long frame, double now) {
+        _frame = frame;
+        _now = now;
+    }
+    unsigned long long Frame() const { return _frame; }
+    double Now() const { return _now; }
+
+    void ResumeFrame();
+    void ResumeEndOfFrame();
+
+    size_t Count() const;
+    size_t CountFor(const void* owner) const;
+
+private:
+    bool Ready(const RoutineRecord& r) const;
+    void Resume(RoutineRecord& r);
+    void Finish(RoutineRecord& r);
+    void Sweep();
+
+    std::vector<std::unique_ptr<RoutineRecord>> _records;
+    FailureHandler _onFailure;
+    unsigned long long _frame = 0;
+    double _now = 0.0;
+    int _passDepth = 0;
+};
+
+}  // namespace ambient

@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+
+namespace ambient {
+
+class Runtime;
+class SceneObject;
+class Transform;
+
+// Base of everything attached to a scene object. The runtime calls the hooks in this order:
+// Awake (created, or first activated) → OnEnable → Start (once, before the first frame) →
+// FixedUpdate / Update / LateUpdate → OnDisable → OnDestroy. OnValidate runs after tuning edits.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& GetSceneObject() const { return *_owner; }
+    Transform& GetTransform() const;
+    Runtime& GetRuntime() const;
+    const std::string& Name() const;  // the scene object's name
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // The name the type was registered under (for logs and scene files).
+    std::string_view TypeName() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnValidate() {}
+
+    bool HasAwoken() const { return _awoken; }
+    bool HasStarted() const { return _started; }
+
+protected:
+    // Copies of templates are made with the derived type's copy constructor: tuning fields are
+    // copied, the place in a scene and the lifecycle state are not.
+    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
+    bool _startQueued = false;
+};
+
+}  // namespace ambient
+
+// Every user of a component needs its scene object too (and the template members above).
+#include "engine/scene/SceneObject.h"

@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/HandleCodec.h"
+
+namespace ambient {
+
+// Component types by the names scene files and host messages use.
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    // Copy of a component for template instantiation (the derived type's copy constructor).
+    std::function<std::unique_ptr<Component>(const Component&)> copy;
+    // After copying a template: point references into the original hierarchy at the copy's objects.
+    std::function<void(Component&, const CloneMap&)> remap;
+    // The address of the component as its own type, for field access by the type registry.
+    std::function<void*(Component&)> self;
+    // Fields and host-callable methods; none for types registered without a description.
+    const TypeInfo* info = nullptr;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    ComponentType& Register(std::string name) {
+        static_assert(std::is_base_of_v<Component, T>);
+        ComponentType& t = Add(std::move(name), typeid(T));
+        if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_copy_constructible_v<T>)
+            t.copy = [](const Component& c) -> std::unique_ptr<Component> {
+                return std::make_unique<T>(static_cast<const T&>(c));
+            };
+        t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+        if constexpr (Reflected<T>) {
+            t.info = &TypeOf<T>();
+            t.remap = [](Component& c, const CloneMap& map) { RemapHandles(&TypeOf<T>(), static_cast<T*>(&c), map); };
+        }
+        return t;
+    }
+
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(const Component& c) const { return Find(typeid(c)); }
+    std::vector<std::string> Names() const;
+
+    // Points the handle fields of a copied component at the copy's objects.
+    static void RemapHandles(const TypeInfo* info, void* self, const CloneMap& map);
+
+private:
+    ComponentType& Add(std::string name, std::type_index type);
+    std::vector<std::unique_ptr<ComponentType>> _types;
+    std::unordered_map<std::string, ComponentType*> _byName;
+    std::unordered_map<std::type_index, ComponentType*> _byType;
+};
+
+}  // namespace ambient
+
+// In the component's .cpp: registers its fields and methods with the type registry (as
+// AMBIENT_REGISTER_TYPE does) and the component itself, so scene files can create it by name.
+//   AMBIENT_REGISTER_COMPONENT(RadarData, [](auto& t) { t.Field("useFastSpatial", &RadarData::useFastSpatial); });
+#define AMBIENT_REGISTER_COMPONENT(Type, ...)                                                            \
+    AMBIENT_REGISTER_TYPE(Type, __VA_ARGS__);                                                            \
+    [[maybe_unused]] static const ::ambient::ComponentType& AMBIENT_DATA_CONCAT(ambientComponent_, __LINE__) = \
+        ::ambient::ComponentRegistry::Instance().Register<Type>(#Type)

@@ -1,0 +1,539 @@
+#include "engine/scene/Runtime.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace ambient {
+
+namespace {
+thread_local Runtime* g_current = nullptr;
+
+std::string DescribeException(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace
+
+Runtime* Runtime::Current() { return g_current; }
+
+Runtime::Runtime() {
+    _previousCurrent = g_current;
+    g_current = this;
+    _scenes.push_back(std::make_unique<Scene>(0, "DontDestroyOnLoad", "DontDestroyOnLoad"));
+    _survivors = _scenes.back().get();
+    _activeScene = &CreateScene("Startup", "Startup");
+    _routines.SetFailureHandler([this](const void* owner, std::exception_ptr e) {
+        ReportException(static_cast<const Component*>(owner), "routine", e);
+    });
+    Time::SetCurrent(&_clock);
+}
+
+Runtime::~Runtime() {
+    _routines.StopEverything();
+    // Destruction hooks still run for what is left, survivors last.
+    for (auto& s : _scenes)
+        if (s.get() != _survivors) {
+            auto roots = s->_roots;
+            for (SceneObject* o : roots) DestroyNow(*o);
+        }
+    {
+        auto roots = _survivors->_roots;
+        for (SceneObject* o : roots) DestroyNow(*o);
+    }
+    for (auto& o : _objects)
+        if (o && o->_template) DestroyNow(*o);
+    _deadComponents.clear();
+    _deadObjects.clear();
+    _objects.clear();
+    if (g_current == this) g_current = _previousCurrent;
+    if (Time::Current() == &_clock) Time::SetCurrent(nullptr);
+}
+
+void Runtime::ReportException(const Component* component, std::string_view hook, std::exception_ptr e) const {
+    if (component) {
+        Log::Error(fmt::format("Exception in {}.{} on '{}': {}", component->TypeName(), hook,
+                               component->GetSceneObject().Path(), DescribeException(e)));
+    } else {
+        Log::Error(fmt::format("Exception in {}: {}", hook, DescribeException(e)));
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Runtime::NewObject(std::string name, Scene* scene, bool isTemplate) {
+    auto o = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject* raw = o.get();
+    raw->_template = isTemplate;
+    raw->_scene = isTemplate ? nullptr : scene;
+    _objects.push_back(std::move(o));
+    if (!isTemplate) AddRoot(*raw);
+    return raw;
+}
+
+SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
+    Scene* scene = parent ? parent->_scene : _activeScene;
+    if (!scene) scene = &CreateScene("Untitled", "Untitled");
+    SceneObject* o = NewObject(std::move(name), scene, parent && parent->_template);
+    if (parent) o->_transform.SetParent(&parent->_transform, false);
+    return o;
+}
+
+SceneObject* Runtime::CreateObjectInScene(std::string name, Scene& scene) {
+    return NewObject(std::move(name), &scene, false);
+}
+
+SceneObject* Runtime::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+
+void Runtime::AddRoot(SceneObject& o) {
+    if (o._scene && !o.IsDestroyed()) o._scene->_roots.push_back(&o);
+}
+
+void Runtime::RemoveRoot(SceneObject& o) {
+    if (!o._scene) return;
+    auto& roots = o._scene->_roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
+}
+
+void Runtime::Register(Component& c) {
+    _components.push_back(&c);
+    if (_awakeBatch > 0) {
+        _pendingAwake.push_back(&c);
+        return;
+    }
+    if (c._owner->ActiveInHierarchy()) Awaken(c);
+}
+
+void Runtime::Awaken(Component& c) {
+    if (c._awoken || c.IsDestroyed()) return;
+    c._awoken = true;
+    try {
+        c.Awake();
+    } catch (...) {
+        ReportException(&c, "Awake", std::current_exception());
+    }
+    if (!c.IsDestroyed() && c._enabled && c._owner->ActiveInHierarchy()) Enable(c);
+}
+
+void Runtime::Enable(Component& c) {
+    if (c._enabledCalled || c.IsDestroyed()) return;
+    c._enabledCalled = true;
+    try {
+        c.OnEnable();
+    } catch (...) {
+        ReportException(&c, "OnEnable", std::current_exception());
+    }
+    if (!c._started && !c._startQueued && !c.IsDestroyed()) {
+        c._startQueued = true;
+        _pendingStart.push_back(&c);
+    }
+}
+
+void Runtime::Disable(Component& c) {
+    if (!c._enabledCalled) return;
+    c._enabledCalled = false;
+    try {
+        c.OnDisable();
+    } catch (...) {
+        ReportException(&c, "OnDisable", std::current_exception());
+    }
+}
+
+void Runtime::OnHierarchyActiveChanged(SceneObject& o, bool nowActive) {
+    if (o.IsDestroyed()) return;
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c.IsDestroyed()) continue;
+        if (nowActive) {
+            if (_awakeBatch > 0 && !c._awoken) continue;  // awoken when the batch closes
+            if (!c._awoken)
+                Awaken(c);
+            else if (c._enabled)
+                Enable(c);
+        } else {
+            Disable(c);
+            _routines.StopAll(&c);
+        }
+    }
+    // Children whose own flag is off do not change.
+    auto children = o._transform.Children();
+    for (Transform* t : children) {
+        SceneObject& child = t->GetSceneObject();
+        if (child._activeSelf) OnHierarchyActiveChanged(child, nowActive);
+    }
+}
+
+void Runtime::BeginAwakeBatch() { ++_awakeBatch; }
+
+void Runtime::EndAwakeBatch() {
+    if (_awakeBatch == 0 || --_awakeBatch > 0) return;
+    auto pending = std::move(_pendingAwake);
+    _pendingAwake.clear();
+    for (Component* c : pending)
+        if (!c->IsDestroyed() && !c->_owner->_template && c->_owner->ActiveInHierarchy()) Awaken(*c);
+}
+
+SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Scene* scene, bool top,
+                            CloneMap& map) {
+    SceneObject* o = NewObject(top ? original._name + "(Clone)" : original._name, scene, false);
+    o->_activeSelf = original._activeSelf;
+    map.emplace_back(&original, o);
+    if (parent) {
+        RemoveRoot(*o);
+        o->_transform._parent = &parent->_transform;
+        parent->_transform._children.push_back(&o->_transform);
+    }
+    o->_transform._localPosition = original._transform._localPosition;
+    o->_transform._localRotation = original._transform._localRotation;
+    o->_transform._localScale = original._transform._localScale;
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    for (auto& c : original._components) {
+        if (c->IsDestroyed()) continue;
+        const ComponentType* type = registry.Find(*c);
+        std::unique_ptr<Component> copy;
+        if (type && type->copy)
+            copy = type->copy(*c);
+        else if (type && type->create)
+            copy = type->create();
+        if (!copy) {
+            Log::Warning(fmt::format("Instantiate '{}': component {} cannot be copied", original.Path(),
+                                     c->TypeName()));
+            continue;
+        }
+        map.emplace_back(c.get(), copy.get());
+        o->AddComponent(std::move(copy));
+    }
+    for (Transform* child : original._transform.Children())
+        if (!child->GetSceneObject().IsDestroyed()) Clone(child->GetSceneObject(), o, scene, false, map);
+    return o;
+}
+
+SceneObject* Runtime::Instantiate(const SceneObject& original, SceneObject* parent) {
+    if (original.IsDestroyed()) return nullptr;
+    Scene* scene = parent ? parent->_scene : _activeScene;
+    CloneMap map;
+    BeginAwakeBatch();
+    SceneObject* copy = Clone(original, parent && !parent->IsDestroyed() ? parent : nullptr, scene, true, map);
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    for (auto& [from, to] : map)
+        if (auto* c = dynamic_cast<Component*>(to))
+            if (const ComponentType* type = registry.Find(*c); type && type->remap) type->remap(*c, map);
+    EndAwakeBatch();
+    return copy;
+}
+
+SceneObject* Runtime::Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                                  SceneObject* parent) {
+    BeginAwakeBatch();
+    SceneObject* copy = Instantiate(original, parent);
+    if (copy) {
+        copy->_transform.SetPosition(position);
+        copy->_transform.SetRotation(rotation);
+    }
+    EndAwakeBatch();
+    return copy;
+}
+
+void Runtime::Destroy(SceneObject* object) {
+    if (object && !object->IsDestroyed()) _destroyQueue.push_back(object->Life());
+}
+
+void Runtime::Destroy(Component* component) {
+    if (component && !component->IsDestroyed()) _destroyQueue.push_back(component->Life());
+}
+
+void Runtime::DestroyImmediate(SceneObject* object) {
+    if (object) DestroyNow(*object);
+}
+
+void Runtime::DestroyImmediate(Component* component) {
+    if (component) DestroyNow(*component);
+}
+
+void Runtime::DestroyNow(Component& c) {
+    if (c.IsDestroyed()) return;
+    Disable(c);
+    if (c._awoken) {
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            ReportException(&c, "OnDestroy", std::current_exception());
+        }
+    }
+    _routines.StopAll(&c);
+    c.MarkDestroyed();
+    ForgetPending(c);
+    auto it = std::find(_components.begin(), _components.end(), &c);
+    if (it != _components.end()) *it = nullptr;
+    // Alone (not with its object): the component leaves its object now, its memory at the frame end.
+    SceneObject& owner = *c._owner;
+    if (!owner.IsDestroyed()) {
+        auto& list = owner._components;
+        for (auto i = list.begin(); i != list.end(); ++i)
+            if (i->get() == &c) {
+                _deadComponents.push_back(std::move(*i));
+                list.erase(i);
+                break;
+            }
+    }
+}
+
+void Runtime::DestroyNow(SceneObject& o) {
+    if (o.IsDestroyed()) return;
+    // Components first, so their hooks still see the whole hierarchy.
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c.IsDestroyed()) continue;
+        Disable(c);
+    }
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c.IsDestroyed()) continue;
+        if (c._awoken) {
+            try {
+                c.OnDestroy();
+            } catch (...) {
+                ReportException(&c, "OnDestroy", std::current_exception());
+            }
+        }
+        _routines.StopAll(&c);
+    }
+    auto children = o._transform.Children();
+    for (Transform* t : children) DestroyNow(t->GetSceneObject());
+    o.MarkDestroyed();
+    for (auto& c : o._components) {
+        if (!c->IsDestroyed()) c->MarkDestroyed();
+        ForgetPending(*c);
+        auto it = std::find(_components.begin(), _components.end(), c.get());
+        if (it != _components.end()) *it = nullptr;
+    }
+    if (o._transform._parent)
+        o._transform.DetachFromParent();
+    else
+        RemoveRoot(o);
+    for (auto& slot : _objects)
+        if (slot.get() == &o) {
+            _deadObjects.push_back(std::move(slot));
+            break;
+        }
+}
+
+void Runtime::ForgetPending(Component& c) {
+    if (c._startQueued) std::erase(_pendingStart, &c);
+    if (_awakeBatch > 0) std::erase(_pendingAwake, &c);
+}
+
+void Runtime::DontDestroyOnLoad(SceneObject* object) {
+    if (!object || object->IsDestroyed() || object->_template) return;
+    SceneObject* root = &object->_transform.Root().GetSceneObject();
+    if (root->_scene == _survivors) return;
+    RemoveRoot(*root);
+    std::vector<Transform*> stack{&root->_transform};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->GetSceneObject()._scene = _survivors;
+        t->GetSceneObject()._surviveLoads = true;
+        for (Transform* c : t->Children()) stack.push_back(c);
+    }
+    AddRoot(*root);
+}
+
+SceneObject* Runtime::Find(std::string_view name) const {
+    const bool path = name.find('/') != std::string_view::npos;
+    for (auto& o : _objects)
+        if (o && !o->IsDestroyed() && !o->_template && (path ? o->Path() == name : o->_name == name) &&
+            o->ActiveInHierarchy())
+            return o.get();
+    return nullptr;
+}
+
+SceneObject* Runtime::FindIncludingInactive(std::string_view name) const {
+    for (auto& o : _objects)
+        if (o && !o->IsDestroyed() && !o->_template && o->_name == name) return o.get();
+    return nullptr;
+}
+
+void Runtime::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        SceneObject* o = _objects[i].get();
+        if (o && !o->IsDestroyed() && !o->_template) fn(*o);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+Scene& Runtime::CreateScene(std::string path, std::string name) {
+    _scenes.push_back(std::make_unique<Scene>(_nextSceneHandle++, std::move(path), std::move(name)));
+    return *_scenes.back();
+}
+
+void Runtime::SetActiveScene(Scene& scene) {
+    if (&scene == _activeScene || &scene == _survivors) return;
+    Scene* old = _activeScene;
+    _activeScene = &scene;
+    activeSceneChanged.Invoke(old, &scene);
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+    if (&scene == _survivors) return;
+    auto roots = scene._roots;
+    for (SceneObject* o : roots) DestroyNow(*o);
+    scene._loaded = false;
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) return;
+    std::unique_ptr<Scene> dead = std::move(*it);
+    _scenes.erase(it);
+    if (_activeScene == &scene) {
+        _activeScene = nullptr;
+        for (auto& s : _scenes)
+            if (s.get() != _survivors) {
+                _activeScene = s.get();
+                break;
+            }
+    }
+    sceneUnloaded.Invoke(dead.get());
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : _scenes)
+        if (s.get() != _survivors) out.push_back(s.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- messages
+
+void Runtime::PostMessage(std::string target, std::string method, std::string text) {
+    std::lock_guard lock(_messageMutex);
+    _messages.push_back(Message{std::move(target), std::move(method), std::move(text)});
+}
+
+bool Runtime::DeliverMessage(std::string_view target, std::string_view method, std::string_view text) {
+    SceneObject* o = Find(target);
+    if (!o) {
+        Log::Warning(fmt::format("Message {} to '{}': no active object of that name", method, target));
+        return false;
+    }
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    bool delivered = false;
+    for (size_t i = 0; i < o->_components.size(); ++i) {
+        Component* c = o->_components[i].get();
+        if (c->IsDestroyed()) continue;
+        const ComponentType* type = registry.Find(*c);
+        if (!type || !type->info || !type->info->FindMethod(method)) continue;
+        delivered = true;
+        try {
+            type->info->Invoke(type->self(*c), method, text);
+        } catch (...) {
+            ReportException(c, method, std::current_exception());
+        }
+    }
+    if (!delivered) Log::Warning(fmt::format("Message {} to '{}': no component takes it", method, target));
+    return delivered;
+}
+
+void Runtime::DeliverQueuedMessages() {
+    {
+        std::lock_guard lock(_messageMutex);
+        _delivering.clear();
+        while (!_messages.empty()) {
+            _delivering.push_back(std::move(_messages.front()));
+            _messages.pop_front();
+        }
+    }
+    for (Message& m : _delivering) DeliverMessage(m.target, m.method, m.text);
+    _delivering.clear();
+}
+
+// ---------------------------------------------------------------- frame
+
+void Runtime::RunPendingStarts() {
+    while (!_pendingStart.empty()) {
+        auto batch = std::move(_pendingStart);
+        _pendingStart.clear();
+        for (Component* c : batch) {
+            if (c->IsDestroyed()) continue;
+            c->_startQueued = false;
+            if (c->_started || !c->IsActiveAndEnabled()) continue;
+            c->_started = true;
+            try {
+                c->Start();
+            } catch (...) {
+                ReportException(c, "Start", std::current_exception());
+            }
+        }
+    }
+}
+
+template <class Hook>
+void Runtime::ForEachRunning(Hook hook, std::string_view name) {
+    const size_t n = _components.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+        try {
+            hook(*c);
+        } catch (...) {
+            ReportException(c, name, std::current_exception());
+        }
+    }
+}
+
+void Runtime::Frame(float dt) {
+    Runtime* previous = g_current;
+    g_current = this;
+    Time::SetCurrent(&_clock);
+    _inFrame = true;
+    _clock.BeginFrame(dt);
+    _routines.SetClock(_clock.FrameCount(), _clock.Now());
+
+    DeliverQueuedMessages();
+    RunPendingStarts();
+
+    const int steps = _clock.FixedStepsDue();
+    for (int i = 0; i < steps; ++i) {
+        _clock.BeginFixedStep();
+        if (_physicsStep) _physicsStep(_clock.FixedDeltaTime());
+        ForEachRunning([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        _clock.EndFixedStep();
+        RunPendingStarts();
+    }
+
+    ForEachRunning([](Component& c) { c.Update(); }, "Update");
+    _routines.ResumeFrame();
+    ForEachRunning([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    if (_render) _render();
+    _routines.ResumeEndOfFrame();
+    EndOfFrameCleanup();
+    _inFrame = false;
+    g_current = previous ? previous : this;
+}
+
+void Runtime::EndOfFrameCleanup() {
+    // Destroying may queue more (a destruction hook calling Destroy); those go too.
+    for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+        std::shared_ptr<ObjectLife> life = _destroyQueue[i];
+        if (life->destroyed || !life->object) continue;
+        if (auto* c = dynamic_cast<Component*>(life->object))
+            DestroyNow(*c);
+        else if (auto* o = dynamic_cast<SceneObject*>(life->object))
+            DestroyNow(*o);
+    }
+    _destroyQueue.clear();
+    std::erase(_components, nullptr);
+    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    _deadComponents.clear();
+    _deadObjects.clear();
+}
+
+}  // namespace ambient

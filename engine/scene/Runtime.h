@@ -1,0 +1,167 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneReferenceResolver.h"
+
+namespace ambient {
+
+// Owns the scene objects and runs the frame:
+//   host messages → fixed steps (physics, then FixedUpdate) → Update → routines → LateUpdate →
+//   rendering → end-of-frame routines → deferred destruction.
+// Everything runs on the thread that calls Frame; PostMessage is the one call safe from any thread.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime whose objects scene code is working with (the most recently created one that
+    // still exists, or the one running a frame).
+    static Runtime* Current();
+
+    Clock& GetClock() { return _clock; }
+    const Clock& GetClock() const { return _clock; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    // ---- objects ----
+    // A new object in the active scene (or under `parent`, in the parent's scene).
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject* CreateObjectInScene(std::string name, Scene& scene);
+    // A template object: outside every scene, its components never run.
+    SceneObject* CreateTemplate(std::string name);
+    // A copy of `original` and its children; named "<name>(Clone)"; placed relative to `parent` as
+    // the original is relative to its own parent. The copy is active when the original is.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                             SceneObject* parent = nullptr);
+    // Destroyed at the end of the frame.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    // Destroyed now: hooks run, handles read as none; memory is freed at the end of the frame.
+    void DestroyImmediate(SceneObject* object);
+    void DestroyImmediate(Component* component);
+    // The object (a root) survives scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // The first active object with this name, in creation order.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : _components)
+            if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : _components)
+            if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every live object in scenes (not templates), in creation order.
+    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+    // ---- scenes ----
+    Scene& CreateScene(std::string path, std::string name);
+    Scene* ActiveScene() const { return _activeScene; }
+    void SetActiveScene(Scene& scene);
+    // Destroys every object of the scene now (OnDisable, OnDestroy) and forgets the scene.
+    void UnloadScene(Scene& scene);
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& SurvivorScene() { return *_survivors; }
+
+    // Raised by scene management.
+    Event<Scene*, Scene*> activeSceneChanged;
+    Event<Scene*> sceneLoaded;
+    Event<Scene*> sceneUnloaded;
+
+    // While a batch is open, new components are not awoken; closing the batch awakes them in order.
+    // Scene loading fills every field first, then opens the objects.
+    void BeginAwakeBatch();
+    void EndAwakeBatch();
+
+    // ---- host messages ----
+    // Queued; delivered at the start of the next frame to `method` of the components on the first
+    // active object named `target`.
+    void PostMessage(std::string target, std::string method, std::string text);
+    // Delivers one message now; false when no object or method took it.
+    bool DeliverMessage(std::string_view target, std::string_view method, std::string_view text);
+
+    // ---- frame ----
+    void Frame(float dt);
+    void SetPhysicsStep(std::function<void(float)> step) { _physicsStep = std::move(step); }
+    void SetRenderHook(std::function<void()> render) { _render = std::move(render); }
+    bool InFrame() const { return _inFrame; }
+
+    // Logs an exception escaping a hook as an error naming the component and its object.
+    void ReportException(const Component* component, std::string_view hook, std::exception_ptr e) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    SceneObject* NewObject(std::string name, Scene* scene, bool isTemplate);
+    void Register(Component& c);
+    void Awaken(Component& c);
+    void ActivateComponents(SceneObject& o);
+    void OnHierarchyActiveChanged(SceneObject& o, bool nowActive);
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void DestroyNow(Component& c);
+    void DestroyNow(SceneObject& o);
+    void ForgetPending(Component& c);
+    void RunPendingStarts();
+    template <class Hook>
+    void ForEachRunning(Hook hook, std::string_view name);
+    void DeliverQueuedMessages();
+    void EndOfFrameCleanup();
+    void RemoveRoot(SceneObject& o);
+    void AddRoot(SceneObject& o);
+    SceneObject* Clone(const SceneObject& original, SceneObject* parent, Scene* scene, bool top,
+                       CloneMap& map);
+
+    Clock _clock;
+    RoutineScheduler _routines;
+    std::vector<std::unique_ptr<SceneObject>> _objects;     // creation order; null after cleanup
+    std::vector<Component*> _components;                     // creation order; null once destroyed
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _pendingAwake;
+    std::vector<std::unique_ptr<Component>> _deadComponents;  // freed at the end of the frame
+    std::vector<std::unique_ptr<SceneObject>> _deadObjects;
+    std::vector<std::shared_ptr<ObjectLife>> _destroyQueue;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _survivors = nullptr;
+    Scene* _activeScene = nullptr;
+    int _nextSceneHandle = 1;
+    int _awakeBatch = 0;
+    bool _inFrame = false;
+
+    struct Message {
+        std::string target, method, text;
+    };
+    std::mutex _messageMutex;
+    std::deque<Message> _messages;
+    std::vector<Message> _delivering;
+
+    std::function<void(float)> _physicsStep;
+    std::function<void()> _render;
+    Runtime* _previousCurrent = nullptr;
+};
+
+}  // namespace ambient

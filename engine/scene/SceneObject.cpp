@@ -1,0 +1,66 @@
+#include "engine/scene/SceneObject.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Runtime.h"
+
+namespace ambient {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name)
+    : _runtime(&runtime), _name(std::move(name)), _transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+std::string SceneObject::Path() const {
+    std::string path = _name;
+    for (Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->GetSceneObject().Name() + "/" + path;
+    return path;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->GetSceneObject()._activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active == _activeSelf || IsDestroyed()) return;
+    const bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    const bool now = ActiveInHierarchy();
+    if (was != now && !_template) _runtime->OnHierarchyActiveChanged(*this, now);
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->_owner = this;
+    _components.push_back(std::move(component));
+    if (!_template) _runtime->Register(*raw);
+    return raw;
+}
+
+void SceneObject::OnParentChanging(SceneObject* newParent) {
+    _wasActiveBeforeReparent = ActiveInHierarchy();
+    if (!_transform.Parent()) _runtime->RemoveRoot(*this);
+}
+
+void SceneObject::OnParentChanged() {
+    if (Transform* p = _transform.Parent()) {
+        SceneObject& parent = p->GetSceneObject();
+        if (parent._scene != _scene && !_template) {
+            // The object moves with its new parent's scene, children included.
+            std::vector<Transform*> stack{&_transform};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                t->GetSceneObject()._scene = parent._scene;
+                for (Transform* c : t->Children()) stack.push_back(c);
+            }
+        }
+    } else {
+        _runtime->AddRoot(*this);
+    }
+    const bool now = ActiveInHierarchy();
+    if (now != _wasActiveBeforeReparent && !_template) _runtime->OnHierarchyActiveChanged(*this, now);
+}
+
+}  // namespace ambient

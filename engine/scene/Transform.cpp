@@ -1,0 +1,118 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+
+namespace ambient {
+
+Vector3 Transform::Position() const {
+    if (!_parent) return _localPosition;
+    return _parent->TransformPoint(_localPosition);
+}
+
+Quaternion Transform::Rotation() const {
+    if (!_parent) return _localRotation;
+    return _parent->Rotation() * _localRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    if (!_parent) return _localScale;
+    Vector3 p = _parent->LossyScale();
+    return Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
+}
+
+Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(_localPosition, _localRotation, _localScale); }
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    if (!_parent) return LocalMatrix();
+    return _parent->LocalToWorldMatrix() * LocalMatrix();
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 scaled(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+    Vector3 local = _localRotation * scaled + _localPosition;
+    return _parent ? _parent->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
+    Vector3 unrotated = Quaternion::Inverse(_localRotation) * (local - _localPosition);
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return Vector3(div(unrotated.x, _localScale.x), div(unrotated.y, _localScale.y),
+                   div(unrotated.z, _localScale.z));
+}
+
+void Transform::DetachFromParent() {
+    if (!_parent) return;
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    _parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vector3 worldScale = LossyScale();
+    _owner->OnParentChanging(parent ? &parent->GetSceneObject() : nullptr);
+    DetachFromParent();
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        if (parent) {
+            Vector3 ps = parent->LossyScale();
+            auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+            _localScale = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+        } else {
+            _localScale = worldScale;
+        }
+    }
+    _owner->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view nameOrPath) const {
+    const Transform* current = this;
+    while (!nameOrPath.empty()) {
+        size_t slash = nameOrPath.find('/');
+        std::string_view part = nameOrPath.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : current->_children)
+            if (!c->_owner->IsDestroyed() && c->_owner->Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        nameOrPath.remove_prefix(slash + 1);
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->_parent) t = t->_parent;
+    return *t;
+}
+
+}  // namespace ambient

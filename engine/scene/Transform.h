@@ -1,0 +1,74 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace ambient {
+
+class SceneObject;
+
+// Position, rotation and scale relative to the parent; world values are composed on demand.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& GetSceneObject() const { return *_owner; }
+
+    const Vector3& LocalPosition() const { return _localPosition; }
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e.x, e.y, e.z); }
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e.x, e.y, e.z)); }
+
+    Vector3 Forward() const { return Rotation() * Vector3(0, 0, 1); }
+    Vector3 Up() const { return Rotation() * Vector3(0, 1, 0); }
+    Vector3 Right() const { return Rotation() * Vector3(1, 0, 0); }
+
+    Matrix4x4 LocalMatrix() const;
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+
+    Transform* Parent() const { return _parent; }
+    // Keeps the world pose when worldPositionStays, else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const { return _children[i]; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    // A direct child by name, or a path "a/b/c" of children.
+    Transform* Find(std::string_view nameOrPath) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    void DetachFromParent();
+
+    SceneObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition{0, 0, 0};
+    Quaternion _localRotation = Quaternion::Identity();
+    Vector3 _localScale{1, 1, 1};
+};
+
+}  // namespace ambient

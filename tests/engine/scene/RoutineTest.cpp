@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Runtime.h"
+
+using namespace ambient;
+
+namespace {
+
+struct Worker : Component {
+    std::vector<std::string> trace;
+    int frameSeen = -1;
+    bool flag = false;
+
+    Routine WaitOneSecond() {
+        co_await WaitSeconds(1.0);
+        frameSeen = static_cast<int>(GetRuntime().GetClock().FrameCount());
+    }
+    Routine Child(int n) {
+        trace.push_back("child" + std::to_string(n) + ".begin");
+        co_await NextFrame();
+        trace.push_back("child" + std::to_string(n) + ".end");
+    }
+    Routine Parent() {
+        trace.push_back("parent.begin");
+        co_await Child(1);
+        trace.push_back("parent.mid");
+        co_await Child(2);
+        trace.push_back("parent.end");
+    }
+    Routine Failing() {
+        co_await NextFrame();
+        throw std::runtime_error("routine failed");
+    }
+    Routine CatchesNested() {
+        try {
+            co_await Failing();
+        } catch (const std::exception& e) {
+            trace.push_back(std::string("caught ") + e.what());
+        }
+    }
+    Routine Forever() {
+        for (;;) {
+            trace.push_back("tick");
+            co_await NextFrame();
+        }
+    }
+    Routine WaitFlag() {
+        co_await WaitUntil([this] { return flag; });
+        trace.push_back("flag");
+        co_await EndOfFrame();
+        trace.push_back("eof");
+    }
+    void LateUpdate() override { trace.push_back("late"); }
+};
+
+TEST(RoutineTest, WaitOneSecondWithThreeTenthFramesResumesOnTheFourthFrame) {
+    Runtime rt;
+    auto* w = rt.CreateObject("W")->AddComponent<Worker>();
+    w->StartRoutine(w->WaitOneSecond());
+    for (int i = 0; i < 6; ++i) rt.Frame(0.3f);
+    EXPECT_EQ(w->frameSeen, 4);
+}
+
+TEST(RoutineTest, NestedRoutinesRunInOrderAndPassFailuresOn) {
+    Runtime rt;
+    auto* w = rt.CreateObject("W")->AddComponent<Worker>();
+    RoutineHandle h = w->StartRoutine(w->Parent());
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"parent.begin", "child1.begin"}));
+    EXPECT_TRUE(h.IsRunning());
+    rt.Frame(0.016f);
+    rt.Frame(0.016f);
+    std::erase(w->trace, "late");
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"parent.begin", "child1.begin", "child1.end", "parent.mid",
+                                                  "child2.begin", "child2.end", "parent.end"}));
+    EXPECT_FALSE(h.IsRunning());
+
+    w->trace.clear();
+    w->StartRoutine(w->CatchesNested());
+    rt.Frame(0.016f);
+    EXPECT_EQ(w->trace.front(), "caught routine failed");
+}
+
+TEST(RoutineTest, UncaughtFailureIsLoggedAndOthersGoOn) {
+    std::vector<std::string> lines;
+    auto id = Log::AddSink([&](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
+    Runtime rt;
+    auto* w = rt.CreateObject("W")->AddComponent<Worker>();
+    w->StartRoutine(w->Failing());
+    w->StartRoutine(w->Forever());
+    rt.Frame(0.016f);
+    rt.Frame(0.016f);
+    Log::RemoveSink(id);
+    EXPECT_EQ(std::count(w->trace.begin(), w->trace.end(), "tick"), 3);
+    bool found = false;
+    for (auto& l : lines) found |= l.find("Exception in Worker") != std::string::npos || l.find("routine failed") != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST(RoutineTest, StopsWithOwnerDeactivationDestructionAndOnRequest) {
+    Runtime rt;
+    SceneObject* o = rt.CreateObject("W");
+    auto* w = o->AddComponent<Worker>();
+    RoutineHandle h = w->StartRoutine(w->Forever());
+    rt.Frame(0.016f);
+    o->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    o->SetActive(true);
+    EXPECT_EQ(rt.Routines().CountFor(w), 0u);
+
+    RoutineHandle h2 = w->StartRoutine(w->Forever());
+    w->StopRoutine(h2);
+    EXPECT_FALSE(h2.IsRunning());
+
+    w->StartRoutine(w->Parent());
+    w->StartRoutine(w->Forever());
+    EXPECT_EQ(rt.Routines().CountFor(w), 2u);
+    rt.DestroyImmediate(o);
+    EXPECT_EQ(rt.Routines().Count(), 0u);
+    rt.Frame(0.016f);
+}
+
+TEST(RoutineTest, WaitUntilAndEndOfFrame) {
+    Runtime rt;
+    auto* w = rt.CreateObject("W")->AddComponent<Worker>();
+    w->StartRoutine(w->WaitFlag());
+    rt.Frame(0.016f);
+    EXPECT_EQ(std::count(w->trace.begin(), w->trace.end(), "flag"), 0);
+    w->flag = true;
+    w->trace.clear();
+    rt.Frame(0.016f);
+    // The condition is seen after Update, the end of frame after the after-frame hooks.
+    EXPECT_EQ(w->trace, (std::vector<std::string>{"flag", "late", "eof"}));
+}
+
+}  // namespace
