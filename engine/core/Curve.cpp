@@ -28,8 +28,9 @@ void Curve::SetKeys(std::vector<Keyframe> keys) {
 }
 
 int Curve::AddKey(Keyframe key) {
-    const auto at = std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey);
-    return static_cast<int>(_keys.insert(at, key) - _keys.begin());
+    const auto index = std::upper_bound(_keys.begin(), _keys.end(), key, EarlierKey) - _keys.begin();
+    _keys.insert(_keys.begin() + index, key);
+    return static_cast<int>(index);
 }
 
 Curve Curve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
