@@ -19,9 +19,7 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
 }
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
-    const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return detail::AngleOf(from, to);
 }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {

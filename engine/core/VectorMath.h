@@ -12,6 +12,14 @@ V NormalizedOf(V v) {
     return magnitude > 1e-5f ? v / magnitude : V{};
 }
 
+// Degrees; 0 when either vector is practically zero.
+template <class V>
+float AngleOf(V from, V to) {
+    const float denominator = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
+    if (denominator < 1e-15f) return 0.0f;
+    return std::acos(Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+}
+
 template <class V>
 V ClampedLerp(V a, V b, float t) {
     return V::LerpUnclamped(a, b, Mathf::Clamp01(t));
