@@ -31,21 +31,31 @@ SceneObject* Package::Template(std::string_view name) const {
         return it->second && !it->second->IsDestroyed() ? it->second : nullptr;
     // Templates are made on first use, so one template may refer to another whatever their order.
     const SceneDescription* desc = TemplateDescription(name);
-    if (!desc || !_runtime || !_loaded) return nullptr;
+    if (!desc || !_runtime) return nullptr;
     if (std::find(_templatesBeingMade.begin(), _templatesBeingMade.end(), name) != _templatesBeingMade.end())
         return nullptr;
     _templatesBeingMade.emplace_back(name);
-    std::vector<SceneObject*> roots;
+    SceneObject* root = nullptr;
     try {
-        roots = desc->Instantiate(*_runtime, nullptr, const_cast<Package&>(*this));
-    } catch (...) {
-        _templatesBeingMade.pop_back();
-        throw;
+        auto roots = desc->Instantiate(*_runtime, nullptr, const_cast<Package&>(*this));
+        root = roots.empty() ? nullptr : roots.front();
+    } catch (const PackageError& e) {
+        _templateProblems.push_back(e);
     }
     _templatesBeingMade.pop_back();
-    SceneObject* root = roots.empty() ? nullptr : roots.front();
     _templates.emplace(std::string(name), root);
     return root;
+}
+
+Object* Package::Asset(std::string_view name, std::string& error) const {
+    const auto& hooks = PackageManager::RenderHooks();
+    if (hooks.findAsset)
+        if (Object* o = hooks.findAsset(*this, name)) return o;
+    const AssetEntry* asset = _view ? _view->manifest.FindAsset(name) : nullptr;
+    error = asset ? "the asset '" + std::string(name) + "' is a " + std::string(AssetKindName(asset->kind)) +
+                        ", which this field cannot hold"
+                  : "names the asset '" + std::string(name) + "', which the package does not hold";
+    return nullptr;
 }
 
 bool Package::CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const {
@@ -65,7 +75,7 @@ bool Package::CheckRecord(std::string_view name, const TypeInfo& type, std::stri
 }
 
 std::shared_ptr<void> Package::Record(std::string_view name, const TypeInfo& type,
-                                      SceneReferenceResolver::RecordFactory create) {
+                                      PackageReferenceResolver::RecordFactory create) {
     if (auto it = _records.find(name); it != _records.end()) return it->second;
     std::string problem;
     if (!CheckRecord(name, type, problem)) return nullptr;
@@ -103,35 +113,27 @@ void Package::Prepare(std::vector<PackageError>& problems) {
             }
         }
     }
-    for (auto& [name, d] : _templateDescriptions) {
-        for (const auto& root : d->Roots()) {
-            std::vector<const SceneDescription::Node*> stack{&root};
-            while (!stack.empty()) {
-                const auto* n = stack.back();
-                stack.pop_back();
-                if (!n->templateName.empty())
-                    problems.emplace_back(_file, d->Entry(),
-                                          "a template cannot hold an instance of another template", n->path);
-                for (const auto& child : n->children) stack.push_back(&child);
-            }
-        }
-        d->Check(*this, problems);
-    }
+    for (const AssetEntry& a : c.manifest.assets)
+        if (a.kind == AssetKind::Template) Template(a.name);
+    problems.insert(problems.end(), _templateProblems.begin(), _templateProblems.end());
+    _templateProblems.clear();
     // Scene by scene, so each scene's problems are listed together.
     for (const std::string& path : _scenePaths)
         if (auto d = SceneDescription::Parse(c.archive.Text(path), _file, path, false, problems)) {
-            d->Check(*this, problems);
+            d->Check(*_runtime, *this, problems);
             _scenes.emplace(path, std::move(d));
         }
 }
 
-std::vector<PackageError> Package::Check(const PackageContent& content) {
+std::vector<PackageError> Package::Check(const PackageContent& content, Runtime& runtime) {
     Package p;
     p._file = content.file;
     p._scenePaths = content.manifest.scenes;
     p._view = &content;
+    p._runtime = &runtime;
     std::vector<PackageError> problems;
     p.Prepare(problems);
+    p.DestroyTemplates();
     return problems;
 }
 
@@ -149,26 +151,21 @@ std::shared_ptr<Package> Package::Create(std::unique_ptr<PackageContent> content
 
     std::vector<PackageError> problems;
     p->Prepare(problems);
-    if (!problems.empty()) throw problems.front();
-
-    p->_loaded = true;
-    try {
-        for (const AssetEntry& a : p->_view->manifest.assets)
-            if (a.kind == AssetKind::Template) p->Template(a.name);
-        if (manager && manager->RenderHooks().createAssets) {
-            try {
-                p->_renderAssets = manager->RenderHooks().createAssets(*p);
-            } catch (const PackageError&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw PackageError(p->_file, {},
-                                   std::string("the renderer could not make its assets: ") + e.what());
-            }
-        }
-    } catch (...) {
-        p->_loaded = false;
+    if (!problems.empty()) {
         p->DestroyTemplates();
-        throw;
+        throw problems.front();
+    }
+    p->_loaded = true;
+    if (manager && PackageManager::RenderHooks().createAssets) {
+        try {
+            p->_renderAssets = PackageManager::RenderHooks().createAssets(*p);
+        } catch (const std::exception& e) {
+            p->_loaded = false;
+            p->DestroyTemplates();
+            if (auto* pe = dynamic_cast<const PackageError*>(&e)) throw *pe;
+            throw PackageError(p->_file, {},
+                               std::string("the renderer could not make its assets: ") + e.what());
+        }
     }
     return p;
 }

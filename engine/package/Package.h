@@ -39,16 +39,18 @@ public:
     const SceneDescription* Scene(std::string_view path) const;
     const std::shared_ptr<void>& RenderAssets() const { return _renderAssets; }
 
+    const SceneDescription* TemplateDescription(std::string_view name) const;
+
     // SceneAssets
-    const SceneDescription* TemplateDescription(std::string_view name) const override;
     SceneObject* Template(std::string_view name) const override;
+    Object* Asset(std::string_view name, std::string& error) const override;
     bool CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const override;
     std::shared_ptr<void> Record(std::string_view name, const TypeInfo& type,
-                                 SceneReferenceResolver::RecordFactory create) override;
+                                 PackageReferenceResolver::RecordFactory create) override;
 
-    // Parses and checks every scene, template and record of `content` without making anything;
-    // every problem found.
-    static std::vector<PackageError> Check(const PackageContent& content);
+    // Every problem a load of `content` into `runtime` would meet. Templates and scenes are built
+    // as a dry run, outside every scene, and destroyed again before any of their hooks ran.
+    static std::vector<PackageError> Check(const PackageContent& content, Runtime& runtime);
 
 private:
     friend class PackageManager;
@@ -65,8 +67,9 @@ private:
     const PackageContent* _view = nullptr;  // _content, or borrowed while only checking
     std::map<std::string, std::unique_ptr<SceneDescription>, std::less<>> _scenes;
     std::map<std::string, std::unique_ptr<SceneDescription>, std::less<>> _templateDescriptions;
-    mutable std::map<std::string, SceneObject*, std::less<>> _templates;
+    mutable std::map<std::string, SceneObject*, std::less<>> _templates;  // nullptr: failed to build
     mutable std::vector<std::string> _templatesBeingMade;
+    mutable std::vector<PackageError> _templateProblems;
     std::map<std::string, std::shared_ptr<void>, std::less<>> _records;
     std::shared_ptr<void> _renderAssets;
     Runtime* _runtime = nullptr;

@@ -8,15 +8,22 @@
 
 namespace ambient {
 
+class Runtime;
+
 // Loads a package without a window and reports every problem a load would meet: archive, manifest,
-// images, and in each scene the component types, field names and types, and references. An archive
-// problem stops the check; scene problems are all collected.
+// images, records, and in each template and scene the component types, field names and types, and
+// references; shaders too once the renderer registered its compiler. An archive problem stops the
+// check; the others are all collected.
 class PackageChecker {
 public:
-    static std::vector<PackageError> Check(const std::string& path, const PackageLimits& limits = {});
+    // Scenes are built as a dry run in `runtime` (one is made for the check when nullptr): components
+    // are constructed, but none of their hooks runs.
+    static std::vector<PackageError> Check(const std::string& path, Runtime* runtime = nullptr,
+                                           const PackageLimits& limits = {});
     // `file` names the bytes in messages.
     static std::vector<PackageError> CheckBytes(const std::vector<std::uint8_t>& bytes,
-                                                const std::string& file, const PackageLimits& limits = {});
+                                                const std::string& file, Runtime* runtime = nullptr,
+                                                const PackageLimits& limits = {});
 };
 
 }  // namespace ambient

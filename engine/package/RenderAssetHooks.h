@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace ambient {
 
@@ -14,6 +15,9 @@ struct RenderAssetHooks {
     // thread as the load completes. What it returns is kept until the package unloads with its
     // objects. An exception fails the load.
     std::function<std::shared_ptr<void>(const Package&)> createAssets;
+    // The engine object made for a package asset, for Handle fields that name it with {"asset": name};
+    // nullptr when there is none.
+    std::function<class Object*(const Package&, std::string_view name)> findAsset;
     // Compiles one shader offscreen for `ambient-pack check`; returns the compiler's log on failure
     // and an empty text when it compiles.
     std::function<std::string(const ShaderSource&)> compileShader;

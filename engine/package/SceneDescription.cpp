@@ -84,7 +84,8 @@ struct Parser {
             Problem("unknown component type '" + e.type + "'", node.path);
             return;
         }
-        e.fieldsType = TypeRegistry::Get().Find(e.componentType->type);
+        e.fieldsType =
+            e.componentType->info ? e.componentType->info : TypeRegistry::Get().Find(e.componentType->type);
         if (c.Find("enabled", v)) {
             if (v.IsBool())
                 e.enabled = v.GetBool();
@@ -159,117 +160,65 @@ struct Parser {
     }
 };
 
-void IndexNodes(const std::vector<Node>& nodes, std::map<std::string, const Node*, std::less<>>& index,
+void IndexNodes(const std::vector<Node>& nodes, std::set<std::string, std::less<>>& seen,
                 std::set<std::string, std::less<>>& ambiguous) {
     for (const Node& n : nodes) {
-        if (!index.emplace(n.path, &n).second) ambiguous.insert(n.path);
-        IndexNodes(n.children, index, ambiguous);
+        if (!seen.insert(n.path).second) ambiguous.insert(n.path);
+        IndexNodes(n.children, seen, ambiguous);
     }
 }
 
-struct Reference {
-    bool isTemplate = false;
-    std::string_view name;
-    std::string_view component;
-};
+using ObjectMap = std::map<std::string, SceneObject*, std::less<>>;
 
-bool ReadReference(const JsonValue& v, Reference& ref, std::string& problem) {
-    JsonValue x;
-    if (!v.IsObject()) {
-        problem = "expected a reference ({\"object\": path}, {\"template\": name}) or null";
-        return false;
-    }
-    if (v.Find("object", x) && x.IsString()) {
-        ref.name = x.GetString();
-    } else if (v.Find("template", x) && x.IsString()) {
-        ref.isTemplate = true;
-        ref.name = x.GetString();
-    } else {
-        problem = "expected a reference ({\"object\": path}, {\"template\": name}) or null";
-        return false;
-    }
-    if (v.Find("component", x)) {
-        if (!x.IsString()) {
-            problem = "'component' must name a component type";
-            return false;
-        }
-        ref.component = x.GetString();
-    }
-    return true;
-}
-
-// Resolves references of one description, either against the description (checking) or against
-// the objects made from it (applying).
-class Resolver final : public SceneReferenceResolver {
+// References of one description, resolved against the objects made from it and the package.
+class Resolver final : public PackageReferenceResolver {
 public:
-    Resolver(const SceneDescription& desc, const SceneAssets& assets) : _desc(desc), _checkAssets(&assets) {
-        IndexNodes(desc.Roots(), _nodes, _ambiguous);
-    }
-    Resolver(const SceneDescription& desc, SceneAssets& assets,
-             std::map<std::string, SceneObject*, std::less<>>& objects)
-        : _desc(desc), _checkAssets(&assets), _applyAssets(&assets), _objects(&objects) {
-        IndexNodes(desc.Roots(), _nodes, _ambiguous);
+    Resolver(const SceneDescription& desc, SceneAssets& assets, const ObjectMap& objects)
+        : _desc(desc), _assets(assets), _objects(objects) {
+        std::set<std::string, std::less<>> seen;
+        IndexNodes(desc.Roots(), seen, _ambiguous);
     }
 
-    const std::string& Problem() const { return _problem; }
-
-    bool CheckReference(const JsonValue& value, ReferenceTarget target, ComponentTest test,
-                        MappingContext& ctx) override {
-        Reference ref;
-        std::string problem;
-        if (!ReadReference(value, ref, problem)) return ctx.Fail(problem);
-        const Node* node = nullptr;
-        const Node* templateRoot = nullptr;
-        if (ref.isTemplate) {
-            const SceneDescription* t = _checkAssets->TemplateDescription(ref.name);
-            if (!t || t->Roots().empty())
-                return ctx.Fail("names the template '" + std::string(ref.name) +
-                                "', which the package does not hold");
-            node = &t->Roots().front();
-        } else {
-            if (_ambiguous.count(ref.name))
-                return ctx.Fail("the path '" + std::string(ref.name) + "' names more than one object");
-            auto it = _nodes.find(ref.name);
-            if (it == _nodes.end())
-                return ctx.Fail("names the object '" + std::string(ref.name) + "', which is not in " +
-                                _desc.Entry());
-            node = it->second;
-            if (!node->templateName.empty()) {
-                const SceneDescription* t = _checkAssets->TemplateDescription(node->templateName);
-                if (t && !t->Roots().empty()) templateRoot = &t->Roots().front();
-            }
-        }
-        if (target == ReferenceTarget::SceneObject) return true;
-        if (HasComponent(*node, ref.component, test) ||
-            (templateRoot && HasComponent(*templateRoot, ref.component, test)))
-            return true;
-        return ctx.Fail(
-            fmt::format("'{}' has no component {}of the field's type", ref.name,
-                        ref.component.empty() ? std::string() : "'" + std::string(ref.component) + "' "));
-    }
-
-    Object* ResolveReference(const JsonValue& value, ReferenceTarget target, ComponentTest test) override {
-        Reference ref;
-        std::string problem;
-        if (!ReadReference(value, ref, problem)) return Fail(problem);
+    Object* Resolve(const JsonValue& v, std::string& error) override {
+        JsonValue x;
+        std::string_view path, component;
         SceneObject* o = nullptr;
-        if (ref.isTemplate) {
-            o = _applyAssets->Template(ref.name);
-        } else if (auto it = _objects->find(ref.name); it != _objects->end()) {
+        if (v.IsString()) {
+            path = v.GetString();
+        } else if (v.IsObject() && v.Find("asset", x) && x.IsString()) {
+            return _assets.Asset(x.GetString(), error);
+        } else if (v.IsObject() && v.Find("template", x) && x.IsString()) {
+            o = _assets.Template(x.GetString());
+            if (!o)
+                return Fail(error, "names the template '" + std::string(x.GetString()) +
+                                       "', which the package does not hold");
+            path = x.GetString();
+        } else if (v.IsObject() && v.Find("object", x) && x.IsString()) {
+            path = x.GetString();
+        } else {
+            return Fail(error,
+                        "expected a reference: \"path\", {\"object\": path, \"component\": type}, "
+                        "{\"template\": name} or {\"asset\": name}");
+        }
+        if (!o) {
+            if (_ambiguous.count(path))
+                return Fail(error, "the path '" + std::string(path) + "' names more than one object");
+            auto it = _objects.find(path);
+            if (it == _objects.end())
+                return Fail(error,
+                            "names the object '" + std::string(path) + "', which is not in " + _desc.Entry());
             o = it->second;
         }
-        if (!o) return Fail("the reference to '" + std::string(ref.name) + "' names nothing");
-        if (target == ReferenceTarget::SceneObject) return o;
+        if (!v.IsObject() || !v.Find("component", x)) return o;
+        if (!x.IsString()) return Fail(error, "'component' must name a component type");
+        component = x.GetString();
         const ComponentRegistry& registry = ComponentRegistry::Instance();
         for (auto& c : o->Components()) {
             if (c->IsDestroyed()) continue;
-            if (!ref.component.empty()) {
-                const ComponentType* type = registry.Find(*c);
-                if (!type || type->name != ref.component) continue;
-            }
-            if (test(*c)) return c.get();
+            const ComponentType* type = registry.Find(*c);
+            if (type && type->name == component) return c.get();
         }
-        return Fail("'" + std::string(ref.name) + "' has no component of the field's type");
+        return Fail(error, "'" + std::string(path) + "' has no component " + std::string(component));
     }
 
     bool CheckRecord(const JsonValue& value, const TypeInfo& type, MappingContext& ctx) override {
@@ -277,7 +226,7 @@ public:
         if (value.IsObject() && value.Find("asset", name)) {
             if (!name.IsString()) return ctx.Fail("'asset' must name an asset");
             std::string problem;
-            return _checkAssets->CheckRecord(name.GetString(), type, problem) || ctx.Fail(problem);
+            return _assets.CheckRecord(name.GetString(), type, problem) || ctx.Fail(problem);
         }
         if (!value.IsObject()) return ctx.Fail("expected {\"asset\": name}, the record's fields, or null");
         return detail::CheckRecord(value, type, ctx);
@@ -286,11 +235,7 @@ public:
     std::shared_ptr<void> ResolveRecord(const JsonValue& value, const TypeInfo& type,
                                         RecordFactory create) override {
         JsonValue name;
-        if (value.Find("asset", name)) {
-            auto record = _applyAssets->Record(name.GetString(), type, create);
-            if (!record) Fail("the record '" + std::string(name.GetString()) + "' cannot be made");
-            return record;
-        }
+        if (value.Find("asset", name)) return _assets.Record(name.GetString(), type, create);
         auto record = create();
         MappingContext ctx(this);
         detail::ApplyRecord(value, record.get(), type, ctx);
@@ -298,64 +243,16 @@ public:
     }
 
 private:
-    Object* Fail(const std::string& problem) {
-        if (_problem.empty()) _problem = problem;
+    static Object* Fail(std::string& error, std::string problem) {
+        error = std::move(problem);
         return nullptr;
     }
 
-    bool HasComponent(const Node& node, std::string_view name, ComponentTest test) {
-        for (const auto& c : node.components) {
-            if (!c.componentType) continue;
-            if (!name.empty() && c.type != name) continue;
-            if (const Component* probe = Probe(c.componentType); probe && test(*probe)) return true;
-        }
-        return false;
-    }
-
-    // A detached instance of the type answers "is it a T" without a scene.
-    const Component* Probe(const ComponentType* type) {
-        auto it = _probes.find(type);
-        if (it != _probes.end()) return it->second.get();
-        std::unique_ptr<Component> probe;
-        try {
-            probe = type->create();
-        } catch (...) {
-        }
-        return _probes.emplace(type, std::move(probe)).first->second.get();
-    }
-
     const SceneDescription& _desc;
-    const SceneAssets* _checkAssets;
-    SceneAssets* _applyAssets = nullptr;
-    std::map<std::string, SceneObject*, std::less<>>* _objects = nullptr;
-    std::map<std::string, const Node*, std::less<>> _nodes;
+    SceneAssets& _assets;
+    const ObjectMap& _objects;
     std::set<std::string, std::less<>> _ambiguous;
-    std::map<const ComponentType*, std::unique_ptr<Component>> _probes;
-    std::string _problem;
 };
-
-void CheckNode(const Node& node, const SceneDescription& desc, const SceneAssets& assets, Resolver& resolver,
-               std::vector<PackageError>& problems) {
-    if (!node.templateName.empty() && !assets.TemplateDescription(node.templateName))
-        problems.emplace_back(
-            desc.File(), desc.Entry(),
-            "is an instance of the template '" + node.templateName + "', which the package does not hold",
-            node.path);
-    for (const auto& c : node.components) {
-        if (!c.hasFields || !c.fieldsType) continue;
-        c.fields.ForEachMember([&](std::string_view key, const JsonValue& value) {
-            const FieldInfo* field = c.fieldsType->FindField(key);
-            if (!field) return true;  // reported while parsing
-            MappingContext ctx(&resolver);
-            PathScope scope(ctx, key);
-            if (!field->Check(value, ctx))
-                problems.emplace_back(desc.File(), desc.Entry(), ctx.ErrorText(), node.path,
-                                      ctx.ErrorPath().empty() ? std::string(key) : ctx.ErrorPath());
-            return true;
-        });
-    }
-    for (const Node& child : node.children) CheckNode(child, desc, assets, resolver, problems);
-}
 
 struct Made {
     const SceneDescription::ComponentEntry* entry;
@@ -363,57 +260,129 @@ struct Made {
     const Node* node;
 };
 
-SceneObject* CreateNode(const Node& node, SceneObject* parent, Runtime& runtime, Scene* scene,
-                        SceneAssets& assets, const SceneDescription& desc, std::vector<Made>& made,
-                        std::map<std::string, SceneObject*, std::less<>>& objects) {
-    SceneObject* o = nullptr;
-    if (!node.templateName.empty()) {
-        SceneObject* t = assets.Template(node.templateName);
-        if (!t)
-            throw PackageError(
-                desc.File(), desc.Entry(),
-                "is an instance of the template '" + node.templateName + "', which the package does not hold",
-                node.path);
-        if (!scene)
-            throw PackageError(desc.File(), desc.Entry(),
-                               "a template cannot hold an instance of another template", node.path);
-        // Root copies go to the active scene, which the scene manager makes the new scene first.
-        o = runtime.Instantiate(*t, parent);
-        if (!o || o->GetScene() != scene)
-            throw PackageError(desc.File(), desc.Entry(), "the template copy did not land in the scene",
-                               node.path);
-        o->SetName(node.name);
-    } else if (parent) {
-        o = runtime.CreateObject(node.name, parent);
-    } else if (scene) {
-        o = runtime.CreateObjectInScene(node.name, *scene);
-    } else {
-        o = runtime.CreateTemplate(node.name);
+struct Builder {
+    Runtime& runtime;
+    Scene* scene;
+    SceneAssets& assets;
+    const SceneDescription& desc;
+    bool dryRun;
+    std::vector<PackageError>& problems;
+    std::vector<Made> made;
+    ObjectMap objects;
+    std::vector<SceneObject*> roots;  // everything to destroy on failure
+
+    void Problem(const std::string& what, const std::string& object, const std::string& field = {}) {
+        problems.emplace_back(desc.File(), desc.Entry(), what, object, field);
     }
-    objects.emplace(node.path, o);
-    Transform& t = o->GetTransform();
-    if (node.templateName.empty() || node.hasPosition) t.SetLocalPosition(node.position);
-    if (node.templateName.empty() || node.hasRotation) t.SetLocalRotation(node.rotation);
-    if (node.templateName.empty() || node.hasScale) t.SetLocalScale(node.scale);
-    o->SetActive(node.active);
-    for (const auto& c : node.components) {
-        std::unique_ptr<Component> component;
-        try {
-            component = c.componentType->create();
-        } catch (const std::exception& e) {
-            throw PackageError(desc.File(), desc.Entry(),
-                               "component " + c.type + " failed while being created: " + e.what(), node.path);
-        } catch (...) {
-            throw PackageError(desc.File(), desc.Entry(),
-                               "component " + c.type + " failed while being created", node.path);
+
+    // A template copy's own children can be referred to by path too.
+    void MapCopy(SceneObject& o, const std::string& path) {
+        objects.emplace(path, &o);
+        for (Transform* child : o.GetTransform().Children())
+            MapCopy(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());
+    }
+
+    SceneObject* Create(const Node& node, SceneObject* parent) {
+        SceneObject* o = nullptr;
+        if (!node.templateName.empty()) {
+            SceneObject* t = assets.Template(node.templateName);
+            if (!t) {
+                Problem("is an instance of the template '" + node.templateName +
+                            "', which the package does not hold",
+                        node.path);
+                return nullptr;
+            }
+            if (!scene && !dryRun) {
+                Problem("a template cannot hold an instance of another template", node.path);
+                return nullptr;
+            }
+            if (!parent && dryRun) {
+                // Outside every scene: the copy hangs under a template of its own for the check.
+                parent = runtime.CreateTemplate(node.name);
+                roots.push_back(parent);
+            }
+            // Root copies go to the active scene, which the scene manager made the new scene first.
+            o = runtime.Instantiate(*t, parent);
+            if (!o || (!parent && o->GetScene() != scene)) {
+                Problem("the template copy did not land in the scene", node.path);
+                if (o) runtime.DestroyImmediate(o);
+                return nullptr;
+            }
+            o->SetName(node.name);
+            MapCopy(*o, node.path);
+        } else if (parent && parent->IsTemplate()) {
+            // CreateObject under a template would open an "Untitled" scene for the child.
+            o = runtime.CreateTemplate(node.name);
+            o->GetTransform().SetParent(&parent->GetTransform(), false);
+        } else if (parent) {
+            o = runtime.CreateObject(node.name, parent);
+        } else if (scene && !dryRun) {
+            o = runtime.CreateObjectInScene(node.name, *scene);
+        } else {
+            o = runtime.CreateTemplate(node.name);
         }
-        Component* raw = o->AddComponent(std::move(component));
-        if (!c.enabled) raw->SetEnabled(false);
-        made.push_back({&c, raw, &node});
+        if (!parent) roots.push_back(o);
+        objects.emplace(node.path, o);
+        Transform& t = o->GetTransform();
+        if (node.templateName.empty() || node.hasPosition) t.SetLocalPosition(node.position);
+        if (node.templateName.empty() || node.hasRotation) t.SetLocalRotation(node.rotation);
+        if (node.templateName.empty() || node.hasScale) t.SetLocalScale(node.scale);
+        o->SetActive(node.active);
+        for (const auto& c : node.components) {
+            std::unique_ptr<Component> component;
+            try {
+                component = c.componentType->create();
+            } catch (const std::exception& e) {
+                Problem("component " + c.type + " failed while being created: " + e.what(), node.path);
+                continue;
+            } catch (...) {
+                Problem("component " + c.type + " failed while being created", node.path);
+                continue;
+            }
+            Component* raw = o->AddComponent(std::move(component));
+            if (!c.enabled) raw->SetEnabled(false);
+            made.push_back({&c, raw, &node});
+        }
+        for (const Node& child : node.children) Create(child, o);
+        return o;
     }
-    for (const Node& child : node.children) CreateNode(child, o, runtime, scene, assets, desc, made, objects);
-    return o;
-}
+
+    void CheckFields(Resolver& resolver) {
+        for (const Made& m : made) {
+            if (!m.entry->hasFields || !m.entry->fieldsType) continue;
+            m.entry->fields.ForEachMember([&](std::string_view key, const JsonValue& value) {
+                const FieldInfo* field = m.entry->fieldsType->FindField(key);
+                if (!field) return true;  // reported while parsing
+                MappingContext ctx(&resolver);
+                PathScope scope(ctx, key);
+                if (!field->Check(value, ctx))
+                    Problem(ctx.ErrorText(), m.node->path,
+                            ctx.ErrorPath().empty() ? std::string(key) : ctx.ErrorPath());
+                return true;
+            });
+        }
+    }
+
+    void ApplyFields(Resolver& resolver) {
+        for (const Made& m : made) {
+            if (!m.entry->hasFields || !m.entry->fieldsType) continue;
+            void* self = m.entry->componentType->self(*m.component);
+            m.entry->fields.ForEachMember([&](std::string_view key, const JsonValue& value) {
+                if (const FieldInfo* field = m.entry->fieldsType->FindField(key)) {
+                    MappingContext ctx(&resolver);
+                    PathScope scope(ctx, key);
+                    field->Apply(value, self, ctx);
+                }
+                return true;
+            });
+        }
+    }
+
+    void DestroyAll() {
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            if (!(*it)->IsDestroyed()) runtime.DestroyImmediate(*it);
+    }
+};
 
 }  // namespace
 
@@ -453,57 +422,54 @@ std::unique_ptr<SceneDescription> SceneDescription::Parse(std::string_view text,
 }
 
 const SceneDescription::Node* SceneDescription::FindNode(std::string_view path) const {
-    std::map<std::string, const Node*, std::less<>> index;
-    std::set<std::string, std::less<>> ambiguous;
-    IndexNodes(_roots, index, ambiguous);
-    auto it = index.find(path);
-    return it == index.end() ? nullptr : it->second;
+    std::vector<const Node*> stack;
+    for (const Node& n : _roots) stack.push_back(&n);
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n->path == path) return n;
+        for (const Node& c : n->children) stack.push_back(&c);
+    }
+    return nullptr;
 }
 
-void SceneDescription::Check(const SceneAssets& assets, std::vector<PackageError>& problems) const {
-    Resolver resolver(*this, assets);
-    for (const Node& n : _roots) CheckNode(n, *this, assets, resolver, problems);
+std::vector<SceneObject*> SceneDescription::Build(Runtime& runtime, Scene* scene, SceneAssets& assets,
+                                                  bool dryRun, std::vector<PackageError>& problems) const {
+    const size_t before = problems.size();
+    Builder b{runtime, scene, assets, *this, dryRun, problems, {}, {}, {}};
+    std::vector<SceneObject*> roots;
+    // Nothing wakes until every field is filled; a failed build is destroyed before anything woke.
+    runtime.BeginAwakeBatch();
+    try {
+        for (const Node& n : _roots)
+            if (SceneObject* o = b.Create(n, nullptr)) roots.push_back(o);
+        Resolver resolver(*this, assets, b.objects);
+        b.CheckFields(resolver);
+        if (problems.size() == before && !dryRun) b.ApplyFields(resolver);
+    } catch (const PackageError& e) {
+        problems.push_back(e);
+    } catch (const std::exception& e) {
+        problems.emplace_back(_file, _entry, e.what());
+    }
+    if (dryRun || problems.size() != before) {
+        b.DestroyAll();
+        roots.clear();
+    }
+    runtime.EndAwakeBatch();
+    return roots;
 }
 
 std::vector<SceneObject*> SceneDescription::Instantiate(Runtime& runtime, Scene* scene,
                                                         SceneAssets& assets) const {
-    std::vector<SceneObject*> roots;
-    std::vector<Made> made;
-    std::map<std::string, SceneObject*, std::less<>> objects;
-    runtime.BeginAwakeBatch();
-    try {
-        for (const Node& n : _roots)
-            roots.push_back(CreateNode(n, nullptr, runtime, scene, assets, *this, made, objects));
-        Resolver resolver(*this, assets, objects);
-        for (const Made& m : made) {
-            if (!m.entry->hasFields || !m.entry->fieldsType) continue;
-            void* self = m.entry->componentType->self(*m.component);
-            std::string failedField;
-            m.entry->fields.ForEachMember([&](std::string_view key, const JsonValue& value) {
-                const FieldInfo* field = m.entry->fieldsType->FindField(key);
-                if (!field) return true;
-                MappingContext ctx(&resolver);
-                PathScope scope(ctx, key);
-                field->Apply(value, self, ctx);
-                if (!resolver.Problem().empty()) {
-                    failedField = std::string(key);
-                    return false;
-                }
-                return true;
-            });
-            if (!failedField.empty())
-                throw PackageError(_file, _entry, resolver.Problem(), m.node->path, failedField);
-        }
-    } catch (...) {
-        for (SceneObject* r : roots) runtime.DestroyImmediate(r);
-        // Objects made before the failing one but not yet under a root.
-        for (auto& [path, o] : objects)
-            if (!o->IsDestroyed() && !o->GetTransform().Parent()) runtime.DestroyImmediate(o);
-        runtime.EndAwakeBatch();
-        throw;
-    }
-    runtime.EndAwakeBatch();
+    std::vector<PackageError> problems;
+    auto roots = Build(runtime, scene, assets, false, problems);
+    if (!problems.empty()) throw problems.front();
     return roots;
+}
+
+void SceneDescription::Check(Runtime& runtime, SceneAssets& assets,
+                             std::vector<PackageError>& problems) const {
+    Build(runtime, nullptr, assets, true, problems);
 }
 
 }  // namespace ambient

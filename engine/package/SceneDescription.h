@@ -19,29 +19,30 @@ class Scene;
 class SceneObject;
 struct ComponentType;
 
-// What a scene description may refer to outside itself: the package's templates and records.
+// What a scene description may refer to outside itself: the package's templates and assets.
 class SceneAssets {
 public:
     virtual ~SceneAssets() = default;
     virtual const std::string& File() const = 0;
-    // Check side: the template's description, or nullptr.
-    virtual const class SceneDescription* TemplateDescription(std::string_view name) const = 0;
-    // Apply side: the template's root object.
+    // The template's root object, made on first use; nullptr when the package has no such template.
     virtual SceneObject* Template(std::string_view name) const = 0;
+    // An asset that is an engine object (made by the renderer), for Handle fields.
+    virtual Object* Asset(std::string_view name, std::string& error) const = 0;
     virtual bool CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const = 0;
     virtual std::shared_ptr<void> Record(std::string_view name, const TypeInfo& type,
-                                         SceneReferenceResolver::RecordFactory create) = 0;
+                                         PackageReferenceResolver::RecordFactory create) = 0;
 };
 
 // A scene or template entry parsed into objects, components and their field values (still JSON).
-// Check finds every problem without creating anything; Instantiate creates the objects, fills every
-// field, and only then lets the components wake, so Awake sees a complete scene.
+// Instantiate creates every object and component first, then checks every field and reference against
+// what it made, fills them, and only then lets the components wake, so Awake sees a complete scene and
+// a scene with any problem wakes nothing.
 class SceneDescription {
 public:
     struct ComponentEntry {
         std::string type;
         const ComponentType* componentType = nullptr;
-        const TypeInfo* fieldsType = nullptr;
+        const TypeInfo* fieldsType = nullptr;  // nullptr for a component without registered fields
         bool enabled = true;
         bool hasFields = false;
         JsonValue fields;
@@ -74,15 +75,18 @@ public:
     const std::vector<Node>& Roots() const { return _roots; }
     const Node* FindNode(std::string_view path) const;
 
-    // Field types and references, against the package's templates and records.
-    void Check(const SceneAssets& assets, std::vector<PackageError>& problems) const;
-
     // Creates the objects in `scene`, or as templates when `scene` is nullptr, and returns the roots.
-    // On failure (a component that throws while being created, a reference that cannot be made)
-    // everything created here is destroyed again and PackageError is thrown.
+    // On any problem (a field or reference that does not fit, a component that throws while being
+    // created) everything created here is destroyed again, before any hook ran, and the first
+    // problem is thrown as PackageError.
     std::vector<SceneObject*> Instantiate(Runtime& runtime, Scene* scene, SceneAssets& assets) const;
+    // The same as a dry run, outside every scene: appends every problem and leaves nothing behind.
+    void Check(Runtime& runtime, SceneAssets& assets, std::vector<PackageError>& problems) const;
 
 private:
+    std::vector<SceneObject*> Build(Runtime& runtime, Scene* scene, SceneAssets& assets, bool dryRun,
+                                    std::vector<PackageError>& problems) const;
+
     std::string _file, _entry;
     std::unique_ptr<JsonMapper> _mapper;  // owns the document the field values point into
     std::vector<Node> _roots;

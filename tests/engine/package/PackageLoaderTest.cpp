@@ -45,7 +45,6 @@ struct Probe : Component {
     std::string _label;
     Handle<SceneObject> _target;
     Handle<Probe> _peer;
-    Transform* _anchor = nullptr;
     std::shared_ptr<ProbeSettings> _settings;
     Handle<SceneObject> _prefab;
     float speedSeenInAwake = -1.0f;
@@ -65,13 +64,16 @@ AMBIENT_REGISTER_TYPE(Probe, [](auto& t) {
     t.Field("_label", &Probe::_label);
     t.Field("_target", &Probe::_target);
     t.Field("_peer", &Probe::_peer);
-    t.Field("_anchor", &Probe::_anchor);
     t.Field("_settings", &Probe::_settings);
     t.Field("_prefab", &Probe::_prefab);
 });
 
+// Throws when made for the n-th time from now (the package check makes one too).
 struct ThrowsWhenMade : Component {
-    ThrowsWhenMade() { throw std::runtime_error("no radar here"); }
+    static inline int countdown = 0;
+    ThrowsWhenMade() {
+        if (--countdown == 0) throw std::runtime_error("no radar here");
+    }
     ThrowsWhenMade(const ThrowsWhenMade& o) : Component(o) {}
 };
 
@@ -104,8 +106,8 @@ const char* FIRST = R"({
       "transform": {"position": [1, 2, 3], "scale": 2},
       "components": [{"type": "Probe", "fields": {
         "_speed": 4.5, "_count": 7, "_flag": true, "_label": "root",
-        "_target": {"object": "Root/Child"}, "_peer": {"object": "Other"},
-        "_anchor": {"object": "Root/Child"}, "_settings": {"asset": "Fast"},
+        "_target": "Root/Child", "_peer": {"object": "Other", "component": "Probe"},
+        "_settings": {"asset": "Fast"},
         "_prefab": {"template": "Spinner"}}}],
       "children": [{"name": "Child", "active": false, "transform": {"position": [0, 1, 0]}}]
     },
@@ -236,7 +238,6 @@ TEST_F(PackageLoaderTest, RoundTripFindsObjectsFieldsAndReferences) {
     EXPECT_TRUE(probe->_flag);
     EXPECT_EQ(probe->_label, "root");
     EXPECT_EQ(probe->_target.Get(), child);
-    EXPECT_EQ(probe->_anchor, &child->GetTransform());
     SceneObject* other = runtime.Find("Other");
     ASSERT_TRUE(other);
     EXPECT_EQ(probe->_peer.Get(), other->GetComponent<Probe>());
@@ -376,9 +377,13 @@ std::vector<BadScene> BadScenes() {
          With(GoodEntries(), first,
               scene(R"({"type": "Probe", "fields": {"_target": {"object": "Root/Nobody"}}})")),
          first, "Root/Holder", "_target", "Root/Nobody"},
-        {"reference to an object without the component",
+        {"reference to an object where a component is wanted",
          With(GoodEntries(), first, scene(R"({"type": "Probe", "fields": {"_peer": {"object": "Other"}}})")),
-         first, "Root/Holder", "_peer", "no component"},
+         first, "Root/Holder", "_peer", "another type"},
+        {"reference to a component the object does not have",
+         With(GoodEntries(), first,
+              scene(R"({"type": "Probe", "fields": {"_peer": {"object": "Other", "component": "Probe"}}})")),
+         first, "Root/Holder", "_peer", "'Other' has no component Probe"},
         {"dangling asset reference",
          With(GoodEntries(), first,
               scene(R"({"type": "Probe", "fields": {"_settings": {"asset": "Slow"}}})")),
@@ -425,20 +430,37 @@ TEST_F(PackageLoaderTest, CheckerReportsEveryProblemOfAPackage) {
                      R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]},
                                      {"name": "B", "components": [{"type": "Probe", "fields": {"_count": 1.5, "_target": {"object": "Z"}}}]}]})");
     e = With(e, "scenes/Second.json", R"({"objects": [{"name": "C", "active": "yes"}]})");
-    const auto problems = PackageChecker::Check(Write("check.ambpkg", e));
+    const auto problems = PackageChecker::Check(Write("check.ambpkg", e), &runtime);
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_EQ(problems[0].Object(), "A");
     EXPECT_EQ(problems[3].Entry(), "scenes/Second.json");
-    EXPECT_TRUE(PackageChecker::Check(Write("good.ambpkg", GoodEntries())).empty());
+    EXPECT_TRUE(PackageChecker::Check(Write("good.ambpkg", GoodEntries()), &runtime).empty());
+    EXPECT_EQ(SceneObjectCount(), 0) << "the check's dry run leaves nothing";
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Probe::live, 0);
 }
 
-TEST_F(PackageLoaderTest, ComponentThrowingWhileMadeFailsTheSceneAndLeavesNothing) {
+TEST_F(PackageLoaderTest, ComponentThrowingWhileMadeFailsTheLoadAndLeavesNothing) {
     const std::string first = "scenes/First.json";
-    auto package = Load(Write("test.ambpkg", With(GoodEntries(), first, R"({"objects": [
+    const std::string path = Write("test.ambpkg", With(GoodEntries(), first, R"({"objects": [
         {"name": "Before", "components": [{"type": "Probe"}], "children": [{"name": "Inner", "components": [{"type": "Probe"}]}]},
         {"template": "Spinner", "name": "Copy"},
         {"name": "Radar", "components": [{"type": "ThrowsWhenMade"}]},
-        {"name": "After", "components": [{"type": "Probe"}]}]})")));
+        {"name": "After", "components": [{"type": "Probe"}]}]})"));
+    // Caught by the package's own dry run of the scene: the package does not load.
+    ThrowsWhenMade::countdown = 1;
+    auto load = packages.LoadFromFileAsync(path);
+    Wait(load);
+    ASSERT_TRUE(load->Failed());
+    EXPECT_NE(load->Error().find(first + ": object 'Radar'"), std::string::npos) << load->Error();
+    EXPECT_NE(load->Error().find("no radar here"), std::string::npos) << load->Error();
+    EXPECT_EQ(SceneObjectCount(), 0);
+    runtime.Frame(0.02f);
+    EXPECT_EQ(Probe::live, 0);
+
+    // Failing only when the scene itself loads: the scene load fails and an empty scene runs.
+    ThrowsWhenMade::countdown = 2;
+    auto package = Load(path);
     ASSERT_TRUE(package);
     Wait(scenes.LoadSceneAsync("scenes/Second.json"));
     Probe::destroyed.clear();
@@ -446,11 +468,10 @@ TEST_F(PackageLoaderTest, ComponentThrowingWhileMadeFailsTheSceneAndLeavesNothin
     Wait(op);
     ASSERT_TRUE(op->Failed());
     EXPECT_NE(op->Error().find("object 'Radar'"), std::string::npos) << op->Error();
-    EXPECT_NE(op->Error().find("no radar here"), std::string::npos) << op->Error();
     EXPECT_EQ(Probe::destroyed, (std::vector<std::string>{"Second"}))
         << "unawoken components get no OnDestroy";
     EXPECT_EQ(SceneObjectCount(), 0);
-    EXPECT_TRUE(scenes.GetActiveScene());
+    ASSERT_TRUE(scenes.GetActiveScene());
     EXPECT_TRUE(scenes.GetActiveScene()->RootObjects().empty());
     runtime.Frame(0.02f);
     EXPECT_EQ(Probe::live, 1) << "only the template's probe is left";

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "PackageFixtures.h"
+
+namespace ambient {
+namespace {
+
+struct PackRun {
+    int status;
+    std::string output;
+};
+
+PackRun Pack(const std::string& args) {
+    const std::string command = std::string(AMBIENT_PACK) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    const int raw = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+std::filesystem::path FixtureDir() {
+    auto dir = std::filesystem::path(AMBIENT_BINARY_DIR) / "tests" / "bad-packages";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The bad fixtures are left in the build tree so they can be checked by hand too.
+TEST(AmbientPack, CheckFailsEveryBadFixtureWithOneLineNamingIt) {
+    for (const auto& bad : fixtures::BadArchives()) {
+        SCOPED_TRACE(bad.name);
+        const auto path = (FixtureDir() / (bad.name + ".ambpkg")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.bytes.data()), bad.bytes.size());
+        const PackRun r = Pack("check " + path);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output.rfind(path, 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(bad.expected), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    EXPECT_EQ(Pack("check " + (FixtureDir() / "absent.ambpkg").string()).status, 1);
+}
+
+TEST(AmbientPack, BuildListAndCheckAContentFolder) {
+    const auto dir = FixtureDir() / "content-src";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "manifest.json") << R"({"name": "tiny", "scenes": ["scenes/B.json", "scenes/A.json"],
+        "assets": [{"name": "Dot", "kind": "texture", "entry": "dot.png"}]})";
+    std::ofstream(dir / "scenes/A.json") << R"({"objects": [{"name": "A"}]})";
+    std::ofstream(dir / "scenes/B.json") << R"({"objects": [{"name": "B"}]})";
+    const auto png = fixtures::Png(1, 1);
+    std::ofstream(dir / "dot.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
+    const auto out = (FixtureDir() / "tiny.ambpkg").string();
+
+    PackRun r = Pack("build " + dir.string() + " -o " + out);
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = Pack("list " + out);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "package tiny\nscene scenes/B.json\nscene scenes/A.json\nasset Dot (texture)\n");
+    EXPECT_EQ(Pack("check " + out).status, 0);
+
+    // A folder whose package would not load is not written.
+    std::ofstream(dir / "scenes/A.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "Missing"}]}]})";
+    std::filesystem::remove(out);
+    r = Pack("build " + dir.string() + " -o " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("scenes/A.json: object 'A': unknown component type 'Missing'"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace ambient
