@@ -60,7 +60,8 @@ void JsonMapper::FromJsonOverwrite(std::string_view text, void* object, const Ty
     detail::ApplyRecord(root, object, type, ctx);
 }
 
-void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type, const MappingOptions& options) {
+void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
+                       const MappingOptions& options) {
     JsonMapper& mine = JsonMapper::ForThread();
     if (!mine.Busy()) return mine.FromJsonOverwrite(text, object, type, options);
     JsonMapper nested;

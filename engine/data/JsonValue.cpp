@@ -63,18 +63,9 @@ bool JsonValue::GetBool() const {
 }
 
 double JsonValue::GetDouble() const {
-    if (!_valid) return 0.0;
-    dom::element e = JsonValueAccess::Unwrap(*this);
-    switch (e.type()) {
-        case dom::element_type::INT64:
-            return static_cast<double>(int64_t(e));
-        case dom::element_type::UINT64:
-            return static_cast<double>(uint64_t(e));
-        case dom::element_type::DOUBLE:
-            return double(e);
-        default:
-            return 0.0;
-    }
+    double d = 0.0;
+    if (_valid && JsonValueAccess::Unwrap(*this).get_double().get(d)) return 0.0;
+    return d;
 }
 
 std::string_view JsonValue::GetString() const {
@@ -149,19 +140,7 @@ std::size_t JsonValue::Size() const {
 }
 
 static inline bool NumberOf(const dom::element& e, double& d) {
-    switch (e.type()) {
-        case dom::element_type::DOUBLE:
-            d = double(e);
-            return true;
-        case dom::element_type::INT64:
-            d = static_cast<double>(int64_t(e));
-            return true;
-        case dom::element_type::UINT64:
-            d = static_cast<double>(uint64_t(e));
-            return true;
-        default:
-            return false;
-    }
+    return !e.get_double().get(d);
 }
 
 std::size_t JsonValue::FindNonNumber(double maxMagnitude) const {
