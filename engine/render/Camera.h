@@ -6,6 +6,8 @@
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector3.h"
+#include "engine/data/EnumInfo.h"
+#include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace ambient {
@@ -13,6 +15,8 @@ namespace ambient {
 class RenderTexture;
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
+AMBIENT_ENUM(CameraClearFlags, {"SolidColor", CameraClearFlags::SolidColor},
+             {"Depth", CameraClearFlags::Depth}, {"Nothing", CameraClearFlags::Nothing})
 
 // A view of the scene. It looks along its object's forward (+z) with +y up. Orthographic cameras
 // show 2 × OrthographicSize world units from bottom to top; perspective ones FieldOfView degrees.
@@ -20,6 +24,8 @@ enum class CameraClearFlags { SolidColor, Depth, Nothing };
 // in front of the camera in world units; viewport points are the same as fractions of the target.
 class Camera : public Component {
 public:
+    AMBIENT_REFLECT(Camera);
+
     Camera();
     ~Camera() override;
 

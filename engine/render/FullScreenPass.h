@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace ambient {
@@ -15,6 +16,8 @@ class RenderTexture;
 // then copied back.
 class FullScreenPass : public Component {
 public:
+    AMBIENT_REFLECT(FullScreenPass);
+
     enum class InsertionPoint { BeforeImageEffects, AfterRendering };
 
     FullScreenPass() = default;

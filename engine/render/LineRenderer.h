@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
+#include "engine/data/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace ambient {
@@ -12,6 +13,8 @@ namespace ambient {
 // at the first point to the end values at the last, by distance along the line.
 class LineRenderer : public Renderer {
 public:
+    AMBIENT_REFLECT(LineRenderer);
+
     LineRenderer() = default;
     LineRenderer(const LineRenderer&) = default;
 

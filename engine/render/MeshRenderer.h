@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/data/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace ambient {
@@ -10,6 +11,8 @@ class Mesh;
 // Draws a mesh with its object's transform (one draw call per renderer).
 class MeshRenderer : public Renderer {
 public:
+    AMBIENT_REFLECT(MeshRenderer);
+
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer&) = default;
 

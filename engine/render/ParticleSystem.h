@@ -7,6 +7,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
 #include "engine/core/Vector3.h"
+#include "engine/data/EnumInfo.h"
+#include "engine/data/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace ambient {
@@ -23,12 +25,18 @@ struct Particle {
 
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemShape { Circle, Sphere, Cone };
+AMBIENT_ENUM(ParticleSystemSimulationSpace, {"Local", ParticleSystemSimulationSpace::Local},
+             {"World", ParticleSystemSimulationSpace::World})
+AMBIENT_ENUM(ParticleSystemShape, {"Circle", ParticleSystemShape::Circle},
+             {"Sphere", ParticleSystemShape::Sphere}, {"Cone", ParticleSystemShape::Cone})
 
 // Particles simulated on the CPU and drawn as camera-facing quads, one draw call per system.
 // Emission while playing follows EmissionRate (particles per second); Emit adds particles at once.
 // Both stop at MaxParticles.
 class ParticleSystem : public Renderer {
 public:
+    AMBIENT_REFLECT(ParticleSystem);
+
     ParticleSystem();
     ParticleSystem(const ParticleSystem& other);
 

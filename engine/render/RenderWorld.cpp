@@ -51,8 +51,10 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
     _cameras.clear();
     for (Camera* c : Camera::EnabledCameras())
         if (Belongs(*c, runtime)) _cameras.push_back(c);
-    std::stable_sort(_cameras.begin(), _cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // Insertion sort: stable without the buffer std::stable_sort allocates, and there are few cameras.
+    for (size_t i = 1; i < _cameras.size(); ++i)
+        for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
+            std::swap(_cameras[j], _cameras[j - 1]);
     if (_cameras.empty()) target.Clear(true, true, Color(0, 0, 0, 1));
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
@@ -64,6 +66,10 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
     _stats.drawCalls = RenderDevice::Get().DrawCalls();
     _stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderWorld::Attach(Runtime& runtime, std::shared_ptr<RenderTexture> target) {
+    runtime.SetRenderHook([this, &runtime, target = std::move(target)] { Render(runtime, *target); });
 }
 
 void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& target) {

@@ -24,6 +24,9 @@ public:
     // All cameras of `runtime` into `target` (cameras with their own target texture draw there).
     // Without a camera the target is cleared to black.
     void Render(Runtime& runtime, RenderTexture& target);
+    // Makes the runtime's frame draw into `target` after its after-frame hooks. The world must
+    // outlive the runtime's frames.
+    void Attach(Runtime& runtime, std::shared_ptr<RenderTexture> target);
     // One camera, with its effects and passes, into `target`.
     void RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& target);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 
 namespace ambient {
@@ -15,6 +16,8 @@ class Material;
 // its own copy with GetMaterial; from then on changes to it affect this renderer alone.
 class Renderer : public Component {
 public:
+    AMBIENT_REFLECT(Renderer);
+
     Renderer() = default;
     ~Renderer() override;
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/data/Reflect.h"
 #include "engine/render/Renderer.h"
 
 namespace ambient {
@@ -12,6 +13,8 @@ class Sprite;
 // material and texture that follow each other in draw order are drawn in one call.
 class SpriteRenderer : public Renderer {
 public:
+    AMBIENT_REFLECT(SpriteRenderer);
+
     SpriteRenderer() = default;
     SpriteRenderer(const SpriteRenderer&) = default;
 

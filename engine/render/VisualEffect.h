@@ -6,6 +6,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
+#include "engine/data/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 
@@ -27,6 +28,8 @@ public:
 // with the renderer's material.
 class VisualEffect : public Renderer {
 public:
+    AMBIENT_REFLECT(VisualEffect);
+
     VisualEffect() = default;
     VisualEffect(const VisualEffect&) = default;
 

@@ -11,7 +11,6 @@
 #include "engine/render/FrameSink.h"
 #include "engine/render/PngFrameSink.h"
 #include "engine/render/VideoFrameSink.h"
-#include "engine/render/Window.h"
 
 using namespace ambient;
 namespace fs = std::filesystem;
@@ -110,11 +109,6 @@ TEST(FrameSinks, VideoGoesThroughFfmpegAsRawFrames) {
         failed = true;
     }
     EXPECT_TRUE(failed);
-}
-
-TEST(WindowSmoke, OpensWhenADisplayExists) {
-    if (!Window::Available()) GTEST_SKIP() << "no display (run under xvfb-run to test the window)";
-    GTEST_SKIP() << "a window needs its own process: one GL context at a time (see scripts/window-smoke)";
 }
 
 }  // namespace

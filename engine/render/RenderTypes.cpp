@@ -1,0 +1,100 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/data/ValueCodecs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FullScreenPass.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VisualEffect.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace ambient {
+
+AMBIENT_REGISTER_TYPE(Camera, [](auto& t) {
+    t.Field("_orthographic", &Camera::_orthographic)
+        .Field("_orthographicSize", &Camera::_orthographicSize)
+        .Field("_fieldOfView", &Camera::_fieldOfView)
+        .Field("_nearClipPlane", &Camera::_nearClipPlane)
+        .Field("_farClipPlane", &Camera::_farClipPlane)
+        .Field("_backgroundColor", &Camera::_backgroundColor)
+        .Field("_clearFlags", &Camera::_clearFlags)
+        .Field("_depth", &Camera::_depth);
+});
+
+AMBIENT_REGISTER_TYPE(Renderer, [](auto& t) {
+    t.Field("_sortingLayerID", &Renderer::_sortingLayerID).Field("_sortingOrder", &Renderer::_sortingOrder);
+});
+
+AMBIENT_REGISTER_TYPE(SpriteRenderer, [](auto& t) {
+    t.template Base<Renderer>()
+        .Field("_color", &SpriteRenderer::_color)
+        .Field("_flipX", &SpriteRenderer::_flipX)
+        .Field("_flipY", &SpriteRenderer::_flipY);
+});
+
+AMBIENT_REGISTER_TYPE(LineRenderer, [](auto& t) {
+    t.template Base<Renderer>()
+        .Field("_positions", &LineRenderer::_positions)
+        .Field("_startWidth", &LineRenderer::_startWidth)
+        .Field("_endWidth", &LineRenderer::_endWidth)
+        .Field("_widthMultiplier", &LineRenderer::_widthMultiplier)
+        .Field("_startColor", &LineRenderer::_startColor)
+        .Field("_endColor", &LineRenderer::_endColor)
+        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace);
+});
+
+AMBIENT_REGISTER_TYPE(MeshRenderer, [](auto& t) { t.template Base<Renderer>(); });
+
+AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
+    t.template Base<Renderer>()
+        .Field("_startLifetime", &ParticleSystem::_startLifetime)
+        .Field("_startSpeed", &ParticleSystem::_startSpeed)
+        .Field("_startSize", &ParticleSystem::_startSize)
+        .Field("_startRotation", &ParticleSystem::_startRotation)
+        .Field("_startColor", &ParticleSystem::_startColor)
+        .Field("_maxParticles", &ParticleSystem::_maxParticles)
+        .Field("_gravityModifier", &ParticleSystem::_gravityModifier)
+        .Field("_simulationSpace", &ParticleSystem::_simulationSpace)
+        .Field("_playOnAwake", &ParticleSystem::_playOnAwake)
+        .Field("_emissionRate", &ParticleSystem::_emissionRate)
+        .Field("_shape", &ParticleSystem::_shape)
+        .Field("_shapeRadius", &ParticleSystem::_shapeRadius)
+        .Field("_shapeAngle", &ParticleSystem::_shapeAngle)
+        .Field("_forceEnabled", &ParticleSystem::_forceEnabled)
+        .Field("_force", &ParticleSystem::_force)
+        .Field("_pivot", &ParticleSystem::_pivot);
+});
+
+AMBIENT_REGISTER_TYPE(VisualEffect, [](auto& t) {
+    t.template Base<Renderer>().Field("_playing", &VisualEffect::_playing);
+});
+
+AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
+    t.Field("_isEnabled", &FullScreenPass::_isEnabled).Field("_profilerTag", &FullScreenPass::_profilerTag);
+});
+
+namespace {
+template <class T>
+void Add(ComponentRegistry& registry, const char* name) {
+    TypeOf<T>();
+    if (!registry.Find(typeid(T))) registry.Register<T>(name);
+}
+}  // namespace
+
+void RegisterRenderTypes() {
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    TypeOf<Renderer>();
+    Add<Camera>(registry, "Camera");
+    Add<SpriteRenderer>(registry, "SpriteRenderer");
+    Add<LineRenderer>(registry, "LineRenderer");
+    Add<MeshRenderer>(registry, "MeshRenderer");
+    Add<ParticleSystem>(registry, "ParticleSystem");
+    Add<VisualEffect>(registry, "VisualEffect");
+    Add<FullScreenPass>(registry, "FullScreenPass");
+}
+
+}  // namespace ambient
