@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ambient {
+
+class IHostConnection;
+class PackageManager;
+class Runtime;
+class SceneManager;
+class SceneObject;
+
+// The runtime as a host sees it: the scene runtime with the package layer wired in and the
+// long-lived objects in place ("GameObject" with the scene loader, "UnityShim" with the bridge).
+// Component types of the modules above host/ are registered by the caller before construction.
+//
+// The host it is given receives the callbacks of everything this app runs (its frames, its start-up
+// and its shutdown). The long-lived components keep their static slots, so only one app may live in
+// a process at a time; constructing a second throws std::logic_error.
+class AmbientApp {
+public:
+    static constexpr std::string_view UNITY_SHIM_OBJECT_NAME = "UnityShim";
+
+    explicit AmbientApp(IHostConnection* host = nullptr);
+    ~AmbientApp();
+    AmbientApp(const AmbientApp&) = delete;
+    AmbientApp& operator=(const AmbientApp&) = delete;
+
+    static bool Alive();
+
+    Runtime& GetRuntime() { return *_runtime; }
+    // None detaches the host; callbacks are then only logged.
+    void SetHost(IHostConnection* host) { _host = host; }
+    IHostConnection* Host() const { return _host; }
+    PackageManager& Packages() { return *_packages; }
+
+    // Safe from any thread; delivered at the start of the next frame.
+    void PostMessage(std::string target, std::string method, std::string text);
+    void Frame(float dt);
+
+private:
+    class Claim {
+    public:
+        Claim();
+        ~Claim();
+        Claim(const Claim&) = delete;
+        Claim& operator=(const Claim&) = delete;
+    };
+
+    Claim _claim;
+    IHostConnection* _host = nullptr;
+    std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<PackageManager> _packages;
+    std::unique_ptr<SceneManager> _scenes;
+};
+
+}  // namespace ambient

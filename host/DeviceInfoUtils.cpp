@@ -1,0 +1,7 @@
+#include "host/DeviceInfoUtils.h"
+
+namespace ambient {
+
+void DeviceInfoUtils::PrintGraphicsDeviceInfo() {}
+
+}  // namespace ambient
