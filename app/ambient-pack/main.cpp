@@ -9,6 +9,12 @@
 #include "engine/package/PackageChecker.h"
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
+#ifdef AMBIENT_PACK_WITH_MODULES
+#include "app/capi/AmbientModules.h"
+#endif
+#ifdef AMBIENT_PACK_WITH_RENDER
+#include "engine/render/RenderTypes.h"
+#endif
 
 using namespace ambient;
 
@@ -63,6 +69,12 @@ int List(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef AMBIENT_PACK_WITH_RENDER
+    RegisterRenderTypes();
+#endif
+#ifdef AMBIENT_PACK_WITH_MODULES
+    RegisterAllModules();
+#endif
     CLI::App app{"Builds, checks and lists ambient scene packages"};
     app.require_subcommand(1);
 
