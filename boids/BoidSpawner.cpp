@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/package/ReferenceCodecs.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/scene/Runtime.h"
 #include "signal/Exceptions.h"
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "boids/BoidsTypes.h"
+#include "engine/data/JsonMapper.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "signal/Exceptions.h"
 #include "tests/boids/TestBoids.h"
 
@@ -173,6 +176,27 @@ TEST_F(BoidSimulatorTest, ChangingTheCollectionsDuringAStepIsRejected) {
     simulator.AddBoid(&b);
     EXPECT_THROW(simulator.FindWithinRadius({0, 0}, 10, [&](const IBoid&) { simulator.RemoveBoid(&b); }),
                  InvalidOperationException);
+}
+
+TEST(BoidSettings, IsFilledFromJsonByFieldName) {
+    BoidSettings s;
+    s.AvoidRadius = 9;
+    JsonMapper::ForThread().FromJsonOverwrite(
+        R"({"Bounds": {"x": -5, "y": 0, "width": 10, "height": 20}, "MaximumForce": 3, "FlockEnabled": true,
+            "FlockRadius": 2.5, "Unknown": 1})",
+        s);
+    EXPECT_EQ(s.Bounds.x, -5);
+    EXPECT_EQ(s.Bounds.height, 20);
+    EXPECT_EQ(s.MaximumForce, 3);
+    EXPECT_TRUE(s.FlockEnabled);
+    EXPECT_EQ(s.FlockRadius, 2.5f);
+    EXPECT_EQ(s.AvoidRadius, 9);  // missing keys keep their values
+
+    RegisterBoidsTypes();
+    for (const char* name :
+         {"BoidComponent", "BoidSpawner", "MouseBoidForce", "RadarBoidForce", "RadarRepelBoidForce",
+          "RadialAttractForce", "DragonflyBoidForce", "PIDController"})
+        EXPECT_NE(ComponentRegistry::Instance().Find(name), nullptr) << name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/JsonMapper.h"
 #include "signal/Exceptions.h"
 
 namespace ambient {
@@ -82,6 +83,16 @@ TEST(PIDController, LimitsTheIntegralAndTheOutput) {
     EXPECT_EQ(pid.iStored, 0);
     EXPECT_EQ(pid.errorLast, 0);
     EXPECT_EQ(pid.value, 3);
+}
+
+TEST(PIDController, TuningIsSetFromJsonWithTheDerivativeTypeByName) {
+    PIDController pid;
+    JsonMapper::ForThread().FromJsonOverwrite(R"({"PGain": 3, "DType": "errorChangeRate", "outMax": 2})",
+                                              pid);
+    EXPECT_EQ(pid.PGain, 3);
+    EXPECT_EQ(pid.DType, DerivativeType::errorChangeRate);
+    EXPECT_EQ(pid.outMax, 2);
+    EXPECT_EQ(pid.IGain, 0.02f);
 }
 
 }  // namespace
