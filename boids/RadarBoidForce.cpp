@@ -7,7 +7,9 @@
 namespace ambient {
 
 AMBIENT_REGISTER_TYPE(RadarBoidForce, [](auto& t) {
-    t.Field("_initialCovariance", &RadarBoidForce::_initialCovariance)
+    t.Field("dataArray", &RadarBoidForce::dataArray)
+        .Field("trackingPoint", &RadarBoidForce::trackingPoint)
+        .Field("_initialCovariance", &RadarBoidForce::_initialCovariance)
         .Field("_processNoise", &RadarBoidForce::_processNoise)
         .Field("_measurementNoise", &RadarBoidForce::_measurementNoise)
         .Field("Radius", &RadarBoidForce::Radius)

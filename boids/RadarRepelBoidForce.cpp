@@ -8,7 +8,8 @@
 namespace ambient {
 
 AMBIENT_REGISTER_TYPE(RadarRepelBoidForce, [](auto& t) {
-    t.Field("Power", &RadarRepelBoidForce::Power)
+    t.Field("dataArray", &RadarRepelBoidForce::dataArray)
+        .Field("Power", &RadarRepelBoidForce::Power)
         .Field("SearchRadius", &RadarRepelBoidForce::SearchRadius)
         .Field("MaximumVelocityValue", &RadarRepelBoidForce::MaximumVelocityValue)
         .Field("Cutoff", &RadarRepelBoidForce::Cutoff);

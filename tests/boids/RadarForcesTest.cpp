@@ -4,6 +4,7 @@
 
 #include "boids/RadarBoidForce.h"
 #include "boids/RadarRepelBoidForce.h"
+#include "engine/data/JsonMapper.h"
 #include "engine/scene/Runtime.h"
 #include "radar/RadarData.h"
 #include "radar/RadarDataAccessor.h"
@@ -130,6 +131,22 @@ TEST_F(RadarForces, RepelIsZeroWithoutAccessorOrData) {
     radar->radarProcessed.velocityCorrected.assign(144, 32);
     rt.DestroyImmediate(accessor);
     EXPECT_EQ(repel->CalculateForce(PointBoid({0.3f, 0.3f})), Vector2(0, 0));
+}
+
+TEST(RadarForceTuning, ArraysAndTrackingPointsAreSetByName) {
+    RadarBoidForce pull;
+    EXPECT_EQ(pull.dataArray, DataArray::DepthSpacialSmoothed);
+    EXPECT_EQ(pull.trackingPoint, TrackingPoint::TemporalSpacialSmooth);
+    EXPECT_EQ(pull.MaximumDepth, 7);
+    JsonMapper::ForThread().FromJsonOverwrite(
+        R"({"dataArray": "Depth", "trackingPoint": "Tracking", "Power": 3})", pull);
+    EXPECT_EQ(pull.dataArray, DataArray::Depth);
+    EXPECT_EQ(pull.trackingPoint, TrackingPoint::Tracking);
+    EXPECT_EQ(pull.Power, 3);
+    RadarRepelBoidForce repel;
+    EXPECT_EQ(repel.dataArray, DataArray::VelocityCorrected);
+    EXPECT_EQ(repel.Cutoff, 0.5f);
+    EXPECT_EQ(repel.MaximumVelocityValue, 32);
 }
 
 }  // namespace
