@@ -61,14 +61,29 @@ void LineRenderer::Collect(DrawList& list, const Camera& camera) {
     std::uint32_t first = 0;
     RenderVertex* v = list.AddVertices(static_cast<std::uint32_t>(n * 2), first);
     Vector3 lastSide(0, 1, 0);
+    auto sideOf = [&](size_t a, size_t b) {
+        const Vector3 side = Vector3::Cross(view, _world[b] - _world[a]);
+        // Coincident points or a segment along the view have no side of their own: keep the last one.
+        if (side.SqrMagnitude() > 1e-12f) lastSide = side.Normalized();
+        return lastSide;
+    };
     for (size_t i = 0; i < n; ++i) {
         const float t = total > 0 ? _distance[i] / total : static_cast<float>(i) / static_cast<float>(n - 1);
-        const Vector3 tangent = _world[std::min(i + 1, n - 1)] - _world[i > 0 ? i - 1 : 0];
-        Vector3 side = Vector3::Cross(view, tangent);
-        // Coincident points or a line along the view have no side of their own: keep the last one.
-        if (side.SqrMagnitude() > 1e-12f) lastSide = side.Normalized();
-        side = lastSide;
-        const float half = 0.5f * _widthMultiplier * (_startWidth + (_endWidth - _startWidth) * t);
+        Vector3 side;
+        float mitre = 1;
+        if (i == 0) {
+            side = sideOf(0, 1);
+        } else if (i + 1 == n) {
+            side = sideOf(n - 2, n - 1);
+        } else {
+            // Joints are mitred so the strip keeps its width through a bend, up to twice as wide at
+            // sharp turns instead of a spike.
+            const Vector3 before = sideOf(i - 1, i), after = sideOf(i, i + 1);
+            const Vector3 sum = before + after;
+            side = sum.SqrMagnitude() > 1e-12f ? sum.Normalized() : after;
+            mitre = 1 / std::max(Vector3::Dot(side, after), 0.5f);
+        }
+        const float half = 0.5f * mitre * _widthMultiplier * (_startWidth + (_endWidth - _startWidth) * t);
         const Color c = Color::LerpUnclamped(_startColor, _endColor, t);
         const std::uint8_t cr = ToByte(c.r), cg = ToByte(c.g), cb = ToByte(c.b), ca = ToByte(c.a);
         const Vector3 a = _world[i] + side * half, b = _world[i] - side * half;

@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderOutput.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -95,6 +96,35 @@ TEST_F(MaterialTest, TexturesCheckTheirPixelData) {
     EXPECT_EQ(t->Width(), 3);
     EXPECT_EQ(t->Name(), "tex");
     EXPECT_THROW(t->SetPixels(tooFew), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderOutputSize, ParsesWidthByHeight) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w, h;
+    };
+    const Case cases[] = {{"1920x1080", true, 1920, 1080},
+                          {"320X180", true, 320, 180},
+                          {"0x10", false, 0, 0},
+                          {"10x", false, 0, 0},
+                          {"x10", false, 0, 0},
+                          {"10x10x", false, 0, 0},
+                          {"-5x10", false, 0, 0},
+                          {"99999x10", false, 0, 0},
+                          {"1920", false, 0, 0}};
+    for (const Case& c : cases) {
+        int w = -1, h = -1;
+        EXPECT_EQ(RenderOutput::ParseSize(c.text, w, h), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "engine/render/RenderOutput.h"
+
+#include <charconv>
+
+#include "engine/render/FrameSink.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Runtime.h"
+
+namespace ambient {
+
+bool RenderOutput::ParseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto a = std::from_chars(text.data(), text.data() + x, w);
+    auto b = std::from_chars(text.data() + x + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != end) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+RenderOutput::RenderOutput(const Options& options) : _options(options) {
+    if (options.window)
+        _window = std::make_unique<Window>(options.width, options.height, "ambient-player");
+    else
+        _context = GraphicsContext::CreateOffscreen();
+    _target = RenderTexture::Create(options.width, options.height, true);
+    Screen::SetSize(options.width, options.height);
+    _world = std::make_unique<RenderWorld>();
+    if (!options.out.empty()) _sink = FrameSink::ForPath(options.out, options.framesPerSecond);
+}
+
+RenderOutput::~RenderOutput() {
+    // GL objects go before the context they live in.
+    _sink.reset();
+    _world.reset();
+    _target.reset();
+}
+
+void RenderOutput::Attach(Runtime& runtime) {
+    runtime.SetRenderHook([this, &runtime] {
+        _world->Render(runtime, *_target);
+        Deliver();
+    });
+}
+
+void RenderOutput::Deliver() {
+    if (_sink) {
+        _target->ReadPixels(_pixels);
+        _sink->Write(_pixels, _target->Width(), _target->Height());
+    }
+    if (_window) {
+        _window->Present(*_target);
+        _window->PollEvents();
+    }
+}
+
+bool RenderOutput::KeepRunning() {
+    if (!_window) return true;
+    _window->PollEvents();
+    return !_window->ShouldClose();
+}
+
+void RenderOutput::Finish() {
+    if (_sink) _sink->Finish();
+}
+
+const RenderStats& RenderOutput::Stats() const {
+    return _world->Stats();
+}
+
+}  // namespace ambient

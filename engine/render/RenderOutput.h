@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/RenderStats.h"
+
+namespace ambient {
+
+class FrameSink;
+class GraphicsContext;
+class RenderTexture;
+class RenderWorld;
+class Runtime;
+class Window;
+
+// Everything a player needs to show a runtime's frames: the GL context (headless, or a desktop
+// window), the frame's target, the renderer, and where finished frames go.
+class RenderOutput {
+public:
+    struct Options {
+        int width = 1920;
+        int height = 1080;
+        std::string out;  // FILE.mp4, FILE.png or DIR/; empty: nothing is written
+        bool window = false;
+        int framesPerSecond = 30;  // of the written video
+    };
+
+    // Throws GraphicsError (no context or window) or std::invalid_argument (a bad --out).
+    explicit RenderOutput(const Options& options);
+    ~RenderOutput();
+    RenderOutput(const RenderOutput&) = delete;
+    RenderOutput& operator=(const RenderOutput&) = delete;
+
+    // "WxH" with both sides in 1..16384; false for anything else.
+    static bool ParseSize(std::string_view text, int& width, int& height);
+
+    // The runtime draws into the target after its after-frame hooks, and each finished frame goes
+    // to the sink and the window.
+    void Attach(Runtime& runtime);
+    // False once the window was closed (Esc or its close button); always true headless.
+    bool KeepRunning();
+    // Completes the output file; throws std::runtime_error when it could not be written.
+    void Finish();
+
+    RenderWorld& World() { return *_world; }
+    RenderTexture& Target() { return *_target; }
+    const RenderStats& Stats() const;
+
+private:
+    void Deliver();
+
+    Options _options;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<GraphicsContext> _context;
+    std::shared_ptr<RenderTexture> _target;
+    std::unique_ptr<RenderWorld> _world;
+    std::unique_ptr<FrameSink> _sink;
+    std::vector<std::uint8_t> _pixels;
+};
+
+}  // namespace ambient
