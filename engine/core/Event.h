@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace ambient {
 
@@ -43,10 +43,7 @@ public:
         const size_t n = _entries.size();
         try {
             for (size_t i = 0; i < n; ++i)
-                if (_entries[i].id != 0) {
-                    Callback cb = _entries[i].callback;  // the vector may grow during the call
-                    cb(args...);
-                }
+                if (_entries[i].id != 0) _entries[i].callback(args...);  // a deque keeps it in place
         } catch (...) {
             --_invoking;
             if (_invoking == 0) Compact();
@@ -64,7 +61,7 @@ private:
     void Compact() {
         std::erase_if(_entries, [](const Entry& e) { return e.id == 0; });
     }
-    std::vector<Entry> _entries;
+    std::deque<Entry> _entries;  // growing never moves an entry that is being called
     Id _nextId = 0;
     int _invoking = 0;
 };

@@ -489,7 +489,7 @@ void Runtime::ForEachRunning(Hook hook, std::string_view name) {
     }
 }
 
-void Runtime::Frame(float dt) {
+void Runtime::Frame(double dt) {
     Runtime* previous = g_current;
     g_current = this;
     Time::SetCurrent(&_clock);

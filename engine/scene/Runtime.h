@@ -104,7 +104,8 @@ public:
     bool DeliverMessage(std::string_view target, std::string_view method, std::string_view text);
 
     // ---- frame ----
-    void Frame(float dt);
+    // Durations are doubles so that a week of 1/60 s frames adds up to exactly a week.
+    void Frame(double dt);
     void SetPhysicsStep(std::function<void(float)> step) { _physicsStep = std::move(step); }
     void SetRenderHook(std::function<void()> render) { _render = std::move(render); }
     bool InFrame() const { return _inFrame; }
