@@ -1,6 +1,13 @@
 #include "app/capi/AmbientModules.h"
 
+#include "host/HostTypes.h"
+#include "radar/RadarTypes.h"
+
 // Each module that is built defines AMBIENT_WITH_<MODULE> (see CMakeLists.txt).
+#if defined(AMBIENT_WITH_RENDER) && __has_include("engine/render/RenderTypes.h")
+#include "engine/render/RenderTypes.h"
+#define AMBIENT_REGISTER_RENDER 1
+#endif
 #if defined(AMBIENT_WITH_SIGNAL) && __has_include("signal/SignalTypes.h")
 #include "signal/SignalTypes.h"
 #define AMBIENT_REGISTER_SIGNAL 1
@@ -37,6 +44,11 @@
 namespace ambient {
 
 void RegisterAllModules() {
+#ifdef AMBIENT_REGISTER_RENDER
+    RegisterRenderTypes();
+#endif
+    RegisterHostTypes();
+    RegisterRadarTypes();
 #ifdef AMBIENT_REGISTER_SIGNAL
     RegisterSignalTypes();
 #endif

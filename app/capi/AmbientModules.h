@@ -3,7 +3,7 @@
 namespace ambient {
 
 // Registers the component types of every module built into this binary, so any scene package can
-// name them. The host layer and the radar register themselves with the app.
+// name them.
 void RegisterAllModules();
 
 }  // namespace ambient

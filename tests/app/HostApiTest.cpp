@@ -1,0 +1,170 @@
+#include "ambient/host.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> calls;
+    std::vector<std::thread::id> threads;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
+
+void OnCallback(void* user, const char* method, const char* text, size_t len) {
+    auto* r = static_cast<Recorder*>(user);
+    EXPECT_EQ(std::strlen(text), len);
+    r->calls.push_back(std::string(method) + "(\"" + std::string(text, len) + "\")");
+    r->threads.push_back(std::this_thread::get_id());
+}
+
+void OnLog(void* user, ambient_log_level, const char* line, size_t len) {
+    auto* r = static_cast<Recorder*>(user);
+    std::lock_guard lock(r->logMutex);
+    r->logLines.emplace_back(line, len);
+}
+
+std::string SceneData(long long id, const std::string& path) {
+    return "{\"sceneId\": " + std::to_string(id) + ", \"assetBundlePath\": \"" + path + "\"}";
+}
+
+class HostApiTest : public ::testing::Test {
+public:
+    Recorder rec;
+    ambient_runtime* rt = nullptr;
+
+    void SetUp() override {
+        ambient_config config{};
+        config.size = sizeof config;
+        config.log_to_stderr = 0;
+        config.log_callback = &OnLog;
+        config.log_user = &rec;
+        ASSERT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
+        ASSERT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
+    }
+    void TearDown() override { ambient_runtime_destroy(rt); }
+
+    void Post(const char* method, const std::string& text) {
+        ASSERT_EQ(ambient_post_message(rt, "UnityShim", method, text.data(), text.size()), AMBIENT_OK);
+    }
+    bool RunUntilCalls(size_t n) {
+        for (int i = 0; i < 5000 && rec.calls.size() < n; ++i) {
+            EXPECT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return rec.calls.size() >= n;
+    }
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            ambient_frame(rt, 1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST_F(HostApiTest, LoadsUnloadsAndReportsOnTheFrameThread) {
+    Post("LoadScene", SceneData(1, HELLO_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(1));
+    Post("LoadScene", SceneData(2, SCRATCH_DIR "/missing.ambpkg"));
+    ambient_frame(rt, 1.0 / 60.0);
+    Post("LoadScene", SceneData(3, HELLO_PACKAGE));
+    Post("LoadScene", SceneData(4, RADAR_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(4));
+    Settle();
+    ASSERT_EQ(rec.calls.size(), 4u);
+    EXPECT_EQ(rec.calls[0], "onUnitySceneLoadedSuccessfully(\"1\")");
+    EXPECT_EQ(rec.calls[1], "onUnitySceneLoadingFailure(\"2\")");
+    EXPECT_THAT(std::vector<std::string>(rec.calls.begin() + 2, rec.calls.end()),
+                ::testing::UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"4\")",
+                                                "onRadarEnabledSceneStarted(\"\")"));
+
+    // Posted from another thread, delivered between frames on this one.
+    std::thread poster([&] { Post("UnloadCurrentScene", ""); });
+    poster.join();
+    ASSERT_TRUE(RunUntilCalls(6));
+    EXPECT_EQ(rec.calls[4], "onRadarEnabledSceneDestroyed(\"\")");
+    EXPECT_EQ(rec.calls[5], "onUnityUnloadRequestCompleted(\"\")");
+    for (auto id : rec.threads) EXPECT_EQ(id, std::this_thread::get_id());
+
+    std::lock_guard lock(rec.logMutex);
+    EXPECT_THAT(rec.logLines, ::testing::Contains(::testing::HasSubstr("LoadSceneInternal - Completed")));
+}
+
+TEST_F(HostApiTest, DestroyingTheRuntimeReportsTheRadarOwnerToTheHost) {
+    Post("LoadScene", SceneData(1, RADAR_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(2));
+    ambient_runtime_destroy(rt);
+    rt = nullptr;
+    EXPECT_EQ(rec.calls.back(), "onRadarEnabledSceneDestroyed(\"\")");
+}
+
+TEST_F(HostApiTest, WithoutACallbackNothingIsSent) {
+    ASSERT_EQ(ambient_set_host_callback(rt, nullptr, nullptr), AMBIENT_OK);
+    Post("LoadScene", SceneData(1, SCRATCH_DIR "/missing.ambpkg"));
+    Settle();
+    EXPECT_TRUE(rec.calls.empty());
+    std::lock_guard lock(rec.logMutex);
+    EXPECT_THAT(rec.logLines, ::testing::Contains(::testing::HasSubstr("sendOnUnitySceneLoadingFailure")));
+}
+
+TEST_F(HostApiTest, RejectsBadArgumentsWithAReason) {
+    EXPECT_EQ(ambient_api_version(), AMBIENT_API_VERSION);
+    for (double seconds : {-1.0, std::nan(""), static_cast<double>(INFINITY)}) {
+        EXPECT_EQ(ambient_frame(rt, seconds), AMBIENT_ERROR_INVALID_ARGUMENT);
+        EXPECT_STRNE(ambient_last_error(rt), "");
+    }
+    EXPECT_EQ(ambient_frame(rt, 0.0), AMBIENT_OK);
+    EXPECT_STREQ(ambient_last_error(rt), "");
+    EXPECT_EQ(ambient_post_message(rt, nullptr, "m", "", 0), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_post_message(rt, "t", "m", nullptr, 3), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_post_message(rt, "t", "m", nullptr, 0), AMBIENT_OK);
+    EXPECT_EQ(ambient_frame(nullptr, 0.0), AMBIENT_ERROR_INVALID_ARGUMENT);
+
+    // Only one runtime may live at a time.
+    ambient_runtime* second = nullptr;
+    EXPECT_EQ(ambient_runtime_create(nullptr, &second), AMBIENT_ERROR_BUSY);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_STRNE(ambient_last_error(nullptr), "");
+}
+
+TEST(HostApiConfigTest, ReadsConfigsOfOtherSizes) {
+    struct Bigger {
+        ambient_config config;
+        uint64_t future;
+    };
+    struct Case {
+        const char* name;
+        size_t size;
+        uint64_t future;
+        ambient_result expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"own size", sizeof(ambient_config), 0, AMBIENT_OK},
+             {"older host, size field only", sizeof(size_t), 0, AMBIENT_OK},
+             {"too small for the size field", 2, 0, AMBIENT_ERROR_INVALID_ARGUMENT},
+             {"newer host, unknown field zero", sizeof(Bigger), 0, AMBIENT_OK},
+             {"newer host, unknown field set", sizeof(Bigger), 1, AMBIENT_ERROR_VERSION},
+         }) {
+        SCOPED_TRACE(c.name);
+        Bigger b{};
+        b.config.size = c.size;
+        b.config.log_to_stderr = 0;
+        b.future = c.future;
+        ambient_runtime* rt = nullptr;
+        EXPECT_EQ(ambient_runtime_create(&b.config, &rt), c.expected) << ambient_last_error(nullptr);
+        EXPECT_EQ(rt != nullptr, c.expected == AMBIENT_OK);
+        ambient_runtime_destroy(rt);
+    }
+    EXPECT_EQ(ambient_runtime_create(nullptr, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+# cmake -DPLAYER=... -DARGS="a;b" -DEXPECT_OUTPUT=text -DEXPECT_STATUS=n -P RunPlayer.cmake
+execute_process(COMMAND ${PLAYER} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+message("${out}")
+if(NOT rc STREQUAL "${EXPECT_STATUS}")
+  message(FATAL_ERROR "exit status ${rc}, expected ${EXPECT_STATUS}\n${err}")
+endif()
+string(FIND "${out}" "${EXPECT_OUTPUT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "output lacks: ${EXPECT_OUTPUT}")
+endif()
