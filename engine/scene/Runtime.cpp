@@ -70,6 +70,15 @@ void Runtime::ReportException(const Component* component, std::string_view hook,
 
 // ---------------------------------------------------------------- objects
 
+template <class F>
+void Runtime::Guarded(Component& c, std::string_view hook, F&& call) {
+    try {
+        call();
+    } catch (...) {
+        ReportException(&c, hook, std::current_exception());
+    }
+}
+
 SceneObject* Runtime::NewObject(std::string name, Scene* scene, bool isTemplate) {
     auto o = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject* raw = o.get();
@@ -116,22 +125,14 @@ void Runtime::Register(Component& c) {
 void Runtime::Awaken(Component& c) {
     if (c._awoken || c.IsDestroyed()) return;
     c._awoken = true;
-    try {
-        c.Awake();
-    } catch (...) {
-        ReportException(&c, "Awake", std::current_exception());
-    }
+    Guarded(c, "Awake", [&] { c.Awake(); });
     if (!c.IsDestroyed() && c._enabled && c._owner->ActiveInHierarchy()) Enable(c);
 }
 
 void Runtime::Enable(Component& c) {
     if (c._enabledCalled || c.IsDestroyed()) return;
     c._enabledCalled = true;
-    try {
-        c.OnEnable();
-    } catch (...) {
-        ReportException(&c, "OnEnable", std::current_exception());
-    }
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c._started && !c._startQueued && !c.IsDestroyed()) {
         c._startQueued = true;
         _pendingStart.push_back(&c);
@@ -141,11 +142,7 @@ void Runtime::Enable(Component& c) {
 void Runtime::Disable(Component& c) {
     if (!c._enabledCalled) return;
     c._enabledCalled = false;
-    try {
-        c.OnDisable();
-    } catch (...) {
-        ReportException(&c, "OnDisable", std::current_exception());
-    }
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Runtime::OnHierarchyActiveChanged(SceneObject& o, bool nowActive) {
@@ -263,11 +260,7 @@ void Runtime::DestroyNow(Component& c) {
     if (c.IsDestroyed()) return;
     Disable(c);
     if (c._awoken) {
-        try {
-            c.OnDestroy();
-        } catch (...) {
-            ReportException(&c, "OnDestroy", std::current_exception());
-        }
+        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     _routines.StopAll(&c);
     c.MarkDestroyed();
@@ -299,11 +292,7 @@ void Runtime::DestroyNow(SceneObject& o) {
         Component& c = *o._components[i];
         if (c.IsDestroyed()) continue;
         if (c._awoken) {
-            try {
-                c.OnDestroy();
-            } catch (...) {
-                ReportException(&c, "OnDestroy", std::current_exception());
-            }
+            Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
         _routines.StopAll(&c);
     }
@@ -432,11 +421,7 @@ bool Runtime::DeliverMessage(std::string_view target, std::string_view method, s
         const ComponentType* type = registry.Find(*c);
         if (!type || !type->info || !type->info->FindMethod(method)) continue;
         delivered = true;
-        try {
-            type->info->Invoke(type->self(*c), method, text);
-        } catch (...) {
-            ReportException(c, method, std::current_exception());
-        }
+        Guarded(*c, method, [&] { type->info->Invoke(type->self(*c), method, text); });
     }
     if (!delivered) Log::Warning(fmt::format("Message {} to '{}': no component takes it", method, target));
     return delivered;
@@ -466,11 +451,7 @@ void Runtime::RunPendingStarts() {
             c->_startQueued = false;
             if (c->_started || !c->IsActiveAndEnabled()) continue;
             c->_started = true;
-            try {
-                c->Start();
-            } catch (...) {
-                ReportException(c, "Start", std::current_exception());
-            }
+            Guarded(*c, "Start", [&] { c->Start(); });
         }
     }
 }
@@ -481,11 +462,7 @@ void Runtime::ForEachRunning(Hook hook, std::string_view name) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
         if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
-        try {
-            hook(*c);
-        } catch (...) {
-            ReportException(c, name, std::current_exception());
-        }
+        Guarded(*c, name, [&] { hook(*c); });
     }
 }
 

@@ -127,6 +127,9 @@ private:
     void DestroyNow(Component& c);
     void DestroyNow(SceneObject& o);
     void ForgetPending(Component& c);
+    // Runs a hook; a failure escaping it is logged and the caller goes on.
+    template <class F>
+    void Guarded(Component& c, std::string_view hook, F&& call);
     void RunPendingStarts();
     template <class Hook>
     void ForEachRunning(Hook hook, std::string_view name);
