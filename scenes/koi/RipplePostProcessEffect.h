@@ -1,0 +1,42 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector4.h"
+#include "engine/data/Reflect.h"
+#include "engine/scene/Component.h"
+
+namespace ambient {
+
+class FullScreenPass;
+class Material;
+
+// A fixed pool of water ripples handed to a full-screen material as one array of slots: screen x and
+// y as fractions of the screen, start time in scene seconds, size.
+class RipplePostProcessEffect : public Component {
+public:
+    RipplePostProcessEffect() = default;
+    RipplePostProcessEffect(const RipplePostProcessEffect& other);
+
+    void SpawnRipple(Vector2 worldPosition, float size);
+    bool CanSpawnRipple() const;
+    int MaxRipples() const { return _maxRipples; }
+    float RippleDuration() const { return _rippleDuration; }
+    const std::vector<Vector4>& Ripples() const { return _ripples; }
+
+    void Start() override;
+
+    AMBIENT_REFLECT(RipplePostProcessEffect);
+
+private:
+    int FreeSlot() const;
+
+    Handle<FullScreenPass> _renderer;
+    int _maxRipples = 8;
+    std::vector<Vector4> _ripples;
+    std::shared_ptr<Material> _material;
+    float _rippleDuration = 0.0f;
+};
+
+}  // namespace ambient

@@ -1,0 +1,20 @@
+#include "scenes/koi/ThemeConfiguration.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Material.h"
+
+namespace ambient {
+
+AMBIENT_REGISTER_TYPE(ThemeConfiguration, [](auto& t) {
+    using T = ThemeConfiguration;
+    t.Field("BackgroundSwatchGradient", &T::BackgroundSwatchGradient)
+        .Field("BaseColor", &T::BaseColor)
+        .Field("FishColorSaturation", &T::FishColorSaturation)
+        .Field("FishUnderwaterColor", &T::FishUnderwaterColor)
+        .Field("FishDepthDesaturate", &T::FishDepthDesaturate)
+        .Field("GodRaysColor", &T::GodRaysColor)
+        .Field("GodRaysIntensity", &T::GodRaysIntensity);
+    if constexpr (HasFieldCodec<std::shared_ptr<Material>>) t.Field("FlowerMaterials", &T::FlowerMaterials);
+});
+
+}  // namespace ambient

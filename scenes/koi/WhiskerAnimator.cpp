@@ -1,0 +1,122 @@
+#include "scenes/koi/WhiskerAnimator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/package/ReferenceCodecs.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/HandleCodec.h"
+
+namespace ambient {
+
+AMBIENT_REGISTER_COMPONENT(WhiskerAnimator, [](auto& t) {
+    using W = WhiskerAnimator;
+    t.Field("_whiskerRenderer", &W::_whiskerRenderer)
+        .Field("_segments", &W::_segments)
+        .Field("_whiskerLength", &W::_whiskerLength)
+        .Field("_whiskerTensionCurve", &W::_whiskerTensionCurve)
+        .Field("_lengthTolerance", &W::_lengthTolerance)
+        .Field("_surfaceColor", &W::_surfaceColor)
+        .Field("_deepColor", &W::_deepColor)
+        .Field("_maxTilt", &W::_maxTilt);
+});
+
+namespace {
+// Turns v about the view axis (z) by `degrees`, anticlockwise as seen on screen.
+Vector3 Turn(Vector3 v, float degrees) {
+    const float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    return Vector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+}
+float SignedAngleAboutView(Vector3 from, Vector3 to) {
+    const float cross = from.x * to.y - from.y * to.x, dot = from.x * to.x + from.y * to.y;
+    if (cross == 0.0f && dot == 0.0f) return 0.0f;
+    return std::atan2(cross, dot) * Mathf::Rad2Deg;
+}
+}  // namespace
+
+WhiskerAnimator::WhiskerAnimator(const WhiskerAnimator& other)
+    : Component(other),
+      _whiskerRenderer(other._whiskerRenderer),
+      _segments(other._segments),
+      _whiskerLength(other._whiskerLength),
+      _whiskerTensionCurve(other._whiskerTensionCurve),
+      _lengthTolerance(other._lengthTolerance),
+      _surfaceColor(other._surfaceColor),
+      _deepColor(other._deepColor),
+      _maxTilt(other._maxTilt) {}
+
+void WhiskerAnimator::Reset() {
+    const int segments = std::max(_segments, 1);
+    const Vector3 origin = GetTransform().Position();
+    _whiskerPositions.assign(static_cast<size_t>(segments) + 1, origin);
+    if (LineRenderer* line = _whiskerRenderer.Get()) {
+        line->SetPositionCount(segments + 1);
+        line->SetPositions(_whiskerPositions);
+    }
+    const Vector3 scale = GetTransform().LossyScale();
+    _scaledSegmentLength = _whiskerLength / static_cast<float>(segments) * std::min(scale.x, scale.y);
+    _scaledLengthTolerance = _scaledSegmentLength * _lengthTolerance;
+}
+
+void WhiskerAnimator::Start() {
+    Reset();
+}
+
+void WhiskerAnimator::OnValidate() {
+    if (HasStarted()) Reset();
+}
+
+void WhiskerAnimator::Update() {
+    if (_whiskerPositions.size() < 2) return;
+    const Transform& t = GetTransform();
+    _whiskerPositions[0] = t.Position();
+    Vector3 direction = t.Up();
+    const float lo = _scaledSegmentLength - _scaledLengthTolerance,
+                hi = _scaledSegmentLength + _scaledLengthTolerance;
+    const size_t segments = _whiskerPositions.size() - 1;
+    for (size_t i = 1; i <= segments; ++i) {
+        const Vector3& prev = _whiskerPositions[i - 1];
+        Vector3& point = _whiskerPositions[i];
+        point.z = _whiskerPositions[0].z;
+        Vector3 d = point - prev;
+        float dist = d.Magnitude();
+        if (dist > hi || dist < lo) {
+            const Vector3 along = dist > 1e-5f ? d / dist : direction;
+            dist = Mathf::Clamp(dist, lo, hi);
+            point = prev + along * dist;
+            d = point - prev;
+        }
+        const float u = segments > 1 ? static_cast<float>(i - 1) / static_cast<float>(segments - 1) : 0.0f;
+        const float maxAngle = (1.0f - _whiskerTensionCurve.Evaluate(u)) * 90.0f;
+        const float angle = SignedAngleAboutView(direction, d);
+        if (std::fabs(angle) > maxAngle)
+            point = prev + Turn(direction, angle > 0 ? maxAngle : -maxAngle) * dist;
+        direction = (point - prev).Normalized();
+    }
+    if (LineRenderer* line = _whiskerRenderer.Get()) line->SetPositions(_whiskerPositions);
+}
+
+void WhiskerAnimator::SetDepthAndTilt(float depth, float tilt) {
+    const float ratio =
+        _maxTilt > 0.0f ? std::min(std::fabs(tilt) / _maxTilt, 1.0f) : (tilt != 0.0f ? 1.0f : 0.0f);
+    const float s = Mathf::Sign(tilt) * ratio * 0.5f;
+    LineRenderer* line = _whiskerRenderer.Get();
+    if (!line) return;
+    line->SetStartColor(Color::Lerp(_surfaceColor, _deepColor, Mathf::Clamp01(depth - s)));
+    line->SetEndColor(Color::Lerp(_surfaceColor, _deepColor, Mathf::Clamp01(depth + s)));
+}
+
+void WhiskerAnimator::SetFade(float fade) {
+    LineRenderer* line = _whiskerRenderer.Get();
+    if (!line) return;
+    Color start = line->StartColor(), end = line->EndColor();
+    start.a = fade;
+    end.a = fade;
+    line->SetStartColor(start);
+    line->SetEndColor(end);
+}
+
+}  // namespace ambient

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Curve.h"
+#include "engine/core/Vector3.h"
+#include "engine/data/Reflect.h"
+#include "engine/scene/Component.h"
+
+namespace ambient {
+
+class LineRenderer;
+
+// A whisker as a short rope of segments that trails the head, coloured by the fish's depth.
+class WhiskerAnimator : public Component {
+public:
+    WhiskerAnimator() = default;
+    WhiskerAnimator(const WhiskerAnimator& other);
+
+    void SetDepthAndTilt(float depth, float tilt);
+    void SetFade(float fade);
+
+    const std::vector<Vector3>& Points() const { return _whiskerPositions; }
+
+    void Start() override;
+    void Update() override;
+    void OnValidate() override;
+
+    AMBIENT_REFLECT(WhiskerAnimator);
+
+private:
+    void Reset();
+
+    Handle<LineRenderer> _whiskerRenderer;
+    int _segments = 6;
+    float _whiskerLength = 2.2f;
+    Curve _whiskerTensionCurve;
+    float _lengthTolerance = 0.1f;
+    Color _surfaceColor{1, 1, 1, 1};
+    Color _deepColor{1, 1, 1, 1};
+    float _maxTilt = 1.0f;
+    std::vector<Vector3> _whiskerPositions;
+    float _scaledSegmentLength = 0.0f;
+    float _scaledLengthTolerance = 0.0f;
+};
+
+}  // namespace ambient

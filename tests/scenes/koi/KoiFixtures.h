@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/JsonMapper.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneReferenceResolver.h"
+#include "scenes/koi/KoiTypes.h"
+
+namespace ambient::koitest {
+
+// Resolves "Name" to the first object of that name and {"object": "Name", "component": "Type"} to
+// its component of that registered type, so tests set fields with the names scene files use.
+class NameResolver final : public SceneReferenceResolver {
+public:
+    explicit NameResolver(Runtime& rt) : _rt(rt) {}
+    Object* Resolve(const JsonValue& reference, std::string& error) override;
+
+private:
+    Runtime& _rt;
+};
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    Log::SinkId id;
+    LogCapture();
+    ~LogCapture();
+    int Count(std::string_view text) const;
+};
+
+// A runtime with a fixed frame duration and the koi types registered.
+class KoiRig {
+public:
+    KoiRig();
+    Runtime rt;
+    NameResolver resolver{rt};
+    LogCapture log;
+
+    SceneObject* Make(std::string name, SceneObject* parent = nullptr) {
+        return rt.CreateObject(std::move(name), parent);
+    }
+
+    // Adds T with its fields from JSON, filled before T wakes.
+    template <class T>
+    T* Add(SceneObject* o, std::string_view json = "{}") {
+        rt.BeginAwakeBatch();
+        T* c = o->AddComponent<T>();
+        FromJsonOverwrite(json, *c, &resolver);
+        rt.EndAwakeBatch();
+        return c;
+    }
+    template <class T>
+    void Set(T& record, std::string_view json) {
+        FromJsonOverwrite(json, record, &resolver);
+    }
+    void Frames(int count, float dt) {
+        for (int i = 0; i < count; ++i) rt.Frame(dt);
+    }
+};
+
+}  // namespace ambient::koitest
