@@ -15,6 +15,8 @@ struct PackageLimits {
     std::uint64_t maxPackageBytes = 256ull << 20;
     std::uint32_t maxImageWidth = 8192;
     std::uint32_t maxImageHeight = 8192;
+    // Decoded RGBA of all textures together: many small PNGs of a flat colour inflate like a zip bomb.
+    std::uint64_t maxTextureBytes = 512ull << 20;
 };
 
 // Every file entry of a package archive, read whole. Opening checks the archive's consistency, every

@@ -160,10 +160,20 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
     PngDecoder::Limits png;
     png.maxWidth = limits.maxImageWidth;
     png.maxHeight = limits.maxImageHeight;
+    std::uint64_t textureBytes = 0;
     for (const AssetEntry& asset : content->manifest.assets) {
         switch (asset.kind) {
             case AssetKind::Texture: {
                 const auto& bytes = archive.Bytes(asset.entry);
+                std::uint32_t w = 0, h = 0;
+                // An oversized image is reported by the decoder as such, not as the total.
+                if (PngDecoder::ReadSize(bytes, w, h) && w <= png.maxWidth && h <= png.maxHeight) {
+                    textureBytes += std::uint64_t(w) * h * 4;
+                    if (textureBytes > limits.maxTextureBytes)
+                        throw PackageError(file, asset.entry,
+                                           fmt::format("textures decode to more than the limit of {} MB",
+                                                       limits.maxTextureBytes >> 20));
+                }
                 try {
                     content->textures.push_back({asset.name, PngDecoder::Decode(bytes, png)});
                 } catch (const std::runtime_error& e) {

@@ -88,6 +88,26 @@ TEST(PackageArchive, PackageLimitCountsEveryEntry) {
     EXPECT_EQ(PackageArchive::FromBytes(bytes, "big.ambpkg", limits).TotalBytes(), 1200u);
 }
 
+TEST(PackageArchive, TextureLimitCountsEveryDecodedImage) {
+    const std::string manifest = R"({"name": "t", "scenes": [], "assets": [
+        {"name": "A", "kind": "texture", "entry": "a.png"}, {"name": "B", "kind": "texture", "entry": "b.png"}]})";
+    const auto bytes = RawZip({{"manifest.json", manifest},
+                               {"a.png", fixtures::ToString(fixtures::Png(4, 4))},
+                               {"b.png", fixtures::ToString(fixtures::Png(4, 4))}});
+    PackageLimits limits;
+    limits.maxTextureBytes = 100;  // one 4 x 4 image is 64 bytes
+    try {
+        PackageContent::FromArchive(PackageArchive::FromBytes(bytes, "t.ambpkg"), limits);
+        FAIL();
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.Entry(), "b.png") << e.what();
+    }
+    limits.maxTextureBytes = 128;
+    EXPECT_EQ(
+        PackageContent::FromArchive(PackageArchive::FromBytes(bytes, "t.ambpkg"), limits)->textures.size(),
+        2u);
+}
+
 TEST(PackageArchive, CorruptedEntryDataFailsItsCrc) {
     auto bytes = RawZip({{"a.txt", std::string(100, 'a')}});
     bytes[30 + 5 + 50] ^= 0x01;  // inside the stored data of the only entry
