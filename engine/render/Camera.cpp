@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/EnabledList.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,9 +16,9 @@
 namespace ambient {
 
 namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+EnabledList<Camera>& Registry() {
+    static EnabledList<Camera> list;
+    return list;
 }
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 
@@ -31,7 +33,7 @@ Camera::Camera() {
     SetPixelSize(Screen::Width(), Screen::Height());
 }
 Camera::~Camera() {
-    Unregister();
+    Registry().Remove(this);
 }
 
 Camera::Camera(const Camera& other)
@@ -142,30 +144,20 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 void Camera::OnEnable() {
-    if (!_registered) {
-        Registry().push_back(this);
-        _registered = true;
-    }
+    Registry().Add(this);
 }
 void Camera::OnDisable() {
-    Unregister();
-}
-
-void Camera::Unregister() {
-    if (!_registered) return;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    _registered = false;
+    Registry().Remove(this);
 }
 
 const std::vector<Camera*>& Camera::EnabledCameras() {
-    return Registry();
+    return Registry().Items();
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Registry())
+    for (Camera* c : Registry().Items())
         if (c->Name() == "Main Camera") return c;
-    return Registry().empty() ? nullptr : Registry().front();
+    return Registry().Items().empty() ? nullptr : Registry().Items().front();
 }
 
 }  // namespace ambient

@@ -82,7 +82,6 @@ protected:
     Camera(const Camera& other);
 
 private:
-    void Unregister();
     bool _orthographic = true;
     float _orthographicSize = 5.0f;
     float _fieldOfView = 60.0f;
@@ -94,7 +93,6 @@ private:
     std::shared_ptr<RenderTexture> _targetTexture;
     int _pixelWidth = 1920;
     int _pixelHeight = 1080;
-    bool _registered = false;
 };
 
 }  // namespace ambient

@@ -1,6 +1,6 @@
 #include "engine/render/FullScreenPass.h"
 
-#include <algorithm>
+#include "engine/render/EnabledList.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -9,9 +9,9 @@
 namespace ambient {
 
 namespace {
-std::vector<FullScreenPass*>& Registry() {
-    static std::vector<FullScreenPass*> passes;
-    return passes;
+EnabledList<FullScreenPass>& Registry() {
+    static EnabledList<FullScreenPass> list;
+    return list;
 }
 }  // namespace
 
@@ -23,7 +23,7 @@ FullScreenPass::FullScreenPass(const FullScreenPass& other)
       _profilerTag(other._profilerTag) {}
 
 FullScreenPass::~FullScreenPass() {
-    Unregister();
+    Registry().Remove(this);
 }
 
 void FullScreenPass::Execute(RenderTexture& cameraColor) const {
@@ -36,24 +36,14 @@ void FullScreenPass::Execute(RenderTexture& cameraColor) const {
 }
 
 void FullScreenPass::OnEnable() {
-    if (!_registered) {
-        Registry().push_back(this);
-        _registered = true;
-    }
+    Registry().Add(this);
 }
 void FullScreenPass::OnDisable() {
-    Unregister();
-}
-
-void FullScreenPass::Unregister() {
-    if (!_registered) return;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    _registered = false;
+    Registry().Remove(this);
 }
 
 const std::vector<FullScreenPass*>& FullScreenPass::EnabledPasses() {
-    return Registry();
+    return Registry().Items();
 }
 
 }  // namespace ambient

@@ -42,12 +42,10 @@ public:
     static const std::vector<FullScreenPass*>& EnabledPasses();
 
 private:
-    void Unregister();
     std::shared_ptr<Material> _material;
     InsertionPoint _whenToInsert = InsertionPoint::AfterRendering;
     bool _isEnabled = true;
     std::string _profilerTag = "FullScreenPass";
-    bool _registered = false;
 };
 
 }  // namespace ambient

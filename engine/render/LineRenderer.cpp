@@ -6,15 +6,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderMath.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
-
-namespace {
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-}  // namespace
 
 std::shared_ptr<Material> LineRenderer::DefaultMaterial() const {
     return Material::Default("Lines/Default");
@@ -85,7 +80,8 @@ void LineRenderer::Collect(DrawList& list, const Camera& camera) {
         }
         const float half = 0.5f * mitre * _widthMultiplier * (_startWidth + (_endWidth - _startWidth) * t);
         const Color c = Color::LerpUnclamped(_startColor, _endColor, t);
-        const std::uint8_t cr = ToByte(c.r), cg = ToByte(c.g), cb = ToByte(c.b), ca = ToByte(c.a);
+        const std::uint8_t cr = render_math::ColorByte(c.r), cg = render_math::ColorByte(c.g),
+                           cb = render_math::ColorByte(c.b), ca = render_math::ColorByte(c.a);
         const Vector3 a = _world[i] + side * half, b = _world[i] - side * half;
         v[i * 2] = RenderVertex{a.x, a.y, a.z, t, 1, cr, cg, cb, ca};
         v[i * 2 + 1] = RenderVertex{b.x, b.y, b.z, t, 0, cr, cg, cb, ca};

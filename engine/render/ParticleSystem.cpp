@@ -8,14 +8,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderMath.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
 
 namespace {
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 std::uint32_t g_nextSeed = 0x9E3779B9u;
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 constexpr float GRAVITY = -9.81f;
@@ -114,8 +113,8 @@ void ParticleSystem::EmitOne() {
     p.startLifetime = p.remainingLifetime = _startLifetime;
     p.startSize = _startSize;
     p.rotation = _startRotation;
-    p.startColor =
-        Color32(ToByte(_startColor.r), ToByte(_startColor.g), ToByte(_startColor.b), ToByte(_startColor.a));
+    p.startColor = Color32(render_math::ColorByte(_startColor.r), render_math::ColorByte(_startColor.g),
+                           render_math::ColorByte(_startColor.b), render_math::ColorByte(_startColor.a));
     _particles.push_back(p);
 }
 

@@ -1,11 +1,19 @@
 #pragma once
 // Private to engine/render: the few 4x4 operations the renderer needs on column-major floats.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Vector3.h"
 
 namespace ambient::render_math {
+
+// A colour channel in [0, 1] as a byte, rounded to nearest.
+inline std::uint8_t ColorByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Mat4 {
     float m[16];

@@ -135,7 +135,11 @@ void RenderWorld::DrawItems(RenderTexture& target) {
     _stats.renderers += static_cast<int>(items.size());
     _stats.vertices += static_cast<int>(_list.Vertices().size());
     _order.resize(items.size());
-    for (std::uint32_t i = 0; i < _order.size(); ++i) _order[i] = i;
+    for (std::uint32_t i = 0; i < _order.size(); ++i) {
+        _order[i] = i;
+        items[i].sortingLayer =
+            SortingLayer::Order(items[i].sortingLayer);  // from here on, the layer's place
+    }
     // Opaque first, front to back; then transparent by layer, order, back to front, and the order
     // the renderers were collected in.
     std::sort(_order.begin(), _order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
@@ -146,8 +150,7 @@ void RenderWorld::DrawItems(RenderTexture& target) {
             if (a.depth != b.depth) return a.depth < b.depth;
             return a.sequence < b.sequence;
         }
-        const int la = SortingLayer::Order(a.sortingLayer), lb = SortingLayer::Order(b.sortingLayer);
-        if (la != lb) return la < lb;
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;

@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
+#include "engine/render/EnabledList.h"
 
 #include "engine/render/Material.h"
 #include "engine/render/SortingLayer.h"
@@ -8,9 +8,9 @@
 namespace ambient {
 
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+EnabledList<Renderer>& Registry() {
+    static EnabledList<Renderer> list;
+    return list;
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ Renderer::Renderer(const Renderer& other)
       _sortingOrder(other._sortingOrder) {}
 
 Renderer::~Renderer() {
-    Unregister();
+    Registry().Remove(this);
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
@@ -53,28 +53,18 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 
 void Renderer::OnEnable() {
     if (!_sharedMaterial) _sharedMaterial = DefaultMaterial();
-    if (!_registered) {
-        Registry().push_back(this);
-        _registered = true;
-    }
+    Registry().Add(this);
 }
 
 void Renderer::OnDisable() {
-    Unregister();
+    Registry().Remove(this);
 }
 void Renderer::OnDestroy() {
-    Unregister();
-}
-
-void Renderer::Unregister() {
-    if (!_registered) return;
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    _registered = false;
+    Registry().Remove(this);
 }
 
 const std::vector<Renderer*>& Renderer::EnabledRenderers() {
-    return Registry();
+    return Registry().Items();
 }
 
 }  // namespace ambient

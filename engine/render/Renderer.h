@@ -53,12 +53,10 @@ protected:
     virtual std::shared_ptr<Material> DefaultMaterial() const { return nullptr; }
 
 private:
-    void Unregister();
     std::shared_ptr<Material> _sharedMaterial;
     std::shared_ptr<Material> _ownMaterial;
     int _sortingLayerID = 0;
     int _sortingOrder = 0;
-    bool _registered = false;
 };
 
 }  // namespace ambient

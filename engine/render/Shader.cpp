@@ -148,36 +148,6 @@ void main() { fragColor = _Color; }
 #endif
 )";
 
-constexpr const char* UNLIT_TEXTURE_SOURCE = R"(
-#pragma blend off
-#pragma zwrite on
-#pragma queue opaque
-#pragma default _Color 1 1 1 1
-uniform mat4 u_ViewProjection;
-uniform mat4 u_Model;
-uniform vec4 _MainTex_ST;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-#ifdef VERTEX
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_color = a_color * _Color;
-    gl_Position = u_ViewProjection * u_Model * vec4(a_position, 1.0);
-}
-#endif
-#ifdef FRAGMENT
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
-#endif
-)";
-
 constexpr const char* BLIT_SOURCE = R"(
 #pragma blend off
 #pragma ztest off
@@ -195,10 +165,11 @@ void main() { fragColor = texture(_MainTex, v_uv); }
 #endif
 )";
 
-std::string WithBlend(const char* source, const char* blend) {
+// A variant of the sprite source with other render state.
+std::string WithState(const char* source, const char* state) {
     std::string s = source;
     const std::string from = "#pragma blend alpha";
-    s.replace(s.find(from), from.size(), std::string("#pragma blend ") + blend);
+    s.replace(s.find(from), from.size(), state);
     return s;
 }
 
@@ -372,10 +343,12 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         auto add = [&](std::shared_ptr<Shader> s) { lib.shaders[s->Name()] = std::move(s); };
         add(FromSource("Sprites/Default", SPRITE_SOURCE));
         add(FromSource("Unlit/Color", UNLIT_COLOR_SOURCE));
-        add(FromSource("Unlit/Texture", UNLIT_TEXTURE_SOURCE));
+        add(FromSource(
+            "Unlit/Texture",
+            WithState(SPRITE_SOURCE, "#pragma blend off\n#pragma zwrite on\n#pragma queue opaque")));
         add(FromSource("Lines/Default", SPRITE_SOURCE));
         add(FromSource("Particles/Alpha", SPRITE_SOURCE));
-        add(FromSource("Particles/Additive", WithBlend(SPRITE_SOURCE, "additive")));
+        add(FromSource("Particles/Additive", WithState(SPRITE_SOURCE, "#pragma blend additive")));
         add(FromSource("Hidden/Blit", BLIT_SOURCE));
     }
     auto it = lib.shaders.find(std::string(name));

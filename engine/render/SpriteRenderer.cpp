@@ -6,17 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
-
-namespace {
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-}  // namespace
 
 std::shared_ptr<Material> SpriteRenderer::DefaultMaterial() const {
     return Material::Default("Sprites/Default");
@@ -45,8 +40,8 @@ void SpriteRenderer::Collect(DrawList& list, const Camera& camera) {
     const float ys[4] = {y0, y0, y0 + h, y0 + h};
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
-    const std::uint8_t cr = ToByte(_color.r), cg = ToByte(_color.g), cb = ToByte(_color.b),
-                       ca = ToByte(_color.a);
+    const std::uint8_t cr = render_math::ColorByte(_color.r), cg = render_math::ColorByte(_color.g),
+                       cb = render_math::ColorByte(_color.b), ca = render_math::ColorByte(_color.a);
     for (int i = 0; i < 4; ++i) {
         const Vector3 p = world.MultiplyPoint3x4(Vector3(xs[i], ys[i], 0));
         v[i] = RenderVertex{p.x, p.y, p.z, us[i], vs[i], cr, cg, cb, ca};

@@ -8,19 +8,17 @@
 
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderMath.h"
 
 namespace ambient {
 
 namespace {
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 void PutPixel(std::vector<std::uint8_t>& px, size_t i, const Color& c) {
-    px[i * 4 + 0] = ToByte(c.r);
-    px[i * 4 + 1] = ToByte(c.g);
-    px[i * 4 + 2] = ToByte(c.b);
-    px[i * 4 + 3] = ToByte(c.a);
+    px[i * 4 + 0] = render_math::ColorByte(c.r);
+    px[i * 4 + 1] = render_math::ColorByte(c.g);
+    px[i * 4 + 2] = render_math::ColorByte(c.b);
+    px[i * 4 + 3] = render_math::ColorByte(c.a);
 }
 
 std::vector<std::uint8_t> FlipRows(std::span<const std::uint8_t> rgba, int width, int height) {
