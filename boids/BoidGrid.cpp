@@ -30,6 +30,9 @@ void BoidGrid::Build(float cellSize) {
     if (!(cell > 0)) cell = 1.0;
     // A few far outliers must not make the grid huge: coarser cells stay exact, only slower.
     const double maxCells = 4.0 * static_cast<double>(n) + 64.0;
+    // The cell count follows the flock's extent from step to step; room for the largest one means
+    // a moving flock never makes a step allocate.
+    _cellStart.reserve(static_cast<size_t>(maxCells) + 1);
     double dimX = std::floor((maxX - minX) / cell) + 1, dimY = std::floor((maxY - minY) / cell) + 1;
     while (dimX * dimY > maxCells) {
         cell *= 2;
