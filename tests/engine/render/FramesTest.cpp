@@ -186,28 +186,61 @@ TEST_F(Frames, ParticlesMoveWithForceAndDie) {
     EXPECT_EQ(ps->ParticleCount(), 3);
 }
 
-TEST_F(Frames, WorldSpaceParticlesStayWhenTheSystemMoves) {
+TEST_F(Frames, ParticleSpaceAndRendererPivot) {
     struct Case {
         ParticleSystemSimulationSpace space;
-        float expectedX;
+        Vector3 pivot;
+        float expectedX;  // the system starts at x = 1, emits there, then moves to x = 4
     };
-    for (const Case& c : {Case{ParticleSystemSimulationSpace::World, 1.0f},
-                          Case{ParticleSystemSimulationSpace::Local, 4.0f}}) {
+    const Case cases[] = {{ParticleSystemSimulationSpace::World, {0, 0, 0}, 1.0f},
+                          {ParticleSystemSimulationSpace::Local, {0, 0, 0}, 4.0f},
+                          {ParticleSystemSimulationSpace::Local, {2, 0, 0}, 4.0f + 2 * 0.8f}};
+    for (const Case& c : cases) {
         SceneObject* o = runtime.CreateObject("ps");
         o->GetTransform().SetPosition(Vector3(1, 0, 0));
         auto* ps = o->AddComponent<ParticleSystem>();
         ps->Stop();
         ps->SetStartSpeed(0);
         ps->SetSimulationSpace(c.space);
-        ps->SetStartColor(Color(1, 1, 1, 1));
+        ps->SetRendererPivot(c.pivot);
         ps->SetStartSize(0.8f);
         ps->Emit(1);
         o->GetTransform().SetPosition(Vector3(4, 0, 0));
         const test::Image img = Draw();
-        EXPECT_TRUE(Near(At(img, {c.expectedX, 0, 0}), {255, 255, 255, 255}, 40))
-            << static_cast<int>(c.space);
+        EXPECT_GT(At(img, {c.expectedX, 0, 0})[0], 200) << c.expectedX;  // the soft spot's bright centre
+        EXPECT_LT(At(img, {c.expectedX + 1.2f, 0, 0})[0], 40) << c.expectedX;
         runtime.DestroyImmediate(o);
     }
+}
+
+TEST_F(Frames, TextureOffsetAndScaleMoveTheSampling) {
+    const std::uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255,   // top: red, green
+                               255, 0, 0, 255, 0, 255, 0, 255};  // bottom: red, green
+    auto tex = Texture::FromPixels(2, 2, px);
+    tex->SetFilter(FilterMode::Point);
+    tex->SetWrap(WrapMode::Repeat);
+    SceneObject* o = runtime.CreateObject("quad");
+    o->GetTransform().SetLocalScale(Vector3(8, 8, 1));
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetMesh(Mesh::Quad());
+    auto material = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+    material->SetMainTexture(tex);
+    r->SetSharedMaterial(material);
+    test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {-2, 0, 0}), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {2, 0, 0}), {0, 255, 0, 255}));
+
+    material->SetMainTextureOffset(Vector2(0.5f, 0));  // half a repeat: the halves swap
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-2, 0, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {2, 0, 0}), {255, 0, 0, 255}));
+
+    material->SetMainTextureOffset(Vector2(0, 0));
+    material->SetMainTextureScale(Vector2(2, 1));  // two repeats across the quad
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {-3, 0, 0}), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {-1, 0, 0}), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(At(img, {1, 0, 0}), {255, 0, 0, 255}));
 }
 
 TEST_F(Frames, MaterialParameterChangeAndOwnCopy) {
