@@ -1,8 +1,10 @@
 #include "radar/ExactSpatialRangeMean.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "host/facade/AmbientDebug.h"
@@ -12,23 +14,16 @@ namespace ambient {
 
 namespace {
 
+constexpr int BLOCK = 8;  // floats per vector block: one AVX register, two SSE / NEON registers
+using F8 = float __attribute__((vector_size(32)));
 using F4 = float __attribute__((vector_size(16)));
-constexpr int LANES = 4;
+constexpr float INF = std::numeric_limits<float>::infinity();
 
-inline F4 Min(F4 a, F4 b) {
-#if defined(__SSE__)
-    return __builtin_ia32_minps(a, b);
-#else
-    return a < b ? a : b;
-#endif
-}
-inline F4 Max(F4 a, F4 b) {
-#if defined(__SSE__)
-    return __builtin_ia32_maxps(a, b);
-#else
-    return a < b ? b : a;
-#endif
-}
+// Storage of one block; a plain aligned struct, since a vector attribute does not carry its alignment
+// into std::vector's allocator.
+struct alignas(32) Block {
+    float lanes[BLOCK];
+};
 
 struct Comparator {
     uint16_t low;
@@ -40,7 +35,17 @@ struct Comparator {
 struct SortScratch {
     int windowSize = -1;
     std::vector<Comparator> network;
-    std::vector<F4> values;  // windowSize rows of vectorCount vectors: slot k of every cell, side by side
+    // windowSize slot rows of blockCount blocks: slot k of every cell, side by side
+    std::vector<Block> values;
+    std::vector<float> padded;  // the input grid with rows of +inf above and below
+    std::vector<Block> params;  // the walk's per-cell inputs (WalkParams)
+    std::vector<Block> results;
+    // What the +inf border of `padded` and `params` were made for; both are kept while it holds.
+    struct Shape {
+        int width = -1, height = -1, xRange = -1, yRange = -1;
+        float low = -1.0f, high = -1.0f;
+        bool operator==(const Shape&) const = default;
+    } shape;
 };
 
 // Batcher's odd-even merge sort for the next power of two, keeping only comparators inside the first
@@ -57,6 +62,210 @@ void BuildNetwork(int size, std::vector<Comparator>& out) {
                         out.push_back({static_cast<uint16_t>(i + j), static_cast<uint16_t>(i + j + k)});
 }
 
+// Each comparator is a min/max over whole slot rows, so every window of the grid sorts at once.
+inline F4 Min4(F4 a, F4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_minps(a, b);
+#else
+    return a < b ? a : b;
+#endif
+}
+inline F4 Max4(F4 a, F4 b) {
+#if defined(__SSE__)
+    return __builtin_ia32_maxps(a, b);
+#else
+    return a < b ? b : a;
+#endif
+}
+
+void RunNetworkGeneric(const std::vector<Comparator>& network, F8* rows, size_t blockCount) {
+    F4* quads = reinterpret_cast<F4*>(rows);
+    const size_t quadCount = blockCount * 2;
+    for (const Comparator& c : network) {
+        F4* a = quads + c.low * quadCount;
+        F4* b = quads + c.high * quadCount;
+        for (size_t v = 0; v < quadCount; ++v) {
+            const F4 x = a[v], y = b[v];
+            a[v] = Min4(x, y);
+            b[v] = Max4(x, y);
+        }
+    }
+}
+
+// The network for the 5 × 5 window, fixed at compile time so that a block's 25 slots stay in registers
+// through all its comparators instead of going through memory at each one.
+constexpr int WINDOW_25 = 25;
+constexpr int Network25Size() {
+    int count = 0;
+    for (int p = 1; p < 32; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < 32; j += 2 * k)
+                for (int i = 0; i < std::min(k, 32 - j - k); ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < WINDOW_25) ++count;
+    return count;
+}
+constexpr auto NETWORK_25 = [] {
+    std::array<Comparator, Network25Size()> out{};
+    int n = 0;
+    for (int p = 1; p < 32; p <<= 1)
+        for (int k = p; k >= 1; k >>= 1)
+            for (int j = k % p; j + k < 32; j += 2 * k)
+                for (int i = 0; i < std::min(k, 32 - j - k); ++i)
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < WINDOW_25)
+                        out[n++] = {static_cast<uint16_t>(i + j), static_cast<uint16_t>(i + j + k)};
+    return out;
+}();
+
+template <class V, class MinMax, size_t... I>
+__attribute__((always_inline)) inline void Sort25(V (&v)[WINDOW_25], MinMax minMax,
+                                                  std::index_sequence<I...>) {
+    (minMax(v[NETWORK_25[I].low], v[NETWORK_25[I].high]), ...);
+}
+
+template <class V, class MinMax>
+__attribute__((always_inline)) inline void RunNetwork25(V* rows, size_t vectorCount, MinMax minMax) {
+    for (size_t b = 0; b < vectorCount; ++b) {
+        V v[WINDOW_25];
+        for (int k = 0; k < WINDOW_25; ++k) v[k] = rows[k * vectorCount + b];
+        Sort25(v, minMax, std::make_index_sequence<NETWORK_25.size()>());
+        for (int k = 0; k < WINDOW_25; ++k) rows[k * vectorCount + b] = v[k];
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void RunNetwork25Avx(F8* rows, size_t blockCount) {
+    // Plain vector operations, so that they compile to AVX where this is inlined.
+    RunNetwork25(rows, blockCount, [](F8& a, F8& b) {
+        const F8 x = a, y = b;
+        const auto less = x < y;
+        a = less ? x : y;
+        b = less ? y : x;
+    });
+}
+
+__attribute__((target("avx"))) void RunNetworkAvx(const std::vector<Comparator>& network, F8* rows,
+                                                  size_t blockCount) {
+    for (const Comparator& c : network) {
+        F8* a = rows + c.low * blockCount;
+        F8* b = rows + c.high * blockCount;
+        for (size_t v = 0; v < blockCount; ++v) {
+            const F8 x = a[v], y = b[v];
+            a[v] = __builtin_ia32_minps256(x, y);
+            b[v] = __builtin_ia32_maxps256(x, y);
+        }
+    }
+}
+
+bool HasAvx() {
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+}
+bool HasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+void RunNetwork(const std::vector<Comparator>& network, int windowSize, F8* rows, size_t blockCount) {
+#if defined(__x86_64__)
+    if (HasAvx()) {
+        if (windowSize == WINDOW_25) return RunNetwork25Avx(rows, blockCount);
+        return RunNetworkAvx(network, rows, blockCount);
+    }
+#endif
+    if (windowSize == WINDOW_25)
+        return RunNetwork25(reinterpret_cast<F4*>(rows), blockCount * 2, [](F4& a, F4& b) {
+            const F4 x = a;
+            a = Min4(x, b);
+            b = Max4(x, b);
+        });
+    RunNetworkGeneric(network, rows, blockCount);
+}
+
+// Per-cell inputs of the walk, as five slot rows: lo, hi, first rank read, last rank compared, last
+// rank read.
+struct WalkParams {
+    float* data;
+    size_t stride;
+    void Set(size_t cell, float lo, float hi, float start, float limit, float stop) {
+        data[cell] = lo;
+        data[stride + cell] = hi;
+        data[2 * stride + cell] = start;
+        data[3 * stride + cell] = limit;
+        data[4 * stride + cell] = stop;
+    }
+};
+
+using I8 = int __attribute__((vector_size(32)));
+
+// Eight floats at any float-aligned address.
+using F8Unaligned = float __attribute__((vector_size(32), aligned(4), may_alias));
+#define AMBIENT_LOAD8(p) (*reinterpret_cast<const F8Unaligned*>(p))
+
+// The range mean over each cell's sorted window, for eight cells in step. Only runs of equal values
+// that overlap ranks [lo, hi] carry weight. The first of them holds rank floor(lo) and began at or
+// below lo, which is all its weight depends on; a run that reaches past hi is the last, however far
+// it goes. So each cell reads ranks floor(lo) to floor(hi) + 1 only. Runs outside a cell's range add
+// +0, which leaves its sums as a walk over that cell alone would.
+__attribute__((always_inline)) inline void WalkBlocks(const float* slots, const WalkParams& params,
+                                                      int windowSize, size_t blockCount, float* results) {
+    const size_t stride = params.stride;
+    const F8 zero = {};
+    const F8 one = zero + 1.0f;
+    for (size_t b = 0; b < blockCount; ++b) {
+        const size_t offset = b * BLOCK;
+        const F8 lo = AMBIENT_LOAD8(params.data + offset), hi = AMBIENT_LOAD8(params.data + stride + offset);
+        const F8 start = AMBIENT_LOAD8(params.data + 2 * stride + offset),
+                 limit = AMBIENT_LOAD8(params.data + 3 * stride + offset);
+        const F8 stop = AMBIENT_LOAD8(params.data + 4 * stride + offset);
+        float kMin = start[0], kMax = stop[0];
+        for (int l = 1; l < BLOCK; ++l) {
+            kMin = std::min(kMin, start[l]);
+            kMax = std::max(kMax, stop[l]);
+        }
+        F8 sum = zero, total = zero, before = zero;
+        I8 first = start == start, done = start != start;
+        for (int k = static_cast<int>(kMin); k <= static_cast<int>(kMax); ++k) {
+            const F8 rank = zero + static_cast<float>(k);
+            const F8 v = AMBIENT_LOAD8(slots + static_cast<size_t>(k) * stride + offset);
+            I8 ends = rank >= limit;
+            if (k + 1 < windowSize)
+                ends |= AMBIENT_LOAD8(slots + static_cast<size_t>(k + 1) * stride + offset) != v;
+            const I8 take = ends & (rank >= start) & (rank <= stop) & ~done;
+            const F8 after = rank + one;
+            const F8 weight = (after > hi ? hi : after) - (first ? lo : before);
+            sum += take ? weight * v : zero;
+            total += take ? weight : zero;
+            before = take ? after : before;
+            first &= ~take;
+            done |= take & (after > hi);
+        }
+        const F8 floor = zero + 0.0001f;
+        const F8 result = sum / (total > floor ? total : floor);
+        __builtin_memcpy(results + offset, &result, sizeof result);
+    }
+}
+
+void RunWalkGeneric(const float* slots, const WalkParams& params, int windowSize, size_t blockCount,
+                    float* results) {
+    WalkBlocks(slots, params, windowSize, blockCount, results);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void RunWalkAvx(const float* slots, const WalkParams& params, int windowSize,
+                                                size_t blockCount, float* results) {
+    WalkBlocks(slots, params, windowSize, blockCount, results);
+}
+#endif
+
+void RunWalk(const float* slots, const WalkParams& params, int windowSize, size_t blockCount,
+             float* results) {
+#if defined(__x86_64__)
+    if (HasAvx2()) return RunWalkAvx(slots, params, windowSize, blockCount, results);
+#endif
+    RunWalkGeneric(slots, params, windowSize, blockCount, results);
+}
+
 }  // namespace
 
 void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArray,
@@ -71,46 +280,51 @@ void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArr
     const int windowWidth = std::min(2 * xR + 1, imageWidth);
     const int windowHeight = std::min(2 * yR + 1, imageHeight);
     const int windowSize = windowWidth * windowHeight;
-    const int cells = imageWidth * imageHeight;
-    const int vectorCount = (cells + LANES - 1) / LANES;
+    // When the window fits the grid, slot k (one window offset) is for every cell at once a shifted copy
+    // of the grid with yR rows of +inf above and below; the cells whose offset column falls off the
+    // left or right edge are then set to +inf.
+    const bool shifted = 2 * xR + 1 <= imageWidth && 2 * yR + 1 <= imageHeight;
+    const int cells = imageHeight * imageWidth;
+    const size_t blockCount = static_cast<size_t>((cells + BLOCK - 1) / BLOCK);
+    const size_t stride = blockCount * BLOCK;
 
     thread_local SortScratch scratch;
     if (scratch.windowSize != windowSize) {
         BuildNetwork(windowSize, scratch.network);
         scratch.windowSize = windowSize;
     }
-    const size_t needed = static_cast<size_t>(windowSize) * static_cast<size_t>(vectorCount);
+    const size_t paddedSize = static_cast<size_t>(imageHeight + 2 * yR) * imageWidth + 2 * xR + stride;
+    const SortScratch::Shape shape{imageWidth, imageHeight, xR, yR, cuts.low, cuts.high};
+    const bool sameShape = scratch.shape == shape;
+    scratch.shape = shape;
+    if (shifted && scratch.padded.size() < paddedSize) scratch.padded.resize(paddedSize);
+    const size_t needed = static_cast<size_t>(windowSize) * blockCount;
     if (scratch.values.size() < needed) scratch.values.resize(needed);
-
-    F4* rows = scratch.values.data();
+    F8* rows = reinterpret_cast<F8*>(scratch.values.data());
     float* slots = reinterpret_cast<float*>(rows);
-    const size_t stride = static_cast<size_t>(vectorCount) * LANES;
-    constexpr float INF = std::numeric_limits<float>::infinity();
+    const float* in = inputArray.data();
 
-    // Gather: slot k of cell c at slots[k * stride + c]; windows cut by the border end in +inf.
-    if (2 * xR + 1 <= imageWidth && 2 * yR + 1 <= imageHeight) {
-        // Slot k is one window offset for every cell, so each slot row is a shifted copy of the input.
+    if (shifted) {
+        // The padded grid starts xR values early so that every shifted copy starts inside it.
+        float* grid = scratch.padded.data();
+        if (!sameShape) std::fill_n(grid, paddedSize, INF);
+        std::copy_n(in, cells, grid + xR + yR * imageWidth);
         int k = 0;
         for (int dy = -yR; dy <= yR; ++dy)
             for (int dx = -xR; dx <= xR; ++dx, ++k) {
                 float* row = slots + static_cast<size_t>(k) * stride;
-                std::fill(row + cells, row + stride, INF);
+                std::copy_n(grid + xR + (yR + dy) * imageWidth + dx, stride, row);
+                const int x0 = std::max(0, -dx), x1 = std::min(imageWidth, imageWidth - dx);
                 for (int y = 0; y < imageHeight; ++y) {
                     float* out = row + y * imageWidth;
-                    const int sy = y + dy;
-                    if (sy < 0 || sy >= imageHeight) {
-                        std::fill_n(out, imageWidth, INF);
-                        continue;
-                    }
-                    const int x0 = std::max(0, -dx), x1 = std::min(imageWidth, imageWidth - dx);
-                    std::fill(out, out + x0, INF);
-                    std::copy(inputArray.begin() + (sy * imageWidth + x0 + dx),
-                              inputArray.begin() + (sy * imageWidth + x1 + dx), out + x0);
-                    std::fill(out + x1, out + imageWidth, INF);
+                    for (int x = 0; x < x0; ++x) out[x] = INF;
+                    for (int x = x1; x < imageWidth; ++x) out[x] = INF;
                 }
+                for (size_t c = static_cast<size_t>(cells); c < stride; ++c) row[c] = INF;
             }
     } else {
-        for (int k = 0; k < windowSize; ++k) std::fill_n(slots + k * stride, stride, INF);
+        // Windows cut by the border end in +inf.
+        for (size_t i = 0; i < static_cast<size_t>(windowSize) * stride; ++i) slots[i] = INF;
         for (int y = 0; y < imageHeight; ++y) {
             const int y0 = std::max(y - yR, 0), y1 = std::min(y + yR, imageHeight - 1);
             for (int x = 0; x < imageWidth; ++x) {
@@ -118,65 +332,38 @@ void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArr
                 const size_t cell = static_cast<size_t>(x + y * imageWidth);
                 size_t k = 0;
                 for (int wy = y0; wy <= y1; ++wy)
-                    for (int wx = x0; wx <= x1; ++wx)
-                        slots[k++ * stride + cell] = inputArray[wx + wy * imageWidth];
+                    for (int wx = x0; wx <= x1; ++wx) slots[k++ * stride + cell] = in[wx + wy * imageWidth];
             }
         }
     }
 
-    for (const Comparator& c : scratch.network) {
-        F4* a = rows + static_cast<size_t>(c.low) * vectorCount;
-        F4* b = rows + static_cast<size_t>(c.high) * vectorCount;
-        for (int v = 0; v < vectorCount; ++v) {
-            const F4 x = a[v], y = b[v];
-            a[v] = Min(x, y);
-            b[v] = Max(x, y);
-        }
-    }
+    RunNetwork(scratch.network, windowSize, rows, blockCount);
 
-    for (int y = 0; y < imageHeight; ++y) {
+    // Per cell: the rank cuts of its window and the ranks the walk reads.
+    const size_t paramSize = 5 * blockCount;
+    if (scratch.params.size() < paramSize) scratch.params.resize(paramSize);
+    WalkParams params{reinterpret_cast<float*>(scratch.params.data()), stride};
+    for (size_t c = 0; c < (sameShape ? 0 : stride); ++c) params.Set(c, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+    for (int y = 0; y < (sameShape ? 0 : imageHeight); ++y) {
         const int rowsInWindow = std::min(y + yR, imageHeight - 1) - std::max(y - yR, 0) + 1;
         for (int x = 0; x < imageWidth; ++x) {
             const int count = rowsInWindow * (std::min(x + xR, imageWidth - 1) - std::max(x - xR, 0) + 1);
-            const size_t cell = static_cast<size_t>(x + y * imageWidth);
             const float n = static_cast<float>(count);
             if (n < 0.5f) AmbientDebug::Warn("RadarData", "SpatialRangeMeanFlat", "Bug in spatial code");
-            auto value = [&](int k) { return slots[static_cast<size_t>(k) * stride + cell]; };
-
             const float lo = cuts.low * n, hi = cuts.high * n;
-            // Only runs of equal values that overlap ranks [lo, hi] carry weight. The first of them holds
-            // rank floor(lo) and began at or below lo, which is all its weight depends on, so the walk
-            // starts there instead of at the lowest value.
-            int k = std::min(static_cast<int>(lo), count - 1);
-            float sum = 0.0f, total = 0.0f;
-            bool first = true;
-            float before = 0.0f;
-            while (k < count) {
-                const float v = value(k);
-                int end = k + 1;
-                while (end < count && value(end) == v) ++end;
-                const float after = static_cast<float>(end);
-                float weight;
-                bool last = false;
-                if (first) {
-                    last = after > hi;
-                    weight = last ? hi - lo : after - lo;
-                } else if (after > hi) {
-                    weight = hi - before;
-                    last = true;
-                } else {
-                    weight = after - before;
-                }
-                sum += weight * v;
-                total += weight;
-                if (last) break;
-                first = false;
-                before = after;
-                k = end;
-            }
-            outputArray[cell] = sum / std::max(total, 0.0001f);
+            const int limit = std::min(static_cast<int>(hi), count - 1);
+            const int start = std::min(static_cast<int>(lo), count - 1);
+            params.Set(static_cast<size_t>(x + y * imageWidth), lo, hi, static_cast<float>(start),
+                       static_cast<float>(limit), static_cast<float>(std::min(limit + 1, count - 1)));
         }
     }
+    float* results = reinterpret_cast<float*>(scratch.results.data());
+    if (scratch.results.size() < blockCount) {
+        scratch.results.resize(blockCount);
+        results = reinterpret_cast<float*>(scratch.results.data());
+    }
+    RunWalk(slots, params, windowSize, blockCount, results);
+    std::copy_n(results, cells, outputArray.begin());
 }
 
 }  // namespace ambient

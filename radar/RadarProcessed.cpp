@@ -148,11 +148,12 @@ bool RadarProcessed::HasNonZeroData() const {
 void RadarProcessed::Mirror(std::vector<float>& array, bool invertX, bool invertY) {
     const int w = azimuthBinCount, h = elevationBinCount;
     for (int r = 0; r < h; ++r) {
-        const int sourceRow = invertY ? h - 1 - r : r;
-        for (int c = 0; c < w; ++c) {
-            const int sourceColumn = invertX ? w - 1 - c : c;
-            inverted[c + r * w] = array[sourceColumn + sourceRow * w];
-        }
+        const float* source = array.data() + static_cast<size_t>(invertY ? h - 1 - r : r) * w;
+        float* target = inverted.data() + static_cast<size_t>(r) * w;
+        if (invertX)
+            std::reverse_copy(source, source + w, target);
+        else
+            std::copy_n(source, w, target);
     }
     std::copy_n(inverted.begin(), static_cast<size_t>(w) * h, array.begin());
 }
