@@ -57,6 +57,9 @@ void RadarFieldAccumulator::ComputeKernel() {
     for (float& w : _blurKernel) w /= sum;
 }
 
+// Scene files fill the fields before the component wakes.
+void RadarFieldAccumulator::Awake() { ComputeKernel(); }
+
 void RadarFieldAccumulator::Start() {
     _radarDataAccessor = RadarDataAccessor::Instance;
     ComputeKernel();

@@ -33,6 +33,7 @@ public:
     std::span<const float> Values() const { return _accumulatedValue; }
     const std::array<float, 9>& Kernel() const { return _blurKernel; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnValidate() override;

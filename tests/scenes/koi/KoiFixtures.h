@@ -52,6 +52,12 @@ public:
         rt.EndAwakeBatch();
         return c;
     }
+    // Sets fields of a live component as an edit would.
+    template <class T>
+    void Edit(T& c, std::string_view json) {
+        FromJsonOverwrite(json, c, &resolver);
+        c.OnValidate();
+    }
     template <class T>
     void Set(T& record, std::string_view json) {
         FromJsonOverwrite(json, record, &resolver);
