@@ -30,7 +30,7 @@ struct SpriteScene {
     RenderWorld world;
     std::shared_ptr<RenderTexture> target = RenderTexture::Create(1920, 1080);
 
-    explicit SpriteScene(int count) {
+    SpriteScene(int count, float scale) {
         SceneObject* cam = runtime.CreateObject("Main Camera");
         cam->GetTransform().SetPosition(Vector3(0, 0, -10));
         cam->AddComponent<Camera>()->SetBackgroundColor(Color(0.05f, 0.08f, 0.12f, 1));
@@ -46,7 +46,7 @@ struct SpriteScene {
         for (int i = 0; i < count; ++i) {
             SceneObject* o = runtime.CreateObject("s");
             o->GetTransform().SetPosition(Vector3(Random::Range(-8.8f, 8.8f), Random::Range(-5.0f, 5.0f), 0));
-            o->GetTransform().SetLocalScale(Vector3(0.6f, 0.6f, 1));
+            o->GetTransform().SetLocalScale(Vector3(scale, scale, 1));
             auto* r = o->AddComponent<SpriteRenderer>();
             const int kind = i % 4;
             r->SetSprite(sprites[kind]);
@@ -59,7 +59,8 @@ struct SpriteScene {
 void Frame(benchmark::State& state, bool batching) {
     Context();
     Random::InitState(7);
-    SpriteScene scene(static_cast<int>(state.range(0)));
+    // range(1): sprite size in hundredths of a unit; tiny sprites leave only the per-call cost.
+    SpriteScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f);
     scene.world.SetBatching(batching);
     scene.world.SetWaitForGpu(true);
     scene.world.Render(scene.runtime, *scene.target);  // warm: buffers grow to size once
@@ -77,13 +78,16 @@ void BM_OneCallPerSprite(benchmark::State& state) {
 
 }  // namespace
 
+// 60: sprites about 40 px across (fill-bound on a software rasteriser); 2: about 1 px.
 BENCHMARK(BM_Batched)
     ->Name("Render/sprites_batched_1080p")
-    ->Arg(2000)
+    ->Args({2000, 60})
+    ->Args({2000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_OneCallPerSprite)
     ->Name("Render/sprites_unbatched_1080p")
-    ->Arg(2000)
+    ->Args({2000, 60})
+    ->Args({2000, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
