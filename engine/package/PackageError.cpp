@@ -23,12 +23,4 @@ PackageError::PackageError(std::string file, std::string entry, std::string prob
       _object(std::move(object)),
       _field(std::move(field)) {}
 
-PackageError PackageError::WithFile(std::string file) const {
-    return PackageError(std::move(file), _entry, _problem, _object, _field);
-}
-
-PackageError PackageError::WithEntry(std::string entry) const {
-    return PackageError(_file, std::move(entry), _problem, _object, _field);
-}
-
 }  // namespace ambient

@@ -17,10 +17,6 @@ public:
     const std::string& Field() const { return _field; }
     const std::string& Problem() const { return _problem; }
 
-    // The same problem seen from a caller that knows more of the location.
-    PackageError WithFile(std::string file) const;
-    PackageError WithEntry(std::string entry) const;
-
 private:
     std::string _file, _entry, _problem, _object, _field;
 };

@@ -421,18 +421,6 @@ std::unique_ptr<SceneDescription> SceneDescription::Parse(std::string_view text,
     return desc;
 }
 
-const SceneDescription::Node* SceneDescription::FindNode(std::string_view path) const {
-    std::vector<const Node*> stack;
-    for (const Node& n : _roots) stack.push_back(&n);
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        if (n->path == path) return n;
-        for (const Node& c : n->children) stack.push_back(&c);
-    }
-    return nullptr;
-}
-
 std::vector<SceneObject*> SceneDescription::Build(Runtime& runtime, Scene* scene, SceneAssets& assets,
                                                   bool dryRun, std::vector<PackageError>& problems) const {
     const size_t before = problems.size();

@@ -73,7 +73,6 @@ public:
     const std::string& File() const { return _file; }
     const std::string& Entry() const { return _entry; }
     const std::vector<Node>& Roots() const { return _roots; }
-    const Node* FindNode(std::string_view path) const;
 
     // Creates the objects in `scene`, or as templates when `scene` is nullptr, and returns the roots.
     // On any problem (a field or reference that does not fit, a component that throws while being
