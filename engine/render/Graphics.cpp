@@ -26,6 +26,13 @@ void Graphics::Blit(const Texture& source, RenderTexture& destination, const Mat
 void Graphics::CopyTexture(const RenderTexture& source, RenderTexture& destination) {
     if (source.Width() != destination.Width() || source.Height() != destination.Height())
         throw std::invalid_argument("CopyTexture: sizes differ");
+    if (destination.Samples() > 1) {
+        // ES 3.0 cannot blit into multisampled buffers; drawing the copy reaches every sample.
+        RenderTexture* previous = RenderTexture::Active();
+        Blit(source, destination);
+        RenderTexture::SetActive(previous);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source.FramebufferId());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.FramebufferId());
     glBlitFramebuffer(0, 0, source.Width(), source.Height(), 0, 0, destination.Width(), destination.Height(),

@@ -123,6 +123,7 @@ void RenderDevice::UseMaterial(const Material& material, const Texture* mainText
                 else if (p && p->kind == Material::Kind::Texture && p->texture)
                     t = p->texture.get();
                 if (!t) t = Texture::White().get();
+                t->PrepareForSampling();
                 glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.textureUnit));
                 glBindTexture(GL_TEXTURE_2D, t->NativeId());
                 break;

@@ -31,7 +31,7 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
         _window = std::make_unique<Window>(options.width, options.height, "ambient-player");
     else
         _context = GraphicsContext::CreateOffscreen();
-    _target = RenderTexture::Create(options.width, options.height, true);
+    _target = RenderTexture::Create(options.width, options.height, true, options.samples);
     Screen::SetSize(options.width, options.height);
     _world = std::make_unique<RenderWorld>();
     if (!options.out.empty()) _sink = FrameSink::ForPath(options.out, options.framesPerSecond);

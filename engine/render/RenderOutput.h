@@ -26,6 +26,7 @@ public:
         std::string out;  // FILE.mp4, FILE.png or DIR/; empty: nothing is written
         bool window = false;
         int framesPerSecond = 30;  // of the written video
+        int samples = 4;           // per pixel: smooth edges on lines and meshes; 1 is fastest
     };
 
     // Throws GraphicsError (no context or window) or std::invalid_argument (a bad --out).

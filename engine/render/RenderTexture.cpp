@@ -30,34 +30,74 @@ TemporaryPool& Pool() {
 }
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height, bool depth) {
+RenderTexture::RenderTexture(int width, int height, bool depth, int samples) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw std::invalid_argument("render texture size out of range");
     Allocate(width, height, nullptr);
+    _hasDepth = depth;
+    GLint maxSamples = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
+
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     _framebuffer = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _id, 0);
+    if (_samples > 1) {
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("incomplete framebuffer");
+        GLuint msaa = 0, color = 0;
+        glGenFramebuffers(1, &msaa);
+        glGenRenderbuffers(1, &color);
+        _msaaFramebuffer = msaa;
+        _msaaColor = color;
+        glBindFramebuffer(GL_FRAMEBUFFER, msaa);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    }
     if (depth) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
         _depth = rb;
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        if (_samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("incomplete framebuffer");
-    if (g_active) g_active->Bind();
+    RestoreActive();
 }
 
 RenderTexture::~RenderTexture() {
     if (g_active == this) g_active = nullptr;
     if (_generation != GraphicsContext::CurrentGeneration()) return;
-    GLuint fbo = _framebuffer, rb = _depth;
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (rb) glDeleteRenderbuffers(1, &rb);
+    GLuint fbos[2] = {_framebuffer, _msaaFramebuffer}, rbs[2] = {_depth, _msaaColor};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(2, rbs);
+}
+
+void RenderTexture::Resolve() const {
+    if (!_unresolved) return;
+    _unresolved = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    RestoreActive();
+}
+
+void RenderTexture::RestoreActive() {
+    if (g_active) {
+        glBindFramebuffer(GL_FRAMEBUFFER, g_active->DrawFramebuffer());
+        glViewport(0, 0, g_active->_width, g_active->_height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 RenderTexture* RenderTexture::Active() {
@@ -70,12 +110,15 @@ void RenderTexture::SetActive(RenderTexture* target) {
 }
 
 void RenderTexture::Bind() {
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     glViewport(0, 0, _width, _height);
+    // Whatever is drawn from now on still has to reach the texture.
+    if (_msaaFramebuffer) _unresolved = true;
 }
 
 void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, float depth) {
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+    if (_msaaFramebuffer) _unresolved = true;
     GLbitfield mask = 0;
     if (clearColor) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -89,12 +132,13 @@ void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, 
     }
     glDisable(GL_SCISSOR_TEST);
     if (mask) glClear(mask);
-    if (g_active && g_active != this) g_active->Bind();
+    RestoreActive();
 }
 
 void RenderTexture::ReadPixels(std::vector<std::uint8_t>& out) const {
     const size_t row = static_cast<size_t>(_width) * 4;
     out.resize(row * static_cast<size_t>(_height));
+    Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -112,18 +156,19 @@ void RenderTexture::ReadPixels(std::vector<std::uint8_t>& out) const {
         top += row;
         bottom -= row;
     }
-    if (g_active) glBindFramebuffer(GL_FRAMEBUFFER, g_active->_framebuffer);
+    RestoreActive();
 }
 
-std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, bool depth) {
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, bool depth, int samples) {
     TemporaryPool& pool = Pool();
     for (auto& e : pool.entries)
         if (!e.inUse && e.target->Width() == width && e.target->Height() == height &&
-            e.target->HasDepth() == depth) {
+            e.target->HasDepth() == depth && e.target->_requestedSamples == samples) {
             e.inUse = true;
             return e.target;
         }
-    pool.entries.push_back({Create(width, height, depth), true});
+    pool.entries.push_back({Create(width, height, depth, samples), true});
+    pool.entries.back().target->_requestedSamples = samples;
     return pool.entries.back().target;
 }
 

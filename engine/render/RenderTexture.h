@@ -8,17 +8,28 @@
 
 namespace ambient {
 
-// A texture that can be drawn into: a colour attachment and, optionally, a depth buffer.
+// A texture that can be drawn into: a colour attachment and, optionally, a depth buffer. With
+// more than one sample per pixel, drawing goes to multisampled buffers whose average is resolved
+// into the texture before anything samples, reads or copies it (smooth edges on lines and meshes).
 class RenderTexture : public Texture {
 public:
-    RenderTexture(int width, int height, bool depth = true);
+    // `samples` is clamped to what the GL offers; 1 draws straight into the texture.
+    RenderTexture(int width, int height, bool depth = true, int samples = 1);
     ~RenderTexture() override;
-    static std::shared_ptr<RenderTexture> Create(int width, int height, bool depth = true) {
-        return std::make_shared<RenderTexture>(width, height, depth);
+    static std::shared_ptr<RenderTexture> Create(int width, int height, bool depth = true, int samples = 1) {
+        return std::make_shared<RenderTexture>(width, height, depth, samples);
     }
 
-    bool HasDepth() const { return _depth != 0; }
-    std::uint32_t FramebufferId() const { return _framebuffer; }
+    bool HasDepth() const { return _hasDepth; }
+    int Samples() const { return _samples; }
+    // The single-sample framebuffer of the texture (resolved first).
+    std::uint32_t FramebufferId() const {
+        Resolve();
+        return _framebuffer;
+    }
+    // Averages the samples drawn since the last resolve into the texture.
+    void Resolve() const;
+    void PrepareForSampling() const override { Resolve(); }
 
     void Clear(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f);
     // Image order (top row first), RGBA8; `out` is resized and reused.
@@ -31,12 +42,23 @@ public:
 
     // Pooled targets for passes that live for one frame or less. A released target may be handed
     // out again by the next GetTemporary of the same size and depth.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, bool depth = false);
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, bool depth = false,
+                                                       int samples = 1);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& target);
 
 private:
+    // Puts the active target's framebuffer back after a copy or resolve used other bindings.
+    static void RestoreActive();
+    std::uint32_t DrawFramebuffer() const { return _msaaFramebuffer ? _msaaFramebuffer : _framebuffer; }
+
     std::uint32_t _framebuffer = 0;
     std::uint32_t _depth = 0;
+    std::uint32_t _msaaFramebuffer = 0;
+    std::uint32_t _msaaColor = 0;
+    int _samples = 1;
+    int _requestedSamples = 1;  // pooled temporaries match on what was asked for
+    bool _hasDepth = false;
+    mutable bool _unresolved = false;
 };
 
 }  // namespace ambient

@@ -90,7 +90,7 @@ void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& 
         runPasses(FullScreenPass::InsertionPoint::BeforeImageEffects, target);
     } else {
         // The camera draws into a temporary target; each effect reads the previous one's output.
-        auto source = RenderTexture::GetTemporary(target.Width(), target.Height(), true);
+        auto source = RenderTexture::GetTemporary(target.Width(), target.Height(), true, target.Samples());
         DrawScene(runtime, camera, *source);
         runPasses(FullScreenPass::InsertionPoint::BeforeImageEffects, *source);
         for (size_t i = 0; i < _effects.size(); ++i) {

@@ -41,6 +41,9 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
+    // Called before the texture is sampled or read; render textures resolve their samples here.
+    virtual void PrepareForSampling() const {}
+
     FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode mode);
     WrapMode Wrap() const { return _wrap; }

@@ -87,7 +87,7 @@ void Window::Present(const RenderTexture& frame) {
     glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
     glfwSwapBuffers(Handle(_window));
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.FramebufferId());
+    if (RenderTexture* active = RenderTexture::Active()) RenderTexture::SetActive(active);
 }
 
 }  // namespace ambient

@@ -383,6 +383,36 @@ TEST_F(Frames, RenderTexturesClearedCopiedAndDrawnInto) {
     EXPECT_NE(RenderTexture::GetTemporary(64, 64), t1);
 }
 
+TEST_F(Frames, MultisampledTargetsSmoothEdgesAndStillCopyAndRead) {
+    auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{-6, -4, 0}, {6, 3, 0}};
+    line->SetPositions(points);
+    line->SetStartWidth(1);
+    line->SetEndWidth(1);
+    auto countGreys = [](const test::Image& img) {
+        int partial = 0;  // pixels between the background and white: only edges that were averaged
+        for (size_t p = 0; p < img.rgba.size(); p += 4)
+            if (img.rgba[p] > 60 && img.rgba[p] < 230) ++partial;
+        return partial;
+    };
+    const int aliased = countGreys(Draw());
+    auto smooth = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, 4);
+    world.Render(runtime, *smooth);
+    const test::Image img = test::Read(*smooth);
+    EXPECT_GT(countGreys(img), aliased + 100);
+    EXPECT_TRUE(Near(At(img, {0, -0.5f, 0}), {255, 255, 255, 255}));
+
+    // Copies both ways between single- and multisampled targets keep the picture.
+    auto plain = RenderTexture::Create(test::WIDTH, test::HEIGHT, false);
+    Graphics::CopyTexture(*smooth, *plain);
+    EXPECT_EQ(test::Read(*plain).rgba, img.rgba);
+    auto again = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, 4);
+    again->Clear(true, true, Color(1, 0, 0, 1));
+    Graphics::CopyTexture(*plain, *again);
+    EXPECT_TRUE(Near(test::Read(*again).At(0, 0), {26, 31, 51, 255}));
+    EXPECT_TRUE(test::MatchesReference(img, "multisampled_line"));
+}
+
 TEST_F(Frames, PerspectiveCubeUsesDepth) {
     camera->SetOrthographic(false);
     camera->SetFieldOfView(60);
