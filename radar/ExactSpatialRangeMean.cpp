@@ -50,8 +50,8 @@ struct SortScratch {
 
 // Batcher's odd-even merge sort for the next power of two, keeping only comparators inside the first
 // `size` slots: the slots past them hold +inf, which every dropped comparator would leave in place.
-void BuildNetwork(int size, std::vector<Comparator>& out) {
-    out.clear();
+template <class F>
+constexpr void ForEachComparator(int size, F&& f) {
     int n = 1;
     while (n < size) n <<= 1;
     for (int p = 1; p < n; p <<= 1)
@@ -59,7 +59,12 @@ void BuildNetwork(int size, std::vector<Comparator>& out) {
             for (int j = k % p; j + k < n; j += 2 * k)
                 for (int i = 0; i < std::min(k, n - j - k); ++i)
                     if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < size)
-                        out.push_back({static_cast<uint16_t>(i + j), static_cast<uint16_t>(i + j + k)});
+                        f(Comparator{static_cast<uint16_t>(i + j), static_cast<uint16_t>(i + j + k)});
+}
+
+void BuildNetwork(int size, std::vector<Comparator>& out) {
+    out.clear();
+    ForEachComparator(size, [&](Comparator c) { out.push_back(c); });
 }
 
 // Each comparator is a min/max over whole slot rows, so every window of the grid sorts at once.
@@ -78,18 +83,28 @@ inline F4 Max4(F4 a, F4 b) {
 #endif
 }
 
-void RunNetworkGeneric(const std::vector<Comparator>& network, F8* rows, size_t blockCount) {
-    F4* quads = reinterpret_cast<F4*>(rows);
-    const size_t quadCount = blockCount * 2;
+template <class V, class MinMax>
+__attribute__((always_inline)) inline void RunComparators(const std::vector<Comparator>& network, V* rows,
+                                                          size_t vectorCount, MinMax minMax) {
     for (const Comparator& c : network) {
-        F4* a = quads + c.low * quadCount;
-        F4* b = quads + c.high * quadCount;
-        for (size_t v = 0; v < quadCount; ++v) {
-            const F4 x = a[v], y = b[v];
-            a[v] = Min4(x, y);
-            b[v] = Max4(x, y);
-        }
+        V* a = rows + c.low * vectorCount;
+        V* b = rows + c.high * vectorCount;
+        for (size_t v = 0; v < vectorCount; ++v) minMax(a[v], b[v]);
     }
+}
+
+void MinMax4(F4& a, F4& b) {
+    const F4 x = a;
+    a = Min4(x, b);
+    b = Max4(x, b);
+}
+
+// Plain vector operations, so that they compile to AVX where they are inlined.
+__attribute__((always_inline)) inline void MinMax8(F8& a, F8& b) {
+    const F8 x = a, y = b;
+    const auto less = x < y;
+    a = less ? x : y;
+    b = less ? y : x;
 }
 
 // The network for the 5 × 5 window, fixed at compile time so that a block's 25 slots stay in registers
@@ -97,22 +112,13 @@ void RunNetworkGeneric(const std::vector<Comparator>& network, F8* rows, size_t 
 constexpr int WINDOW_25 = 25;
 constexpr int Network25Size() {
     int count = 0;
-    for (int p = 1; p < 32; p <<= 1)
-        for (int k = p; k >= 1; k >>= 1)
-            for (int j = k % p; j + k < 32; j += 2 * k)
-                for (int i = 0; i < std::min(k, 32 - j - k); ++i)
-                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < WINDOW_25) ++count;
+    ForEachComparator(WINDOW_25, [&](Comparator) { ++count; });
     return count;
 }
 constexpr auto NETWORK_25 = [] {
     std::array<Comparator, Network25Size()> out{};
     int n = 0;
-    for (int p = 1; p < 32; p <<= 1)
-        for (int k = p; k >= 1; k >>= 1)
-            for (int j = k % p; j + k < 32; j += 2 * k)
-                for (int i = 0; i < std::min(k, 32 - j - k); ++i)
-                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && i + j + k < WINDOW_25)
-                        out[n++] = {static_cast<uint16_t>(i + j), static_cast<uint16_t>(i + j + k)};
+    ForEachComparator(WINDOW_25, [&](Comparator c) { out[n++] = c; });
     return out;
 }();
 
@@ -134,26 +140,12 @@ __attribute__((always_inline)) inline void RunNetwork25(V* rows, size_t vectorCo
 
 #if defined(__x86_64__)
 __attribute__((target("avx"))) void RunNetwork25Avx(F8* rows, size_t blockCount) {
-    // Plain vector operations, so that they compile to AVX where this is inlined.
-    RunNetwork25(rows, blockCount, [](F8& a, F8& b) {
-        const F8 x = a, y = b;
-        const auto less = x < y;
-        a = less ? x : y;
-        b = less ? y : x;
-    });
+    RunNetwork25(rows, blockCount, MinMax8);
 }
 
 __attribute__((target("avx"))) void RunNetworkAvx(const std::vector<Comparator>& network, F8* rows,
                                                   size_t blockCount) {
-    for (const Comparator& c : network) {
-        F8* a = rows + c.low * blockCount;
-        F8* b = rows + c.high * blockCount;
-        for (size_t v = 0; v < blockCount; ++v) {
-            const F8 x = a[v], y = b[v];
-            a[v] = __builtin_ia32_minps256(x, y);
-            b[v] = __builtin_ia32_maxps256(x, y);
-        }
-    }
+    RunComparators(network, rows, blockCount, MinMax8);
 }
 
 bool HasAvx() {
@@ -173,13 +165,8 @@ void RunNetwork(const std::vector<Comparator>& network, int windowSize, F8* rows
         return RunNetworkAvx(network, rows, blockCount);
     }
 #endif
-    if (windowSize == WINDOW_25)
-        return RunNetwork25(reinterpret_cast<F4*>(rows), blockCount * 2, [](F4& a, F4& b) {
-            const F4 x = a;
-            a = Min4(x, b);
-            b = Max4(x, b);
-        });
-    RunNetworkGeneric(network, rows, blockCount);
+    if (windowSize == WINDOW_25) return RunNetwork25(reinterpret_cast<F4*>(rows), blockCount * 2, MinMax4);
+    RunComparators(network, reinterpret_cast<F4*>(rows), blockCount * 2, MinMax4);
 }
 
 // Per-cell inputs of the walk, as five slot rows: lo, hi, first rank read, last rank compared, last
