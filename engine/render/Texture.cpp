@@ -86,12 +86,30 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
     return t;
 }
 
+void Texture::SetReadable(bool readable) {
+    _readable = readable;
+    if (!readable) std::vector<std::uint8_t>().swap(_pixels);
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (_pixels.empty()) return Color32(0, 0, 0, 0);
+    x = std::clamp(x, 0, _width - 1);
+    y = std::clamp(y, 0, _height - 1);
+    const std::uint8_t* p = &_pixels[(static_cast<size_t>(y) * _width + x) * 4];
+    return Color32(p[0], p[1], p[2], p[3]);
+}
+
 void Texture::SetPixels(std::span<const std::uint8_t> rgba) {
     CheckSize(_width, _height, rgba.size());
-    const std::vector<std::uint8_t> flipped = FlipRows(rgba, _width, _height);
+    if (_readable) _pixels.assign(rgba.begin(), rgba.end());
+    // GL takes rows bottom-up: upload them one at a time instead of flipping into a buffer, so a
+    // texture refreshed every frame (a presence map) allocates nothing.
     glBindTexture(GL_TEXTURE_2D, _id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const size_t row = static_cast<size_t>(_width) * 4;
+    for (int y = 0; y < _height; ++y)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, _height - 1 - y, _width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rgba.data() + row * static_cast<size_t>(y));
 }
 
 std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {

@@ -4,7 +4,10 @@
 #include <span>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/Color.h"
+#include "engine/core/Color32.h"
 
 namespace ambient {
 
@@ -35,6 +38,15 @@ public:
     // Replaces the pixels (same size); image order as in FromPixels.
     void SetPixels(std::span<const std::uint8_t> rgba);
 
+    // A readable texture keeps a copy of its pixels (image order) for code that samples it on the
+    // CPU, such as a particle effect reading a presence map. Takes effect from the next SetPixels.
+    void SetReadable(bool readable);
+    bool IsReadable() const { return _readable; }
+    // The kept copy; empty unless readable.
+    std::span<const std::uint8_t> Pixels() const { return _pixels; }
+    // (x, y) from the top-left, clamped to the edges; transparent black unless readable.
+    Color32 GetPixel(int x, int y) const;
+
     int Width() const { return _width; }
     int Height() const { return _height; }
     std::uint32_t NativeId() const { return _id; }
@@ -60,6 +72,8 @@ protected:
     std::string _name;
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Clamp;
+    bool _readable = false;
+    std::vector<std::uint8_t> _pixels;
 };
 
 }  // namespace ambient

@@ -1,5 +1,7 @@
 #include "engine/render/VisualEffect.h"
 
+#include <map>
+
 #include "engine/core/Time.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/Camera.h"
@@ -10,6 +12,22 @@
 #include "engine/scene/Transform.h"
 
 namespace ambient {
+
+namespace {
+std::map<std::string, VisualEffectAsset::Factory, std::less<>>& Factories() {
+    static std::map<std::string, VisualEffectAsset::Factory, std::less<>> factories;
+    return factories;
+}
+}  // namespace
+
+void VisualEffectAsset::Register(std::string name, Factory factory) {
+    Factories()[std::move(name)] = std::move(factory);
+}
+
+std::shared_ptr<VisualEffectAsset> VisualEffectAsset::Create(std::string_view name) {
+    auto it = Factories().find(name);
+    return it != Factories().end() ? it->second() : nullptr;
+}
 
 std::shared_ptr<Material> VisualEffect::DefaultMaterial() const {
     return Material::Default("Particles/Additive");

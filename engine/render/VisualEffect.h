@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +23,11 @@ class VisualEffectAsset {
 public:
     virtual ~VisualEffectAsset() = default;
     virtual void Simulate(VisualEffect& effect, std::vector<Particle>& particles, float dt) = 0;
+
+    // Effects by the names scene files give them; Create returns null for an unknown name.
+    using Factory = std::function<std::shared_ptr<VisualEffectAsset>()>;
+    static void Register(std::string name, Factory factory);
+    static std::shared_ptr<VisualEffectAsset> Create(std::string_view name);
 };
 
 // A particle effect with named exposed properties (textures, floats, 2-, 3- and 4-vectors) that

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VisualEffect.h"
 
 using namespace ambient;
 
@@ -125,6 +127,38 @@ TEST(RenderOutputSize, ParsesWidthByHeight) {
             EXPECT_EQ(h, c.h);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureReadback, ReadableTexturesKeepTheirPixelsAndUploadInImageOrder) {
+    test::Context();
+    const std::vector<std::uint8_t> first = {10, 0, 0, 255, 20, 0, 0, 255, 30, 0, 0, 255, 40, 0, 0, 255};
+    auto tex = Texture::FromPixels(2, 2, first);
+    EXPECT_EQ(tex->GetPixel(0, 0), Color32(0, 0, 0, 0));  // not readable: nothing kept
+    tex->SetReadable(true);
+    const std::vector<std::uint8_t> second = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};
+    tex->SetPixels(second);
+    EXPECT_EQ(tex->GetPixel(1, 0), Color32(4, 5, 6, 255));
+    EXPECT_EQ(tex->GetPixel(-5, 9), Color32(7, 8, 9, 255));  // clamped to the lower-left pixel
+
+    // What the GPU holds matches: drawn through a blit, the top-left pixel stays top-left.
+    auto target = RenderTexture::Create(2, 2, false);
+    Graphics::Blit(*tex, *target);
+    std::vector<std::uint8_t> read;
+    target->ReadPixels(read);
+    EXPECT_EQ(read, second);
+}
+
+TEST(VisualEffectAssets, AreCreatedByName) {
+    struct Still : VisualEffectAsset {
+        void Simulate(VisualEffect&, std::vector<Particle>&, float) override {}
+    };
+    VisualEffectAsset::Register("Test/Still", [] { return std::make_shared<Still>(); });
+    EXPECT_NE(VisualEffectAsset::Create("Test/Still"), nullptr);
+    EXPECT_EQ(VisualEffectAsset::Create("Test/Missing"), nullptr);
 }
 
 }  // namespace
