@@ -139,8 +139,25 @@ __attribute__((always_inline)) inline void RunNetwork25(V* rows, size_t vectorCo
 }
 
 #if defined(__x86_64__)
+__attribute__((target("avx"), always_inline)) inline void MinMaxAvx(F8& a, F8& b) {
+    const F8 x = a;
+    a = __builtin_ia32_minps256(x, b);
+    b = __builtin_ia32_maxps256(x, b);
+}
+
+template <size_t... I>
+__attribute__((target("avx"), always_inline)) inline void Sort25Avx(F8 (&v)[WINDOW_25],
+                                                                    std::index_sequence<I...>) {
+    (MinMaxAvx(v[NETWORK_25[I].low], v[NETWORK_25[I].high]), ...);
+}
+
 __attribute__((target("avx"))) void RunNetwork25Avx(F8* rows, size_t blockCount) {
-    RunNetwork25(rows, blockCount, MinMax8);
+    for (size_t b = 0; b < blockCount; ++b) {
+        F8 v[WINDOW_25];
+        for (int k = 0; k < WINDOW_25; ++k) v[k] = rows[k * blockCount + b];
+        Sort25Avx(v, std::make_index_sequence<NETWORK_25.size()>());
+        for (int k = 0; k < WINDOW_25; ++k) rows[k * blockCount + b] = v[k];
+    }
 }
 
 __attribute__((target("avx"))) void RunNetworkAvx(const std::vector<Comparator>& network, F8* rows,
