@@ -28,9 +28,10 @@ GraphicsContext& Context() {
 struct SpriteScene {
     Runtime runtime;
     RenderWorld world;
-    std::shared_ptr<RenderTexture> target = RenderTexture::Create(1920, 1080);
+    std::shared_ptr<RenderTexture> target;
 
-    SpriteScene(int count, float scale) {
+    SpriteScene(int count, float scale, int samples)
+        : target(RenderTexture::Create(1920, 1080, true, samples)) {
         SceneObject* cam = runtime.CreateObject("Main Camera");
         cam->GetTransform().SetPosition(Vector3(0, 0, -10));
         cam->AddComponent<Camera>()->SetBackgroundColor(Color(0.05f, 0.08f, 0.12f, 1));
@@ -59,8 +60,10 @@ struct SpriteScene {
 void Frame(benchmark::State& state, bool batching) {
     Context();
     Random::InitState(7);
-    // range(1): sprite size in hundredths of a unit; tiny sprites leave only the per-call cost.
-    SpriteScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f);
+    // range(1): sprite size in hundredths of a unit (tiny sprites leave only the per-call cost);
+    // range(2): samples per pixel (4 is what the player draws with).
+    SpriteScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f,
+                      static_cast<int>(state.range(2)));
     scene.world.SetBatching(batching);
     scene.world.SetWaitForGpu(true);
     scene.world.Render(scene.runtime, *scene.target);  // warm: buffers grow to size once
@@ -78,16 +81,18 @@ void BM_OneCallPerSprite(benchmark::State& state) {
 
 }  // namespace
 
-// 60: sprites about 40 px across (fill-bound on a software rasteriser); 2: about 1 px.
+// Sizes 60: sprites about 40 px across (fill-bound on a software rasteriser); 2: about 1 px.
 BENCHMARK(BM_Batched)
     ->Name("Render/sprites_batched_1080p")
-    ->Args({2000, 60})
-    ->Args({2000, 2})
+    ->Args({2000, 60, 1})
+    ->Args({2000, 2, 1})
+    ->Args({2000, 60, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_OneCallPerSprite)
     ->Name("Render/sprites_unbatched_1080p")
-    ->Args({2000, 60})
-    ->Args({2000, 2})
+    ->Args({2000, 60, 1})
+    ->Args({2000, 2, 1})
+    ->Args({2000, 60, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
