@@ -102,28 +102,27 @@ void RadarProcessed::ReallocateBuffer() {
 
 void RadarProcessed::processVelocity(const std::vector<float>& rawVelocityData) {
     const size_t count = std::min(rawVelocityData.size(), velocityCorrected.size());
-    for (size_t i = 0; i < count; ++i) {
-        const float v = rawVelocityData[i];
-        velocityCorrected[i] = static_cast<double>(v) < 1e-12 ? 0.0f : v - 32.0f;
-    }
+    const float* raw = rawVelocityData.data();
+    float* corrected = velocityCorrected.data();
+    // 1e-12f is the largest float below the threshold 1e-12, so "at most 1e-12f" is "below 1e-12".
+    for (size_t i = 0; i < count; ++i) corrected[i] = raw[i] <= 1e-12f ? 0.0f : raw[i] - 32.0f;
 }
 
 namespace {
 // Per column the extreme (against 0) of `source`, down every row of `target`; the two edge columns take
-// their inner neighbours' values.
+// their inner neighbours' values. Row 0 of the target gathers the extremes row by row first.
 template <class Pick>
 void BuildVertical(const std::vector<float>& source, std::vector<float>& target, int width, int height,
                    Pick pick) {
     if (width < 2 || height < 1) return;
-    for (int x = 0; x < width; ++x) {
-        float m = 0.0f;
-        for (int y = 0; y < height; ++y) m = pick(m, source[x + y * width]);
-        for (int y = 0; y < height; ++y) target[x + y * width] = m;
-    }
-    for (int y = 0; y < height; ++y) {
-        target[y * width] = target[1 + y * width];
-        target[width - 1 + y * width] = target[width - 2 + y * width];
-    }
+    float* extremes = target.data();
+    const float* in = source.data();
+    for (int x = 0; x < width; ++x) extremes[x] = pick(0.0f, in[x]);
+    for (int y = 1; y < height; ++y)
+        for (int x = 0; x < width; ++x) extremes[x] = pick(extremes[x], in[x + y * width]);
+    extremes[0] = extremes[1];
+    extremes[width - 1] = extremes[width - 2];
+    for (int y = 1; y < height; ++y) std::copy_n(extremes, width, target.data() + y * width);
 }
 }  // namespace
 
