@@ -43,6 +43,7 @@ public:
     void SetRoot(SceneObject* root) { _root = root; }
     void SetPosition(Vector2 p) { _position = p; }
     void SetVelocity(Vector2 v) { _velocity = v; }
+    void SetLookForward(Vector2 look) { _lookForward = look; }
 
     void Start() override;
     void Update() override;

@@ -11,12 +11,12 @@
 #include "engine/data/Reflect.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "scenes/koi/AttractRepelBoidForce.h"
 #include "scenes/koi/FishMovementSettings.h"
 #include "scenes/koi/ThemeConfiguration.h"
 
 namespace ambient {
 
-class AttractRepelBoidForce;
 class BackgroundController;
 class DragonflyController;
 class FishAnimator;

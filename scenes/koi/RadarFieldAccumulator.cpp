@@ -58,7 +58,9 @@ void RadarFieldAccumulator::ComputeKernel() {
 }
 
 // Scene files fill the fields before the component wakes.
-void RadarFieldAccumulator::Awake() { ComputeKernel(); }
+void RadarFieldAccumulator::Awake() {
+    ComputeKernel();
+}
 
 void RadarFieldAccumulator::Start() {
     _radarDataAccessor = RadarDataAccessor::Instance;

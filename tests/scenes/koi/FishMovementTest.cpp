@@ -34,7 +34,9 @@ std::shared_ptr<FishMovementSettings> QuickSettings(KoiRig& rig, const char* ext
 
 // A field that rises to the right: half the ramp 0 → 1 across the columns, never blurred.
 void FillRamp(RadarFieldAccumulator& field, KoiRig& rig) {
-    rig.Set(field, R"({"_valueTimeStep": 0.1, "_attackTime": 1, "_decayTime": 1e9, "_blurTimeStep": 1e9, "_blurSigma": 0.01})");
+    rig.Set(
+        field,
+        R"({"_valueTimeStep": 0.1, "_attackTime": 1, "_decayTime": 1e9, "_blurTimeStep": 1e9, "_blurSigma": 0.01})");
     std::vector<float> ramp(144);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) ramp[static_cast<size_t>(x + y * 12)] = static_cast<float>(x) / 11.0f;

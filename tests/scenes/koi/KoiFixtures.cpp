@@ -1,5 +1,10 @@
 #include "KoiFixtures.h"
 
+#include <fmt/format.h>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Shader.h"
+
 namespace ambient::koitest {
 
 Object* NameResolver::Resolve(const JsonValue& reference, std::string& error) {
@@ -11,7 +16,10 @@ Object* NameResolver::Resolve(const JsonValue& reference, std::string& error) {
         if (reference.Find("object", v)) name = v.GetString();
         if (reference.Find("component", v)) type = v.GetString();
     }
-    SceneObject* o = _rt.FindIncludingInactive(name);
+    SceneObject* o = nullptr;
+    for (SceneObject* t : templates)
+        if (t->Name() == name) o = t;
+    if (!o) o = _rt.FindIncludingInactive(name);
     if (!o) {
         error = "no object " + std::string(name);
         return nullptr;
@@ -36,7 +44,43 @@ int LogCapture::Count(std::string_view text) const {
     return n;
 }
 
+GraphicsContext* Graphics() {
+    static std::unique_ptr<GraphicsContext> context = []() -> std::unique_ptr<GraphicsContext> {
+        try {
+            return GraphicsContext::CreateOffscreen();
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }();
+    if (context) context->MakeCurrent();
+    return context.get();
+}
+
+std::shared_ptr<Material> FloatMaterial(const std::vector<std::string>& names) {
+    std::string uniforms, sum;
+    for (const auto& n : names) {
+        uniforms += fmt::format("uniform float {};\n", n);
+        sum += fmt::format(" + {}", n);
+    }
+    const std::string source = fmt::format(R"(
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_ViewProjection;
+uniform mat4 u_Model;
+void main() {{ gl_Position = u_ViewProjection * u_Model * vec4(a_position, 1.0); }}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+{}out vec4 color;
+void main() {{ color = vec4(0.0{}); }}
+#endif
+)",
+                                           uniforms, sum);
+    return std::make_shared<Material>(Shader::FromSource("KoiTest/Floats", source));
+}
+
 KoiRig::KoiRig() {
+    RegisterRenderTypes();
     RegisterKoiTypes();
 }
 

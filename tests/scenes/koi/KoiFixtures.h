@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneReferenceResolver.h"
@@ -18,6 +21,7 @@ class NameResolver final : public SceneReferenceResolver {
 public:
     explicit NameResolver(Runtime& rt) : _rt(rt) {}
     Object* Resolve(const JsonValue& reference, std::string& error) override;
+    std::vector<SceneObject*> templates;
 
 private:
     Runtime& _rt;
@@ -31,6 +35,11 @@ struct LogCapture {
     int Count(std::string_view text) const;
 };
 
+// The offscreen GL context materials need, made once; null where none can be made.
+GraphicsContext* Graphics();
+// A material whose shader declares the given float parameters.
+std::shared_ptr<Material> FloatMaterial(const std::vector<std::string>& names);
+
 // A runtime with a fixed frame duration and the koi types registered.
 class KoiRig {
 public:
@@ -41,6 +50,11 @@ public:
 
     SceneObject* Make(std::string name, SceneObject* parent = nullptr) {
         return rt.CreateObject(std::move(name), parent);
+    }
+    SceneObject* Template(std::string name) {
+        SceneObject* t = rt.CreateTemplate(std::move(name));
+        resolver.templates.push_back(t);
+        return t;
     }
 
     // Adds T with its fields from JSON, filled before T wakes.

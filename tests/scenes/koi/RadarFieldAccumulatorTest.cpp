@@ -13,12 +13,14 @@ namespace {
 
 // One attack step that copies the radar values into the field: no decay worth the name, and a blur
 // (which runs whenever its account holds more than the value account) too narrow to change anything.
-constexpr const char* COPY_ONCE = R"({"_valueTimeStep": 1, "_attackTime": 1, "_decayTime": 1e12, "_blurTimeStep": 1e9, "_blurSigma": 0.01})";
+constexpr const char* COPY_ONCE =
+    R"({"_valueTimeStep": 1, "_attackTime": 1, "_decayTime": 1e12, "_blurTimeStep": 1e9, "_blurSigma": 0.01})";
 
 std::vector<float> Grid(int w, int h) {
     std::vector<float> v(static_cast<size_t>(w * h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) v[static_cast<size_t>(x + y * w)] = static_cast<float>(x + 10 * y) / 100.0f;
+        for (int x = 0; x < w; ++x)
+            v[static_cast<size_t>(x + y * w)] = static_cast<float>(x + 10 * y) / 100.0f;
     return v;
 }
 
@@ -57,7 +59,8 @@ TEST(RadarFieldAccumulatorTest, CellCentresGiveTheCellAndOutsideClampsToTheBorde
     auto cell = [&](int x, int y) { return data[static_cast<size_t>(x + y * w)]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            EXPECT_NEAR(f->SampleNormalized(Vector2((x + 0.5f) / w, (y + 0.5f) / h)), cell(x, y), 1e-6f) << x << "," << y;
+            EXPECT_NEAR(f->SampleNormalized(Vector2((x + 0.5f) / w, (y + 0.5f) / h)), cell(x, y), 1e-6f)
+                << x << "," << y;
     struct Case {
         Vector2 p;
         float expected;
@@ -69,7 +72,8 @@ TEST(RadarFieldAccumulatorTest, CellCentresGiveTheCellAndOutsideClampsToTheBorde
         {{1.0f, 1.0f}, cell(w - 1, h - 1)},
         {{(2 + 0.5f) / w, 9.0f}, cell(2, h - 1)},
     };
-    for (const Case& c : outside) EXPECT_NEAR(f->SampleNormalized(c.p), c.expected, 1e-6f) << c.p.x << "," << c.p.y;
+    for (const Case& c : outside)
+        EXPECT_NEAR(f->SampleNormalized(c.p), c.expected, 1e-6f) << c.p.x << "," << c.p.y;
     // Halfway between two centres: the mean of the pair.
     EXPECT_NEAR(f->SampleNormalized(Vector2(2.0f / w, 1.5f / h)), (cell(1, 1) + cell(2, 1)) / 2, 1e-6f);
     // Without an accessor world positions are radar coordinates; the gradient is per normalised unit.
@@ -89,7 +93,8 @@ TEST(RadarFieldAccumulatorTest, EqualRangeLimitsGiveEveryCellTheCurveAtZero) {
 TEST(RadarFieldAccumulatorTest, LongFramesInterleaveStepsByTheLargerAccount) {
     KoiRig rig;
     // One cell: a blur multiplies it by the kernel's centre, an attack adds 0.375 / 3.75.
-    auto* f = rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0.375, "_attackTime": 3.75,
+    auto* f =
+        rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0.375, "_attackTime": 3.75,
         "_decayTime": 1e12, "_blurTimeStep": 0.25, "_blurSigma": 1})");
     const std::vector<float> one{1.0f};
     f->Accumulate(one, 1, 1, 1.0f);
@@ -131,7 +136,8 @@ TEST(RadarFieldAccumulatorTest, ANewGridSizeStartsTheFieldAgainAtZero) {
 
 TEST(RadarFieldAccumulatorTest, NonPositivePeriodsDoNotHangTheFrame) {
     KoiRig rig;
-    auto* f = rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0, "_blurTimeStep": -1})");
+    auto* f =
+        rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0, "_blurTimeStep": -1})");
     f->Accumulate(std::vector<float>(4, 1.0f), 2, 2, 1.0f);
     for (float v : f->Values()) EXPECT_EQ(v, 0.0f);
 }
