@@ -225,7 +225,8 @@ int main(int argc, char** argv) {
     std::string package, script, log;
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
-    run->add_option("--package", package, "scene package to load")->check(CLI::ExistingFile);
+    // Not checked here: a missing package is the runtime's to report, and the exit status says so.
+    run->add_option("--package", package, "scene package to load");
     run->add_option("--scene-id", sceneId, "scene id of the package load")->capture_default_str();
     run->add_option("--seconds", seconds, "how long to run")
         ->check(CLI::Range(0.0, 1e7))

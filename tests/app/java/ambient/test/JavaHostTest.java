@@ -3,6 +3,8 @@ package ambient.test;
 import ambient.runtime.AmbientRuntime;
 import com.orvane.qlx.ambient.lumaview.utils.UnityShimImpl;
 import java.io.File;
+import java.nio.file.Files;
+import java.nio.file.StandardCopyOption;
 import java.util.List;
 
 /**
@@ -52,6 +54,13 @@ public final class JavaHostTest {
             settle(rt);
             expect(List.of("onUnitySceneLoadedSuccessfully(\"1\")"), "load");
             check(HOST.lastThread == Thread.currentThread(), "callbacks arrive on the frame thread");
+
+            // Paths travel as standard UTF-8, also outside the Basic Multilingual Plane.
+            File unusual = new File(args[2], "pond-\u00e9\ud83d\udc1f.ambpkg");
+            Files.copy(new File(scenes).toPath(), unusual.toPath(), StandardCopyOption.REPLACE_EXISTING);
+            rt.postMessage("UnityShim", "LoadScene", json(8, unusual.getAbsolutePath()));
+            runUntil(rt, 1);
+            expect(List.of("onUnitySceneLoadedSuccessfully(\"8\")"), "load from a non-ASCII path");
 
             rt.postMessage("UnityShim", "LoadScene", json(-2, missing));
             rt.frame(1f / 60f);
