@@ -310,10 +310,6 @@ struct Builder {
             }
             o->SetName(node.name);
             MapCopy(*o, node.path);
-        } else if (parent && parent->IsTemplate()) {
-            // CreateObject under a template would open an "Untitled" scene for the child.
-            o = runtime.CreateTemplate(node.name);
-            o->GetTransform().SetParent(&parent->GetTransform(), false);
         } else if (parent) {
             o = runtime.CreateObject(node.name, parent);
         } else if (scene && !dryRun) {

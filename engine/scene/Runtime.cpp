@@ -90,9 +90,10 @@ SceneObject* Runtime::NewObject(std::string name, Scene* scene, bool isTemplate)
 }
 
 SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
+    const bool isTemplate = parent && parent->_template;
     Scene* scene = parent ? parent->_scene : _activeScene;
-    if (!scene) scene = &CreateScene("Untitled", "Untitled");
-    SceneObject* o = NewObject(std::move(name), scene, parent && parent->_template);
+    if (!scene && !isTemplate) scene = &CreateScene("Untitled", "Untitled");
+    SceneObject* o = NewObject(std::move(name), scene, isTemplate);
     if (parent) o->_transform.SetParent(&parent->_transform, false);
     return o;
 }
@@ -181,7 +182,8 @@ void Runtime::EndAwakeBatch() {
 
 SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Scene* scene, bool top,
                             CloneMap& map) {
-    SceneObject* o = NewObject(top ? original._name + "(Clone)" : original._name, scene, false);
+    // A copy made under a template is part of that template: its components do not run either.
+    SceneObject* o = NewObject(top ? original._name + "(Clone)" : original._name, scene, parent && parent->_template);
     o->_activeSelf = original._activeSelf;
     map.emplace_back(&original, o);
     if (parent) {

@@ -493,7 +493,7 @@ struct Loader : Component {
     std::vector<std::string> steps;
     Routine Run() {
         auto op = PackageManager::Current()->LoadFromFileAsync(path);
-        steps.push_back(op->IsDone() ? "done at once" : "waiting");
+        steps.push_back("waiting");
         co_await WaitFor(op);
         steps.push_back(op->GetPackage() ? "package " + op->GetPackage()->Name() : "failed " + op->Error());
         if (!op->GetPackage()) co_return;
