@@ -39,6 +39,7 @@ struct SortScratch {
     std::vector<Block> values;
     std::vector<float> padded;  // the input grid with rows of +inf above and below
     std::vector<Block> params;  // the walk's per-cell inputs (WalkParams)
+    std::vector<float> pads;    // per column offset: +inf where it falls off the grid, -inf elsewhere
     std::vector<Block> results;
     // What the +inf border of `padded` and `params` were made for; both are kept while it holds.
     struct Shape {
@@ -138,6 +139,43 @@ __attribute__((always_inline)) inline void RunNetwork25(V* rows, size_t vectorCo
     }
 }
 
+// Eight or four floats at any float-aligned address.
+using F8Unaligned = float __attribute__((vector_size(32), aligned(4), may_alias));
+using F4Unaligned = float __attribute__((vector_size(16), aligned(4), may_alias));
+__attribute__((always_inline)) inline void LoadUnaligned(const float* p, F8& out) {
+    out = *reinterpret_cast<const F8Unaligned*>(p);
+}
+__attribute__((always_inline)) inline void LoadUnaligned(const float* p, F4& out) {
+    out = *reinterpret_cast<const F4Unaligned*>(p);
+}
+
+// Where slot k of the 5 × 5 network reads: the padded grid shifted by its window offset, and the row
+// of pads (+inf where the offset column falls off the grid, -inf elsewhere) for its column offset.
+struct Gather25 {
+    const float* grid;
+    int shift[WINDOW_25];
+    const float* pad[WINDOW_25];
+};
+
+// Gathers each block's 25 slots straight from the padded grid into registers, sorts them and stores
+// the sorted slots for the walk.
+template <class V, class MinMax>
+__attribute__((always_inline)) inline void RunGatherNetwork25(const Gather25& gather, V* rows,
+                                                              size_t vectorCount, MinMax minMax) {
+    constexpr size_t lanes = sizeof(V) / sizeof(float);
+    for (size_t b = 0; b < vectorCount; ++b) {
+        V v[WINDOW_25];
+        for (int k = 0; k < WINDOW_25; ++k) {
+            V x, pad;
+            LoadUnaligned(gather.grid + gather.shift[k] + b * lanes, x);
+            LoadUnaligned(gather.pad[k] + b * lanes, pad);
+            v[k] = pad > x ? pad : x;
+        }
+        Sort25(v, minMax, std::make_index_sequence<NETWORK_25.size()>());
+        for (int k = 0; k < WINDOW_25; ++k) rows[k * vectorCount + b] = v[k];
+    }
+}
+
 #if defined(__x86_64__)
 __attribute__((target("avx"), always_inline)) inline void MinMaxAvx(F8& a, F8& b) {
     const F8 x = a;
@@ -160,6 +198,21 @@ __attribute__((target("avx"))) void RunNetwork25Avx(F8* rows, size_t blockCount)
     }
 }
 
+__attribute__((target("avx"))) void RunGatherNetwork25Avx(const Gather25& gather, F8* rows,
+                                                          size_t blockCount) {
+    for (size_t b = 0; b < blockCount; ++b) {
+        F8 v[WINDOW_25];
+        for (int k = 0; k < WINDOW_25; ++k) {
+            F8 x, pad;
+            LoadUnaligned(gather.grid + gather.shift[k] + b * BLOCK, x);
+            LoadUnaligned(gather.pad[k] + b * BLOCK, pad);
+            v[k] = __builtin_ia32_maxps256(pad, x);
+        }
+        Sort25Avx(v, std::make_index_sequence<NETWORK_25.size()>());
+        for (int k = 0; k < WINDOW_25; ++k) rows[k * blockCount + b] = v[k];
+    }
+}
+
 __attribute__((target("avx"))) void RunNetworkAvx(const std::vector<Comparator>& network, F8* rows,
                                                   size_t blockCount) {
     RunComparators(network, rows, blockCount, MinMax8);
@@ -174,6 +227,13 @@ bool HasAvx2() {
     return avx2;
 }
 #endif
+
+void RunGatherNetwork25(const Gather25& gather, F8* rows, size_t blockCount) {
+#if defined(__x86_64__)
+    if (HasAvx()) return RunGatherNetwork25Avx(gather, rows, blockCount);
+#endif
+    RunGatherNetwork25(gather, reinterpret_cast<F4*>(rows), blockCount * 2, MinMax4);
+}
 
 void RunNetwork(const std::vector<Comparator>& network, int windowSize, F8* rows, size_t blockCount) {
 #if defined(__x86_64__)
@@ -202,8 +262,6 @@ struct WalkParams {
 
 using I8 = int __attribute__((vector_size(32)));
 
-// Eight floats at any float-aligned address.
-using F8Unaligned = float __attribute__((vector_size(32), aligned(4), may_alias));
 #define AMBIENT_LOAD8(p) (*reinterpret_cast<const F8Unaligned*>(p))
 
 // The range mean over each cell's sorted window, for eight cells in step. Only runs of equal values
@@ -313,19 +371,40 @@ void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArr
         float* grid = scratch.padded.data();
         if (!sameShape) std::fill_n(grid, paddedSize, INF);
         std::copy_n(in, cells, grid + xR + yR * imageWidth);
-        int k = 0;
-        for (int dy = -yR; dy <= yR; ++dy)
-            for (int dx = -xR; dx <= xR; ++dx, ++k) {
-                float* row = slots + static_cast<size_t>(k) * stride;
-                std::copy_n(grid + xR + (yR + dy) * imageWidth + dx, stride, row);
-                const int x0 = std::max(0, -dx), x1 = std::min(imageWidth, imageWidth - dx);
-                for (int y = 0; y < imageHeight; ++y) {
-                    float* out = row + y * imageWidth;
-                    for (int x = 0; x < x0; ++x) out[x] = INF;
-                    for (int x = x1; x < imageWidth; ++x) out[x] = INF;
+        if (windowSize == WINDOW_25) {
+            const size_t padRows = static_cast<size_t>(2 * xR + 1);
+            if (scratch.pads.size() < padRows * stride) scratch.pads.resize(padRows * stride);
+            if (!sameShape)
+                for (int dx = -xR; dx <= xR; ++dx)
+                    for (size_t c = 0; c < stride; ++c) {
+                        const int x = static_cast<int>(c % static_cast<size_t>(imageWidth)) + dx;
+                        const bool off = c >= static_cast<size_t>(cells) || x < 0 || x >= imageWidth;
+                        scratch.pads[static_cast<size_t>(dx + xR) * stride + c] = off ? INF : -INF;
+                    }
+            Gather25 gather{grid + xR + yR * imageWidth, {}, {}};
+            int k = 0;
+            for (int dy = -yR; dy <= yR; ++dy)
+                for (int dx = -xR; dx <= xR; ++dx, ++k) {
+                    gather.shift[k] = dy * imageWidth + dx;
+                    gather.pad[k] = scratch.pads.data() + static_cast<size_t>(dx + xR) * stride;
                 }
-                for (size_t c = static_cast<size_t>(cells); c < stride; ++c) row[c] = INF;
-            }
+            RunGatherNetwork25(gather, rows, blockCount);
+        } else {
+            int k = 0;
+            for (int dy = -yR; dy <= yR; ++dy)
+                for (int dx = -xR; dx <= xR; ++dx, ++k) {
+                    float* row = slots + static_cast<size_t>(k) * stride;
+                    std::copy_n(grid + xR + (yR + dy) * imageWidth + dx, stride, row);
+                    const int x0 = std::max(0, -dx), x1 = std::min(imageWidth, imageWidth - dx);
+                    for (int y = 0; y < imageHeight; ++y) {
+                        float* out = row + y * imageWidth;
+                        for (int x = 0; x < x0; ++x) out[x] = INF;
+                        for (int x = x1; x < imageWidth; ++x) out[x] = INF;
+                    }
+                    for (size_t c = static_cast<size_t>(cells); c < stride; ++c) row[c] = INF;
+                }
+            RunNetwork(scratch.network, windowSize, rows, blockCount);
+        }
     } else {
         // Windows cut by the border end in +inf.
         for (size_t i = 0; i < static_cast<size_t>(windowSize) * stride; ++i) slots[i] = INF;
@@ -339,9 +418,8 @@ void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArr
                     for (int wx = x0; wx <= x1; ++wx) slots[k++ * stride + cell] = in[wx + wy * imageWidth];
             }
         }
+        RunNetwork(scratch.network, windowSize, rows, blockCount);
     }
-
-    RunNetwork(scratch.network, windowSize, rows, blockCount);
 
     // Per cell: the rank cuts of its window and the ranks the walk reads.
     const size_t paramSize = 5 * blockCount;
