@@ -18,6 +18,7 @@ constexpr int BLOCK = 8;  // floats per vector block: one AVX register, two SSE 
 using F8 = float __attribute__((vector_size(32)));
 using F4 = float __attribute__((vector_size(16)));
 constexpr float INF = std::numeric_limits<float>::infinity();
+bool g_portable = false;
 
 // Storage of one block; a plain aligned struct, since a vector attribute does not carry its alignment
 // into std::vector's allocator.
@@ -220,11 +221,11 @@ __attribute__((target("avx"))) void RunNetworkAvx(const std::vector<Comparator>&
 
 bool HasAvx() {
     static const bool avx = __builtin_cpu_supports("avx");
-    return avx;
+    return avx && !g_portable;
 }
 bool HasAvx2() {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return avx2 && !g_portable;
 }
 #endif
 
@@ -329,6 +330,10 @@ void RunWalk(const float* slots, const WalkParams& params, int windowSize, size_
 }
 
 }  // namespace
+
+void ExactSpatialRangeMean::UsePortableCode(bool portable) {
+    g_portable = portable;
+}
 
 void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArray,
                                                  std::span<float> outputArray, int imageHeight,

@@ -11,6 +11,9 @@ public:
     static void SpatialRangeMeanFlat(std::span<const float> inputArray, std::span<float> outputArray,
                                      int imageHeight, int imageWidth, int xRange, int yRange, float lowCut,
                                      float highCut);
+
+    // Runs the portable vector code (what an ARM television runs) even where AVX is available.
+    static void UsePortableCode(bool portable);
 };
 
 }  // namespace ambient

@@ -98,19 +98,24 @@ const GridCase GRID_CASES[] = {
 
 TEST(ExactSpatialRangeMean, MatchesTheSortedMapMethodBitForBit) {
     std::mt19937 rng(7);
-    for (const GridCase& c : GRID_CASES) {
-        for (bool integers : {true, false}) {  // integer depth bins make long runs of equal values
-            SCOPED_TRACE(testing::Message()
-                         << c.height << "x" << c.width << " r" << c.xRange << "," << c.yRange);
-            const auto in = RandomGrid(rng, c.height * c.width, 19.0f, integers);
-            std::vector<float> out(in.size(), -1.0f);
-            ExactSpatialRangeMean::SpatialRangeMeanFlat(in, out, c.height, c.width, c.xRange, c.yRange,
-                                                        c.lowCut, c.highCut);
-            const auto expected =
-                MapReference(in, c.height, c.width, c.xRange, c.yRange, c.lowCut, c.highCut);
-            for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i], expected[i]) << "cell " << i;
+    for (bool portable : {false, true}) {
+        ExactSpatialRangeMean::UsePortableCode(portable);
+        for (const GridCase& c : GRID_CASES) {
+            for (bool integers : {true, false}) {  // integer depth bins make long runs of equal values
+                SCOPED_TRACE(testing::Message()
+                             << c.height << "x" << c.width << " r" << c.xRange << "," << c.yRange);
+                const auto in = RandomGrid(rng, c.height * c.width, 19.0f, integers);
+                std::vector<float> out(in.size(), -1.0f);
+                ExactSpatialRangeMean::SpatialRangeMeanFlat(in, out, c.height, c.width, c.xRange, c.yRange,
+                                                            c.lowCut, c.highCut);
+                const auto expected =
+                    MapReference(in, c.height, c.width, c.xRange, c.yRange, c.lowCut, c.highCut);
+                for (size_t i = 0; i < in.size(); ++i)
+                    ASSERT_EQ(out[i], expected[i]) << "cell " << i << " portable " << portable;
+            }
         }
     }
+    ExactSpatialRangeMean::UsePortableCode(false);
 }
 
 TEST(CachedSpatialRangeMean, AgreesWithTheExactMethodWithinOneQuantisationLevel) {
