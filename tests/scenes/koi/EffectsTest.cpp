@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "KoiFixtures.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FullScreenPass.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/koi/FadeIn.h"
+#include "scenes/koi/GodRaysController.h"
+#include "scenes/koi/GodRaysTimeOfDay.h"
+#include "scenes/koi/PositionPerlinNoise.h"
+#include "scenes/koi/RipplePostProcessEffect.h"
+#include "scenes/koi/Rotate.h"
+
+using namespace ambient;
+using namespace ambient::koitest;
+
+namespace {
+
+// The pond's camera: 17.78 × 10 world units with the origin at the lower left.
+void MakeCamera(KoiRig& rig) {
+    SceneObject* o = rig.Make("Main Camera");
+    o->GetTransform().SetPosition(Vector3(8.8889f, 5.0f, -10.0f));
+    rig.Add<Camera>(o);
+}
+
+RipplePostProcessEffect* MakeRipples(KoiRig& rig, int slots) {
+    SceneObject* o = rig.Make("Ripples");
+    auto* pass = rig.Add<FullScreenPass>(o);
+    auto material = FloatMaterial({"_RippleInDuration", "_RippleOutDuration"});
+    material->SetFloat("_RippleInDuration", 0.5f);
+    material->SetFloat("_RippleOutDuration", 0.5f);
+    pass->SetMaterial(material);
+    auto* ripples = rig.Add<RipplePostProcessEffect>(
+        o, R"({"_renderer": {"object": "Ripples", "component": "FullScreenPass"}})");
+    rig.Edit(*ripples, fmt::format(R"({{"_maxRipples": {}}})", slots));
+    rig.rt.Frame(0.02f);
+    return ripples;
+}
+
+}  // namespace
+
+TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlotIsReusedFirst) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    MakeCamera(rig);
+    RipplePostProcessEffect* ripples = MakeRipples(rig, 2);
+    EXPECT_EQ(ripples->RippleDuration(), 1.0f);
+    ASSERT_EQ(ripples->Ripples().size(), 2u);
+    EXPECT_TRUE(ripples->CanSpawnRipple());
+    ripples->SpawnRipple(Vector2(8.8889f, 5.0f), 0.3f);
+    rig.Frames(10, 0.02f);
+    ripples->SpawnRipple(Vector2(2.0f, 2.0f), 0.4f);
+    EXPECT_FALSE(ripples->CanSpawnRipple());
+    ripples->SpawnRipple(Vector2(3.0f, 3.0f), 0.5f);
+    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 1);
+    EXPECT_NEAR(ripples->Ripples()[0].x, 0.5f, 1e-4f);
+    EXPECT_NEAR(ripples->Ripples()[0].y, 0.5f, 1e-4f);
+    EXPECT_EQ(ripples->Ripples()[0].w, 0.3f);
+
+    rig.Frames(45, 0.02f);  // the first has lived its second, the second has not
+    ASSERT_TRUE(ripples->CanSpawnRipple());
+    ripples->SpawnRipple(Vector2(-8.8889f, 15.0f), 0.2f);  // outside the view: stored anyway
+    EXPECT_EQ(ripples->Ripples()[0].w, 0.2f);
+    EXPECT_NEAR(ripples->Ripples()[0].x, -0.5f, 1e-4f);
+    EXPECT_NEAR(ripples->Ripples()[0].y, 1.5f, 1e-4f);
+    EXPECT_EQ(ripples->Ripples()[1].w, 0.4f);
+    MakeRipples(rig, 1);  // a second effect does not disturb the first's material
+    ripples->SpawnRipple(Vector2(1, 1), 0.1f);
+    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 2);
+}
+
+TEST(RipplePostProcessEffectTest, NothingSpawnsWhileDisabled) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    MakeCamera(rig);
+    RipplePostProcessEffect* ripples = MakeRipples(rig, 1);
+    ripples->SetEnabled(false);
+    ripples->SpawnRipple(Vector2(1, 1), 0.3f);
+    EXPECT_EQ(ripples->Ripples()[0].z, -10.0f);
+}
+
+TEST(GodRaysTest, TimeOfDaySetsColourStrengthShimmerAndAClampedAngle) {
+    struct Case {
+        float time, angle;
+    };
+    const Case cases[] = {{-0.5f, -180}, {0.0f, -180}, {0.25f, -90}, {0.5f, 0}, {1.0f, 180}, {1.7f, 180}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(GodRaysTimeOfDay::AngleForTimeOfDay(c.time), c.angle) << c.time;
+
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    SceneObject* o = rig.Make("Rays");
+    auto* mesh = rig.Add<MeshRenderer>(o);
+    mesh->SetSharedMaterial(FloatMaterial({"_Rate", "_OffsetScale"}));
+    rig.Add<GodRaysController>(
+        o, R"({"_lightRenderer": {"object": "Rays", "component": "MeshRenderer"}, "_phaseScale": 3})");
+    rig.Add<GodRaysTimeOfDay>(o,
+                              R"({"_godRaysController": {"object": "Rays", "component": "GodRaysController"},
+        "_timeOfDay": 0.25, "_intensityCurve": [{"time": 0, "value": 0.5}], "_shimmerRateCurve": [{"time": 0, "value": 2}],
+        "_colorGradient": {"colorKeys": [{"color": {"r": 1, "g": 0.5, "b": 0.25}, "time": 0}], "alphaKeys": [{"alpha": 0.8, "time": 0}]}})");
+    rig.rt.Frame(0.02f);
+    auto* rays = o->GetComponent<GodRaysController>();
+    const Material* m = rays->LightMaterial();
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(m, mesh->SharedMaterial().get());  // its own copy
+    EXPECT_NEAR(m->GetColor("_Color").a, 0.8f * 0.5f, 1e-6f);
+    EXPECT_NEAR(m->GetColor("_Color").g, 0.5f, 1e-6f);
+    EXPECT_EQ(m->GetFloat("_Rate"), 2.0f);
+    EXPECT_EQ(m->GetFloat("_OffsetScale"), 3.0f);
+    EXPECT_NEAR(rays->LightAngle(), 270.0f, 1e-3f);  // −90, read back in [0, 360)
+}
+
+TEST(FloatingMotionTest, NoiseStaysWithinItsAmountAndRotateSpinsAtItsSpeed) {
+    KoiRig rig;
+    SceneObject* leaf = rig.Make("Leaf");
+    leaf->GetTransform().SetPosition(Vector3(4, 3, 0.2f));
+    rig.Add<PositionPerlinNoise>(
+        leaf, R"({"_positionNoiseAmount": 0.6, "_rotationNoiseAmount": 20, "_noiseSpeed": 0.7})");
+    SceneObject* pad = rig.Make("Pad");
+    rig.Add<Rotate>(pad, R"({"_rotateSpeed": 10})");
+    float moved = 0;
+    for (int i = 0; i < 600; ++i) {
+        rig.rt.Frame(0.05f);
+        const Vector3 p = leaf->GetTransform().Position();
+        EXPECT_LE(std::fabs(p.x - 4), 0.3f);
+        EXPECT_LE(std::fabs(p.y - 3), 0.3f);
+        EXPECT_EQ(p.z, 0.2f);
+        const float a = Mathf::DeltaAngle(0, leaf->GetTransform().EulerAngles().z);
+        EXPECT_LE(std::fabs(a), 10.0f + 1e-3f);
+        moved = std::max(moved, std::fabs(p.x - 4));
+    }
+    EXPECT_GT(moved, 0.01f);
+    EXPECT_NEAR(pad->GetTransform().EulerAngles().z, std::fmod(600 * 0.05f * 10, 360.0f), 0.05f);
+}
+
+TEST(FadeInTest, SpritesStartTransparentAndEndAtTheirAuthoredAlpha) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    SceneObject* group = rig.Make("Lilies");
+    auto* a = rig.Add<SpriteRenderer>(rig.Make("A", group));
+    auto* b = rig.Add<SpriteRenderer>(rig.Make("B", group));
+    a->SetColor(Color(1, 0.5f, 0.5f, 0.8f));
+    b->SetColor(Color(0.2f, 1, 0.2f, 0.4f));
+    rig.Add<FadeIn>(group, R"({"_fadeDuration": 1, "_minDelay": 0.5, "_maxDelay": 0.5})");
+    rig.Edit(*group->GetComponent<FadeIn>(), "{}");  // an edit with no renderers listed finds the children
+    rig.rt.Frame(0.02f);
+    EXPECT_EQ(a->GetColor().a, 0.0f);
+    EXPECT_EQ(a->GetColor().g, 0.5f);
+    rig.Frames(40, 0.02f);
+    EXPECT_GT(a->GetColor().a, 0.0f);
+    EXPECT_LT(a->GetColor().a, 0.8f);
+    rig.Frames(60, 0.02f);
+    EXPECT_EQ(a->GetColor().a, 0.8f);
+    EXPECT_EQ(b->GetColor().a, 0.4f);
+    EXPECT_EQ(b->GetColor().r, 0.2f);
+}
