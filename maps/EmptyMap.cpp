@@ -1,0 +1,16 @@
+#include "maps/EmptyMap.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace ambient {
+
+AMBIENT_REGISTER_COMPONENT(EmptyMap, [](auto& t) { t.template Base<RawDepthMap>(); });
+
+std::span<const float> EmptyMap::GetMap() {
+    const RadarData* r = Radar();
+    const size_t length = r ? Meaningful(r->radarProcessed.depthSpatialSmoothed).size() : 0;
+    if (data.size() != length) data.assign(length, 0.0f);
+    return data;
+}
+
+}  // namespace ambient

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "maps/RawDepthMap.h"
+
+namespace ambient {
+
+// An all-zero map as long as the smoothed depth map, for scenes that want a map wired but no presence.
+class EmptyMap : public RawDepthMap {
+public:
+    std::vector<float> data;
+
+    std::span<const float> GetMap() override;
+};
+
+AMBIENT_DECLARE_TYPE(EmptyMap);
+
+}  // namespace ambient

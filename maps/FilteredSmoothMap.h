@@ -1,0 +1,32 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "maps/RawDepthMap.h"
+
+namespace ambient {
+
+// The smoothed depth map blurred once more by a 5 × 5 kernel. Neighbours outside the grid are left out
+// without renormalising, so edge cells come out darker. Recomputed on every read, because the smoothed
+// map moves on every fixed step, not only with new frames.
+class FilteredSmoothMap : public RawDepthMap {
+public:
+    static const std::array<float, 25> blurKernel5;
+
+    int columnSize = 12;
+    int rowSize = 12;
+
+    std::span<const float> GetMap() override;
+
+protected:
+    const std::vector<float>* Array(const RadarProcessed& processed) const override {
+        return processed.depthSpatialSmoothed;
+    }
+
+private:
+    std::vector<float> _blurred;
+};
+
+AMBIENT_DECLARE_TYPE(FilteredSmoothMap);
+
+}  // namespace ambient

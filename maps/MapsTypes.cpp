@@ -1,0 +1,47 @@
+#include "maps/MapsTypes.h"
+
+#include "engine/data/TypeInfo.h"
+#include "maps/DepthSpatialSmoothMap.h"
+#include "maps/DepthVerticalMap.h"
+#include "maps/DynamicRangeMap.h"
+#include "maps/EmptyMap.h"
+#include "maps/FilteredSmoothMap.h"
+#include "maps/FilteredVelocityMapNegative.h"
+#include "maps/FilteredVelocityMapPositive.h"
+#include "maps/MaxColumnMap.h"
+#include "maps/RawDepthMap.h"
+#include "maps/TestableMap.h"
+#include "maps/VelocityCorrectedMap.h"
+#include "maps/VelocityMap.h"
+#include "maps/VelocityVerticalMap.h"
+#include "maps/VerticalBowlCorrectionMap.h"
+#include "maps/VerticalDepthCorrectionMap.h"
+#include "maps/VerticalDepthMap.h"
+#include "maps/VerticalEdgeCorrectionMap.h"
+#include "radar/RadarTypes.h"
+
+namespace ambient {
+
+void RegisterMapsTypes() {
+    RegisterRadarTypes();
+    // Naming each type links its registration into the program.
+    TypeOf<RawDepthMap>();
+    TypeOf<DepthSpatialSmoothMap>();
+    TypeOf<DepthVerticalMap>();
+    TypeOf<VelocityMap>();
+    TypeOf<VelocityCorrectedMap>();
+    TypeOf<VelocityVerticalMap>();
+    TypeOf<FilteredVelocityMapPositive>();
+    TypeOf<FilteredVelocityMapNegative>();
+    TypeOf<EmptyMap>();
+    TypeOf<FilteredSmoothMap>();
+    TypeOf<DynamicRangeMap>();
+    TypeOf<MaxColumnMap>();
+    TypeOf<TestableMap>();
+    TypeOf<VerticalDepthMap>();
+    TypeOf<VerticalDepthCorrectionMap>();
+    TypeOf<VerticalEdgeCorrectionMap>();
+    TypeOf<VerticalBowlCorrectionMap>();
+}
+
+}  // namespace ambient
