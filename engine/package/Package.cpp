@@ -149,6 +149,16 @@ std::shared_ptr<Package> Package::Create(std::unique_ptr<PackageContent> content
     p->_runtime = &runtime;
     p->_manager = manager;
 
+    // The GPU assets come first: templates made while preparing keep references to them.
+    if (manager && PackageManager::RenderHooks().createAssets) {
+        try {
+            p->_renderAssets = PackageManager::RenderHooks().createAssets(*p);
+        } catch (const std::exception& e) {
+            if (auto* pe = dynamic_cast<const PackageError*>(&e)) throw *pe;
+            throw PackageError(p->_file, {},
+                               std::string("the renderer could not make its assets: ") + e.what());
+        }
+    }
     std::vector<PackageError> problems;
     p->Prepare(problems);
     if (!problems.empty()) {
@@ -156,17 +166,6 @@ std::shared_ptr<Package> Package::Create(std::unique_ptr<PackageContent> content
         throw problems.front();
     }
     p->_loaded = true;
-    if (manager && PackageManager::RenderHooks().createAssets) {
-        try {
-            p->_renderAssets = PackageManager::RenderHooks().createAssets(*p);
-        } catch (const std::exception& e) {
-            p->_loaded = false;
-            p->DestroyTemplates();
-            if (auto* pe = dynamic_cast<const PackageError*>(&e)) throw *pe;
-            throw PackageError(p->_file, {},
-                               std::string("the renderer could not make its assets: ") + e.what());
-        }
-    }
     return p;
 }
 

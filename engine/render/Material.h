@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
+#include "engine/render/RenderAsset.h"
 #include "engine/render/Shader.h"
 
 namespace ambient {
@@ -16,7 +17,7 @@ class Texture;
 
 // A shader with named parameters. Renderers share one material ("the shared material") unless
 // they ask for their own copy; a copy starts with the original's values and shader.
-class Material {
+class Material : public RenderAsset {
 public:
     explicit Material(std::shared_ptr<Shader> shader);
     Material(const Material& other) = default;
@@ -107,6 +108,10 @@ public:
     static const int COLOR;
 
 private:
+    friend class PackageAssets;
+    // Without a shader: only the stand-in that a package check resolves references to.
+    Material() = default;
+
     Property& Slot(int id, Kind kind);
     const float* ShaderDefault(int id) const;
 

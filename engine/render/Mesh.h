@@ -8,12 +8,13 @@
 #include "engine/core/Color32.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/RenderAsset.h"
 
 namespace ambient {
 
 // Triangles with positions, texture coordinates, colours and normals. The GPU copy is refreshed
 // on the first draw after a change.
-class Mesh {
+class Mesh : public RenderAsset {
 public:
     Mesh() = default;
     ~Mesh();

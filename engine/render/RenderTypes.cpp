@@ -6,7 +6,9 @@
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PackageAssets.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VisualEffect.h"
@@ -26,11 +28,14 @@ AMBIENT_REGISTER_TYPE(Camera, [](auto& t) {
 });
 
 AMBIENT_REGISTER_TYPE(Renderer, [](auto& t) {
-    t.Field("_sortingLayerID", &Renderer::_sortingLayerID).Field("_sortingOrder", &Renderer::_sortingOrder);
+    t.Field("_material", &Renderer::_sharedMaterial)
+        .Field("_sortingLayerID", &Renderer::_sortingLayerID)
+        .Field("_sortingOrder", &Renderer::_sortingOrder);
 });
 
 AMBIENT_REGISTER_TYPE(SpriteRenderer, [](auto& t) {
     t.template Base<Renderer>()
+        .Field("_sprite", &SpriteRenderer::_sprite)
         .Field("_color", &SpriteRenderer::_color)
         .Field("_flipX", &SpriteRenderer::_flipX)
         .Field("_flipY", &SpriteRenderer::_flipY);
@@ -47,7 +52,8 @@ AMBIENT_REGISTER_TYPE(LineRenderer, [](auto& t) {
         .Field("_useWorldSpace", &LineRenderer::_useWorldSpace);
 });
 
-AMBIENT_REGISTER_TYPE(MeshRenderer, [](auto& t) { t.template Base<Renderer>(); });
+AMBIENT_REGISTER_TYPE(MeshRenderer,
+                      [](auto& t) { t.template Base<Renderer>().Field("_mesh", &MeshRenderer::_mesh); });
 
 AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
     t.template Base<Renderer>()
@@ -74,7 +80,9 @@ AMBIENT_REGISTER_TYPE(VisualEffect, [](auto& t) {
 });
 
 AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
-    t.Field("_isEnabled", &FullScreenPass::_isEnabled).Field("_profilerTag", &FullScreenPass::_profilerTag);
+    t.Field("_material", &FullScreenPass::_material)
+        .Field("_isEnabled", &FullScreenPass::_isEnabled)
+        .Field("_profilerTag", &FullScreenPass::_profilerTag);
 });
 
 namespace {
@@ -95,6 +103,7 @@ void RegisterRenderTypes() {
     Add<ParticleSystem>(registry, "ParticleSystem");
     Add<VisualEffect>(registry, "VisualEffect");
     Add<FullScreenPass>(registry, "FullScreenPass");
+    RegisterRenderAssetHooks();
 }
 
 }  // namespace ambient

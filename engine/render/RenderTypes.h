@@ -2,9 +2,9 @@
 
 namespace ambient {
 
-// Registers the cameras, renderers and passes under their names (with their plain tuning
-// fields), so scene files find them. Asset references (sprites, meshes, materials, textures) are
-// set through the components' setters by whoever resolves them. Safe to call more than once.
+// Registers the cameras, renderers and passes under their names (with their tuning fields and
+// their sprite, mesh and material references), so scene files find them, and the renderer's
+// package hooks. Safe to call more than once.
 void RegisterRenderTypes();
 
 }  // namespace ambient

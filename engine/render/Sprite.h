@@ -4,6 +4,7 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/RenderAsset.h"
 
 namespace ambient {
 
@@ -12,7 +13,7 @@ class Texture;
 // A region of a texture with a pivot and a scale: `rect` in texture pixels (origin at the
 // texture's lower-left), `pivot` as a fraction of the rect, and `pixelsPerUnit` texture pixels to
 // one world unit.
-class Sprite {
+class Sprite : public RenderAsset {
 public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, const Rect& rect,
                                           const Vector2& pivot = Vector2(0.5f, 0.5f),

@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
+#include "engine/render/RenderAsset.h"
 
 namespace ambient {
 
@@ -16,7 +17,7 @@ enum class WrapMode { Clamp, Repeat };
 
 // A 2-D RGBA8 texture on the GPU. Pixels are given in image order (top row first), as decoded
 // from PNG; texture coordinate (0, 0) is the image's lower-left corner.
-class Texture {
+class Texture : public RenderAsset {
 public:
     virtual ~Texture();
     Texture(const Texture&) = delete;

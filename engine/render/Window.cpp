@@ -12,7 +12,7 @@
 namespace ambient {
 
 namespace {
-GLFWwindow* Handle(void* w) {
+GLFWwindow* GlfwWindow(void* w) {
     return static_cast<GLFWwindow*>(w);
 }
 
@@ -47,14 +47,14 @@ Window::Window(int width, int height, const std::string& title) {
 Window::~Window() {
     if (!_window) return;
     GraphicsContext::NoteDestroyed();
-    glfwDestroyWindow(Handle(_window));
+    glfwDestroyWindow(GlfwWindow(_window));
 }
 
 bool Window::ShouldClose() const {
-    return glfwWindowShouldClose(Handle(_window));
+    return glfwWindowShouldClose(GlfwWindow(_window));
 }
 void Window::RequestClose() {
-    glfwSetWindowShouldClose(Handle(_window), GLFW_TRUE);
+    glfwSetWindowShouldClose(GlfwWindow(_window), GLFW_TRUE);
 }
 void Window::PollEvents() {
     glfwPollEvents();
@@ -62,18 +62,18 @@ void Window::PollEvents() {
 
 int Window::FramebufferWidth() const {
     int w = 0, h = 0;
-    glfwGetFramebufferSize(Handle(_window), &w, &h);
+    glfwGetFramebufferSize(GlfwWindow(_window), &w, &h);
     return w;
 }
 int Window::FramebufferHeight() const {
     int w = 0, h = 0;
-    glfwGetFramebufferSize(Handle(_window), &w, &h);
+    glfwGetFramebufferSize(GlfwWindow(_window), &w, &h);
     return h;
 }
 
 void Window::Present(const RenderTexture& frame) {
     int w = 0, h = 0;
-    glfwGetFramebufferSize(Handle(_window), &w, &h);
+    glfwGetFramebufferSize(GlfwWindow(_window), &w, &h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.FramebufferId());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -86,7 +86,7 @@ void Window::Present(const RenderTexture& frame) {
     const int dx = (w - dw) / 2, dy = (h - dh) / 2;
     glBlitFramebuffer(0, 0, frame.Width(), frame.Height(), dx, dy, dx + dw, dy + dh, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
-    glfwSwapBuffers(Handle(_window));
+    glfwSwapBuffers(GlfwWindow(_window));
     if (RenderTexture* active = RenderTexture::Active()) RenderTexture::SetActive(active);
 }
 
