@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageBuilder.h"
+#include "engine/package/PackageChecker.h"
+#include "engine/package/PackageError.h"
+#include "engine/package/PackageLoadOperation.h"
+#include "engine/package/PackageManager.h"
+#include "engine/package/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
+
+using namespace ambient;
+using test::Near;
+
+namespace {
+
+using Entries = std::map<std::string, std::string>;
+
+// 8 × 8, quadrants red (top left), green (top right), blue (bottom left), white (bottom right).
+std::string QuadrantPng() {
+    std::vector<unsigned char> rgba(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            unsigned char* p = &rgba[(y * 8 + x) * 4];
+            const bool right = x >= 4, bottom = y >= 4;
+            p[0] = (!bottom && !right) || (bottom && right) ? 255 : 0;
+            p[1] = (!bottom && right) || (bottom && right) ? 255 : 0;
+            p[2] = bottom ? 255 : 0;
+            p[3] = 255;
+        }
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+        },
+        &png, 8, 8, 4, rgba.data(), 8 * 4);
+    return png;
+}
+
+const char* TINT_VERTEX = R"(#version 300 es
+uniform mat4 u_ViewProjection;
+uniform mat4 u_Model;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_ViewProjection * u_Model * vec4(a_position, 1.0);
+}
+)";
+
+// Every kind of material parameter shows in the colour: the texture, a colour mixed in by a float,
+// a float array scaling it and one entry of a vector array added.
+const char* TINT_FRAGMENT = R"(#version 300 es
+uniform sampler2D _MainTex;
+uniform vec4 _Tint;
+uniform float _Fade;
+uniform float _Weights[2];
+uniform vec4 _Lift[2];
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * v_color;
+    fragColor = vec4(mix(c.rgb, _Tint.rgb, _Fade) * (_Weights[0] + _Weights[1]) + _Lift[1].rgb, 1.0);
+}
+)";
+
+const char* MANIFEST = R"({
+  "name": "pond",
+  "scenes": ["scenes/Pond.json"],
+  "assets": [
+    {"name": "Koi", "kind": "texture", "entry": "textures/koi.png"},
+    {"name": "Tint", "kind": "shader", "vertex": "shaders/tint.vert", "fragment": "shaders/tint.frag"},
+    {"name": "KoiMaterial", "kind": "material", "entry": "materials/koi.json"},
+    {"name": "PadMaterial", "kind": "material", "entry": "materials/pad.json"},
+    {"name": "Tri", "kind": "mesh", "entry": "meshes/tri.json"}
+  ]
+})";
+
+const char* KOI_MATERIAL = R"({"shader": "Tint", "parameters": {
+  "_MainTex": {"texture": "Koi"},
+  "_Tint": {"color": [1, 1, 0]},
+  "_Fade": 0.25,
+  "_Weights": {"floats": [0.5, 0.5]},
+  "_Lift": {"vectors": [[1, 1, 1], [0, 0, 0.2]]}
+}})";
+
+const char* PAD_MATERIAL = R"({"shader": "Tint", "parameters": {
+  "_Tint": {"color": [0, 1, 1, 1]}, "_Fade": 1, "_Weights": {"floats": [1]}
+}})";
+
+const char* TRI_MESH = R"({"positions": [-1, -1, 0, 1, -1, 0, 0, 1, 0], "indices": [0, 1, 2]})";
+
+// 18 pixels to a world unit, as in the other frame tests.
+std::string PondScene(const std::string& koiFields) {
+    return R"({"objects": [
+  {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [
+    {"type": "Camera", "fields": {"_orthographic": true, "_orthographicSize": 5,
+                                  "_backgroundColor": {"r": 0.1, "g": 0.12, "b": 0.2, "a": 1}}}]},
+  {"name": "Koi", "transform": {"position": [-4, 0, 0]}, "components": [
+    {"type": "SpriteRenderer", "fields": )" +
+           koiFields + R"(}]},
+  {"name": "Plain Koi", "transform": {"position": [1, -2, 0]}, "components": [
+    {"type": "SpriteRenderer", "fields": {"_sprite": {"asset": "Koi", "pixelsPerUnit": 2, "pivot": [0, 0]}}}]},
+  {"name": "Pad", "transform": {"position": [7, 2.5, 0], "scale": 2}, "components": [
+    {"type": "MeshRenderer", "fields": {"_mesh": {"asset": "Tri"}, "_material": {"asset": "PadMaterial"}}}]}
+]})";
+}
+
+const std::string KOI_FIELDS =
+    R"({"_sprite": {"asset": "Koi", "pixelsPerUnit": 2}, "_material": {"asset": "KoiMaterial"}})";
+
+Entries PondEntries() {
+    return {{"manifest.json", MANIFEST},          {"textures/koi.png", QuadrantPng()},
+            {"shaders/tint.vert", TINT_VERTEX},   {"shaders/tint.frag", TINT_FRAGMENT},
+            {"materials/koi.json", KOI_MATERIAL}, {"materials/pad.json", PAD_MATERIAL},
+            {"meshes/tri.json", TRI_MESH},        {"scenes/Pond.json", PondScene(KOI_FIELDS)}};
+}
+
+std::vector<std::uint8_t> Build(const Entries& entries) {
+    PackageBuilder b;
+    for (const auto& [name, data] : entries) b.AddText(name, data);
+    return b.Build();
+}
+
+class PackageAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Context();
+        RegisterRenderTypes();
+        target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+    }
+
+    std::shared_ptr<Package> Load(const Entries& entries) {
+        const auto dir = std::filesystem::path(AMBIENT_BINARY_DIR) / "render-packages";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / "pond.ambpkg";
+        PackageBuilder b;
+        for (const auto& [name, data] : entries) b.AddText(name, data);
+        b.Write(path);
+        return packages.LoadFromFile(path.string());
+    }
+
+    void LoadScene(const std::string& path) {
+        auto op = scenes.LoadSceneAsync(path);
+        for (int i = 0; i < 100 && !op->IsDone(); ++i) runtime.Frame(0.02f);
+        ASSERT_TRUE(op->IsDone());
+        ASSERT_FALSE(op->Failed()) << op->Error();
+    }
+
+    template <class T>
+    T* FindComponent(const char* object) {
+        SceneObject* o = runtime.Find(object);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    Runtime runtime;
+    PackageManager packages{runtime};
+    SceneManager scenes{packages};
+    RenderWorld world;
+    std::shared_ptr<RenderTexture> target;
+};
+
+TEST_F(PackageAssetsTest, SceneDrawsWithThePackagesTextureShaderMaterialAndMesh) {
+    ASSERT_TRUE(Load(PondEntries()));
+    LoadScene("scenes/Pond.json");
+    world.Render(runtime, *target);
+    const test::Image img = test::Read(*target);
+    EXPECT_TRUE(test::MatchesReference(img, "package_assets"));
+
+    // The koi sprite is 4 units square around (-4, 0): quadrant centres 1 unit from its centre.
+    // Red through the material: mix(red, yellow, 0.25) + 0.2 blue.
+    auto* camera = FindComponent<Camera>("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    auto at = [&](Vector3 p) {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return img.At(static_cast<int>(s.x), test::HEIGHT - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(Near(at({-5, 1, 0}), {255, 64, 51, 255}));
+    EXPECT_TRUE(Near(at({-3, 1, 0}), {64, 255, 51, 255}));
+    EXPECT_TRUE(Near(at({-5, -1, 0}), {64, 64, 242, 255}));
+    // The plain sprite has its pivot at its lower-left corner and the default material.
+    EXPECT_TRUE(Near(at({2, -1, 0}), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(at({4, 1, 0}), {0, 255, 0, 255}));
+    // The mesh, in the pad's flat colour.
+    EXPECT_TRUE(Near(at({7, 2.5f, 0}), {0, 255, 255, 255}));
+}
+
+TEST_F(PackageAssetsTest, RenderersShareThePackageMaterialUntilTheyAskForTheirOwn) {
+    Entries entries = PondEntries();
+    // A second koi with the same material.
+    std::string scene = PondScene(KOI_FIELDS);
+    scene.insert(
+        scene.rfind(']'),
+        R"(, {"name": "Koi B", "components": [{"type": "SpriteRenderer", "fields": )" + KOI_FIELDS + "}]}");
+    entries["scenes/Pond.json"] = scene;
+    auto package = Load(entries);
+    ASSERT_TRUE(package);
+    LoadScene("scenes/Pond.json");
+    auto* a = FindComponent<SpriteRenderer>("Koi");
+    auto* b = FindComponent<SpriteRenderer>("Koi B");
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a->SharedMaterial(), nullptr);
+    EXPECT_EQ(a->SharedMaterial(), b->SharedMaterial());
+    EXPECT_EQ(a->SharedMaterial()->Name(), "KoiMaterial");
+
+    a->GetMaterial()->SetFloat("_Fade", 0.75f);
+    EXPECT_FLOAT_EQ(a->DrawMaterial()->GetFloat("_Fade"), 0.75f);
+    EXPECT_FLOAT_EQ(b->DrawMaterial()->GetFloat("_Fade"), 0.25f);
+    EXPECT_EQ(a->DrawMaterial()->GetTexture("_MainTex"), b->DrawMaterial()->GetTexture("_MainTex"));
+}
+
+TEST_F(PackageAssetsTest, HandlesReadAsNoneOnceThePackageUnloadsWithItsObjects) {
+    for (bool withObjects : {true, false}) {
+        SCOPED_TRACE(withObjects ? "with objects" : "without objects");
+        auto package = Load(PondEntries());
+        ASSERT_TRUE(package);
+        LoadScene("scenes/Pond.json");
+        auto* koi = FindComponent<SpriteRenderer>("Koi");
+        auto* pad = FindComponent<MeshRenderer>("Pad");
+        ASSERT_TRUE(koi && pad);
+        Handle<Material> material(koi->SharedMaterial().get());
+        Handle<Texture> texture(koi->GetSprite()->GetTexture().get());
+        Handle<Mesh> mesh(pad->GetMesh().get());
+        std::string error;
+        ASSERT_EQ(package->Asset("KoiMaterial", error), material.Get());
+        ASSERT_TRUE(material && texture && mesh);
+
+        LoadScene(std::string(SceneManager::EMPTY_SCENE_PATH));
+        package->Unload(withObjects);
+        EXPECT_EQ(!material, withObjects);
+        EXPECT_EQ(!texture, withObjects);
+        EXPECT_EQ(!mesh, withObjects);
+        // What an unload without objects left behind goes once nothing uses it.
+        package.reset();
+        packages.ClearCache();
+        EXPECT_FALSE(material || texture || mesh);
+    }
+}
+
+struct BadReference {
+    const char* name;
+    std::string koiFields;
+    const char* expected;
+};
+
+TEST_F(PackageAssetsTest, CheckAcceptsThePondAndNamesTheFieldOfABadReference) {
+    const auto good = PackageChecker::CheckBytes(Build(PondEntries()), "pond.ambpkg", &runtime);
+    for (const PackageError& e : good) ADD_FAILURE() << e.what();
+
+    const std::vector<BadReference> cases = {
+        {"material names a texture", R"({"_material": {"asset": "Koi"}})", "another type"},
+        {"sprite names a material", R"({"_sprite": {"asset": "KoiMaterial"}})", "another type"},
+        {"sprite names a shader", R"({"_sprite": {"asset": "Tint"}})", "shader"},
+        {"material missing", R"({"_material": {"asset": "Carp"}})", "'Carp'"},
+        {"bad pixels per unit", R"({"_sprite": {"asset": "Koi", "pixelsPerUnit": 0}})", "pixelsPerUnit"},
+        {"bad pivot", R"({"_sprite": {"asset": "Koi", "pivot": [0.5]}})", "pivot"},
+    };
+    for (const BadReference& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries = PondEntries();
+        entries["scenes/Pond.json"] = PondScene(c.koiFields);
+        const auto problems = PackageChecker::CheckBytes(Build(entries), "pond.ambpkg", &runtime);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Entry(), "scenes/Pond.json");
+        EXPECT_EQ(problems[0].Object(), "Koi");
+        EXPECT_NE(problems[0].Problem().find(c.expected), std::string::npos) << problems[0].what();
+    }
+}
+
+TEST_F(PackageAssetsTest, ABadShaderFailsCheckAndLoadWithTheCompilersLog) {
+    Entries entries = PondEntries();
+    entries["shaders/tint.frag"] =
+        "#version 300 es\nout vec4 fragColor;\nvoid main() { fragColor = vec4(1) }\n";
+    const auto problems = PackageChecker::CheckBytes(Build(entries), "pond.ambpkg", &runtime);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Entry(), "shaders/tint.vert + shaders/tint.frag");
+    EXPECT_NE(problems[0].Problem().find("'Tint' does not compile"), std::string::npos) << problems[0].what();
+    EXPECT_NE(problems[0].Problem().find("error"), std::string::npos) << problems[0].what();
+
+    try {
+        Load(entries);
+        ADD_FAILURE() << "the package loaded";
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.Entry(), "shaders/tint.vert + shaders/tint.frag");
+        EXPECT_NE(e.Problem().find("error"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+}
+
+}  // namespace
