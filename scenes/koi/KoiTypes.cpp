@@ -16,6 +16,8 @@
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/GodRaysController.h"
 #include "scenes/koi/GodRaysTimeOfDay.h"
+#include "scenes/koi/KoiArt.h"
+#include "scenes/koi/KoiBodySkin.h"
 #include "scenes/koi/PositionPerlinNoise.h"
 #include "scenes/koi/RadarFieldAccumulator.h"
 #include "scenes/koi/RipplePostProcessEffect.h"
@@ -49,6 +51,8 @@ void RegisterKoiTypes() {
     TypeOf<PositionPerlinNoise>();
     TypeOf<Rotate>();
     TypeOf<FadeIn>();
+    TypeOf<KoiArt>();
+    TypeOf<KoiBodySkin>();
 }
 
 }  // namespace ambient

@@ -15,8 +15,8 @@ namespace ambient {
 
 AMBIENT_REGISTER_COMPONENT(RadarFieldAccumulator, [](auto& t) {
     using A = RadarFieldAccumulator;
-    if constexpr (HasFieldCodec<DataArray>) t.Field("_radarDataType", &A::_radarDataType);
-    t.Field("_valueTimeStep", &A::_valueTimeStep)
+    t.Field("_radarDataType", &A::_radarDataType)
+        .Field("_valueTimeStep", &A::_valueTimeStep)
         .Field("_attackTime", &A::_attackTime)
         .Field("_decayTime", &A::_decayTime)
         .Field("_minValue", &A::_minValue)

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Writes the koi pond package's JSON (scene, templates, records) into this folder.
+
+The koi templates differ only in their pattern and size, and the two scenery layouts repeat the same
+floating objects, so they are generated here rather than written out by hand. Run it after a change:
+    python3 content/koi/generate.py
+"""
+import json
+import math
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+W, H = 17.7778, 10.0
+
+
+def write(path, data):
+    full = os.path.join(HERE, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def key(t, v, i=0.0, o=0.0):
+    return {"time": t, "value": v, "inTangent": i, "outTangent": o}
+
+
+def linear(t0, v0, t1, v1):
+    s = (v1 - v0) / (t1 - t0)
+    return [key(t0, v0, s, s), key(t1, v1, s, s)]
+
+
+def remap(i0, i1, o0, o1, curve=None):
+    r = {"InputMin": i0, "InputMax": i1, "OutputMin": o0, "OutputMax": o1}
+    if curve is not None:
+        r["Curve"] = curve
+    return r
+
+
+def colour(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+# ---- records -------------------------------------------------------------------------------------
+
+BOIDS = {
+    "Bounds": {"x": 0, "y": 0, "width": W, "height": H},
+    "MaximumForce": 1.4,
+    "PropelEnabled": True, "PropelPositivePower": 0.8, "PropelNegativePower": 0.8,
+    "WallsEnabled": True, "WallsPadding": 1.4, "WallsPower": 1.2,
+    "FlockEnabled": True, "FlockRadius": 2.6, "FlockPower": 0.12,
+    "AlignEnabled": True, "AlignRadius": 1.8, "AlignPower": 0.25,
+    "AvoidEnabled": True, "AvoidRadius": 1.1, "AvoidPower": 0.9,
+}
+
+KALMAN = {"InitialEstimate": 0, "InitialErrorCovariance": 1, "ProcessNoise": 0.05, "MeasurementNoise": 0.4}
+
+MOVEMENT = {
+    "VelocityToTurnSpeed": remap(0, 1.5, 45, 150),
+    # Slow fish keep their heading (drift 0.85), fast ones follow their velocity (0.35).
+    "VelocityToDrift": remap(0, 1.5, 0.35, 0.85, linear(0, 1, 1, 0)),
+    "WanderSpeed": 0.5,
+    "DeltaAttractionGradientFactor": 0.08,
+    "DeltaAttractionRollingAverageWindow": 1.2,
+    "DeltaAttractionToPower": remap(-0.2, 0.3, 0.25, 1.4),
+    "AttractionToSpeed": remap(0, 1, 0.45, 1.0),
+    "AttractionResponseCurve": [key(0, 0, 2.5, 2.5), key(0.45, 1, 0, 0)],
+    "AttractionKalmanFilter": KALMAN,
+    "AttractionAttackTime": 0.6, "AttractionDecayTime": 2.5,
+    "AttractionToGradientAlignment": remap(0, 1, 0, 0.55),
+    "RepelPower": 1.2, "RepulsionSpeed": 1.5,
+    "RepulsionResponseCurve": [key(0, 0, 1.6, 1.6), key(0.6, 1, 0, 0)],
+    "RepulsionKalmanFilter": KALMAN,
+    "RepulsionAttackTime": 0.3, "RepulsionDecayTime": 1.5,
+}
+
+THEME = {
+    "BaseColor": colour(0.02, 0.07, 0.09),
+    "FishColorSaturation": 1.0,
+    "FishUnderwaterColor": colour(0.05, 0.22, 0.26),
+    "FishDepthDesaturate": 0.6,
+    "GodRaysColor": colour(1.0, 0.93, 0.74),
+    "GodRaysIntensity": 0.55,
+    "BackgroundSwatchGradient": {"colorKeys": [{"color": colour(0.05, 0.2, 0.2), "time": 0},
+                                               {"color": colour(0.1, 0.3, 0.25), "time": 1}]},
+}
+
+# ---- koi -----------------------------------------------------------------------------------------
+
+BONES = 5
+SPACING = 0.27  # five segments and a tail fin: about 1.6 units nose to fin
+
+
+def koi(name, seed, orange, black, hero=False, scale=1.0):
+    chain = None
+    root = name
+    for i in reversed(range(BONES)):
+        node = {"name": f"Bone{i}", "transform": {"position": [0 if i == 0 else SPACING * scale, 0, 0]}}
+        children = [chain] if chain else [{"name": "TailTip", "transform": {"position": [SPACING * scale, 0, 0]}}]
+        if i == 0:
+            for side, angle in (("Left", 62), ("Right", 118)):
+                children.append({
+                    "name": f"Whisker {side}",
+                    "transform": {"position": [-0.13 * scale, (0.045 if side == "Left" else -0.045) * scale, 0],
+                                  "rotation": [0, 0, angle]},
+                    "components": [
+                        comp("LineRenderer", _startWidth=0.014 * scale, _endWidth=0.004,
+                             _startColor=colour(0.9, 0.85, 0.75, 0), _endColor=colour(0.9, 0.85, 0.75, 0),
+                             _sortingOrder=1),
+                        comp("WhiskerAnimator",
+                             _whiskerRenderer={"object": f"{root}/Bone0/Whisker {side}", "component": "LineRenderer"},
+                             _segments=4, _whiskerLength=0.22 * scale, _lengthTolerance=0.15,
+                             _whiskerTensionCurve=linear(0, 0.55, 1, 0.25),
+                             _surfaceColor=colour(0.92, 0.86, 0.74, 0.9), _deepColor=colour(0.1, 0.28, 0.3, 0.5),
+                             _maxTilt=0.6),
+                    ],
+                })
+        node["children"] = children
+        chain = node
+    # Paths inside a template start at its root object.
+    bones = [name + "/" + "/".join(f"Bone{j}" for j in range(i + 1)) for i in range(BONES)]
+    tip = bones[-1] + "/TailTip"
+    return {
+        "name": name,
+        "components": [
+            comp("FishMovement", _root=name, _settings={"asset": "KoiMovement"}),
+            {"type": "MeshRenderer", "fields": {"_sortingOrder": 0}},
+            comp("KoiBodySkin", _bones=bones, _tailTip=tip,
+                 _renderer={"object": name, "component": "MeshRenderer"},
+                 _bodyWidth=0.36 * scale, _seed=seed, _orange=orange, _black=black, _hero=hero),
+            comp("FishAnimator",
+                 _fishMovement={"object": name, "component": "FishMovement"},
+                 _whiskers=[{"object": f"{name}/Bone0/Whisker Left", "component": "WhiskerAnimator"},
+                            {"object": f"{name}/Bone0/Whisker Right", "component": "WhiskerAnimator"}],
+                 _bones=bones, _minSpeed=0.3, _maxSpeed=1.2,
+                 _oscillationAmplitudeMin=7, _oscillationAmplitudeMax=16,
+                 _oscillationSpeedMin=0.7, _oscillationSpeedMax=2.2,
+                 _boneRotateSpeedMin=3, _boneRotateSpeedMax=9, _minFishiness=0.55, _maxFishiness=0.7,
+                 _depthAnimationCurve=[key(0, 0), key(1, 1)],
+                 _tiltAnimationCurve=[key(0, 0), key(0.5, 1), key(1, 0)],
+                 _spriteRenderer={"object": name, "component": "MeshRenderer"},
+                 _tiltAmount=0.6, _tailRipplePosition=tip,
+                 _tailFlickTurnThreshold=70, _tailFlickForwardThreshold=18, _turnThresholdDuration=0.6,
+                 _velocityThreshold=0.35, _depthThreshold=0.35),
+        ],
+        "children": [chain],
+    }
+
+
+KOI = [
+    ("Kohaku", 0.13, 0.55, 0.0), ("Showa", 0.71, 0.45, 0.75), ("Ogon", 0.37, 1.0, 0.0),
+    ("Shiro", 0.52, 0.0, 0.45), ("Tancho", 0.91, 0.15, 0.1), ("Sanke", 0.24, 0.5, 0.4),
+]
+HERO = ("Golden", 0.6, 0.0, 0.0)
+
+# ---- dragonfly -----------------------------------------------------------------------------------
+
+DRAGONFLY = {
+    "name": "Dragonfly",
+    "transform": {"position": [0, 0, -1], "scale": 0.55},
+    "components": [
+        {"type": "SpriteRenderer", "fields": {"_sortingOrder": 40}},
+        comp("DragonflyErraticMovement", MaximumSpeed=3.2, MaximumDistance=6, Acceleration=2.2, StopDistance=0.35,
+             RotateSpeed=220, RedirectMinInterval=0.3, RedirectMaxInterval=0.9, RedirectAmount=35),
+        comp("DragonflyAnimator", _spriteRenderer={"object": "Dragonfly", "component": "SpriteRenderer"},
+             _buzzDuration=0.08, _buzzIntervalMin=1.2, _buzzIntervalMax=3.5, _doubleBuzzChance=0.4),
+        comp("DragonflyBoidForce"),
+        comp("KoiArt", _kind="Dragonfly"),
+    ],
+}
+
+# ---- scenery -------------------------------------------------------------------------------------
+
+
+def floating(name, kind, x, y, size, angle, order, tint=None, noise=0.25, spin=0.0):
+    comps = [{"type": "SpriteRenderer", "fields": {"_sortingOrder": order}},
+             comp("KoiArt", _kind=kind, **({"_tint": tint} if tint else {})),
+             comp("PositionPerlinNoise", _positionNoiseAmount=noise, _rotationNoiseAmount=14, _noiseSpeed=0.05)]
+    if spin:
+        comps.append(comp("Rotate", _rotateSpeed=spin))
+    return {"name": name, "transform": {"position": [x, y, -0.2], "rotation": [0, 0, angle], "scale": size},
+            "components": comps}
+
+
+def cluster(prefix, cx, cy, rng, pads, flowers):
+    out = []
+    for i in range(pads):
+        a = rng.uniform(0, 2 * math.pi)
+        r = rng.uniform(0.2, 1.6)
+        out.append(floating(f"{prefix} Pad {i}", "LilyPad", cx + r * math.cos(a), cy + r * math.sin(a),
+                            rng.uniform(0.9, 1.7), rng.uniform(0, 360), 10,
+                            tint=colour(rng.uniform(0.85, 1.0), 1, rng.uniform(0.85, 1.0)), noise=0.12))
+    for i in range(flowers):
+        a = rng.uniform(0, 2 * math.pi)
+        out.append(floating(f"{prefix} Flower {i}", "LilyFlower", cx + 0.6 * math.cos(a), cy + 0.6 * math.sin(a),
+                            rng.uniform(0.55, 0.75), rng.uniform(0, 360), 11, noise=0.1))
+    return out
+
+
+def drifters(prefix, rng, leaves, petals):
+    out = []
+    for i in range(leaves):
+        out.append(floating(f"{prefix} Leaf {i}", "Leaf", rng.uniform(1, W - 1), rng.uniform(1, H - 1),
+                            rng.uniform(0.35, 0.55), rng.uniform(0, 360), 12, noise=0.9, spin=rng.uniform(-4, 4)))
+    for i in range(petals):
+        out.append(floating(f"{prefix} Petal {i}", "Petal", rng.uniform(1, W - 1), rng.uniform(1, H - 1),
+                            rng.uniform(0.12, 0.2), rng.uniform(0, 360), 12, noise=0.7, spin=rng.uniform(-8, 8)))
+    return out
+
+
+def attractor(name, x, y, radius, radial, around):
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [comp("RadialAttractForce", _radius=radius, _radialPower=radial,
+                                _perpendicularPower=around, _distanceCurve=[key(0, 0), key(0.5, 1), key(1, 0)])]}
+
+
+def layout(name, seed, clusters, forces):
+    rng = random.Random(seed)
+    children = []
+    for i, (cx, cy, pads, flowers) in enumerate(clusters):
+        children += cluster(f"Cluster {i}", cx, cy, rng, pads, flowers)
+    children += drifters("Drift", rng, 4, 7)
+    children += [attractor(f"Current {i}", *f) for i, f in enumerate(forces)]
+    return {"name": name, "active": False, "children": children}
+
+
+# ---- scene ---------------------------------------------------------------------------------------
+
+
+def scene():
+    return {"objects": [
+        {"name": "Main Camera", "transform": {"position": [W / 2, H / 2, -10]},
+         "components": [comp("Camera", _orthographic=True, _orthographicSize=5,
+                             _backgroundColor=colour(0.01, 0.03, 0.04))]},
+        {"name": "RadarData", "components": [
+            {"type": "RadarData"},
+            comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H}),
+            comp("RadarDataAccessor", _radarData={"object": "RadarData", "component": "RadarData"},
+                 _positionMapper={"object": "RadarData", "component": "RadarDataPositionMapper"}),
+        ]},
+        {"name": "Water", "transform": {"position": [W / 2, H / 2, 1], "scale": [W, H, 1]},
+         "components": [{"type": "MeshRenderer", "fields": {"_sortingOrder": -100}}, comp("KoiArt", _kind="Water")]},
+        {"name": "Background", "components": [
+            comp("BackgroundController", _backgroundRenderer={"object": "Water", "component": "MeshRenderer"},
+                 _updateInterval=0.5, _baseColor=colour(0.02, 0.07, 0.09))]},
+        {"name": "Light Shafts", "transform": {"position": [W / 2, H / 2, -0.5], "scale": [W * 1.6, H * 1.7, 1]},
+         "components": [
+             {"type": "MeshRenderer", "fields": {"_sortingOrder": 30}},
+             comp("KoiArt", _kind="LightShafts"),
+             comp("GodRaysController", _lightRenderer={"object": "Light Shafts", "component": "MeshRenderer"},
+                  _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.55, _shimmerRate=0.25, _phaseScale=1.3),
+             comp("GodRaysTimeOfDay", _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
+                  _timeOfDay=0.58,
+                  _colorGradient={"colorKeys": [{"color": colour(1, 0.78, 0.55), "time": 0},
+                                                {"color": colour(1, 0.95, 0.8), "time": 0.5},
+                                                {"color": colour(1, 0.75, 0.5), "time": 1}]},
+                  _intensityCurve=[key(0, 0.3), key(0.5, 0.6), key(1, 0.3)],
+                  _shimmerRateCurve=[key(0, 0.2), key(1, 0.2)]),
+         ]},
+        {"name": "Ripples", "components": [
+            {"type": "FullScreenPass"},
+            comp("KoiArt", _kind="Ripples"),
+            comp("RipplePostProcessEffect", _renderer={"object": "Ripples", "component": "FullScreenPass"},
+                 _maxRipples=16),
+        ]},
+        {"name": "Attract Field", "components": [comp(
+            "RadarFieldAccumulator", _radarDataType="DepthSpacialSmoothed", _valueTimeStep=0.1, _attackTime=2.5,
+            _decayTime=6, _minValue=0.15, _maxValue=0.8, _valueReponseCurve=linear(0, 0, 1, 1),
+            _blurTimeStep=0.2, _blurSigma=1.0)]},
+        {"name": "Repel Field", "components": [comp(
+            "RadarFieldAccumulator", _radarDataType="VelocityCorrected", _valueTimeStep=0.1, _attackTime=0.8,
+            _decayTime=2.5, _minValue=1.0, _maxValue=4.0, _valueReponseCurve=linear(0, 0, 1, 1),
+            _blurTimeStep=0.2, _blurSigma=1.2)]},
+        {"name": "Pond"},
+        {"name": "Fish Spawner", "components": [comp(
+            "FishSpawner", _normalFishPrefabs=[{"template": n} for n, *_ in KOI], _heroFishPrefab={"template": HERO[0]},
+            _fishParent="Pond", _spawnDiveDuration=3.0, _spawnFadeDuration=1.5, _despawnDiveDuration=3.0,
+            _despawnFadeDuration=1.5)]},
+        {"name": "Director", "components": [comp(
+            "FishSceneDirector",
+            _fishMovementSettings={"asset": "KoiMovement"},
+            _attractField={"object": "Attract Field", "component": "RadarFieldAccumulator"},
+            _repelField={"object": "Repel Field", "component": "RadarFieldAccumulator"},
+            _themeConfiguration={"asset": "KoiTheme"},
+            _backgroundController={"object": "Background", "component": "BackgroundController"},
+            _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
+            _sceneryLayouts=["Scenery A", "Scenery B"],
+            _fishSpawner={"object": "Fish Spawner", "component": "FishSpawner"},
+            _fishCount=6, _fishLowCount=3,
+            _fishActivityOnsetCurve=[key(0, 0), key(0.12, 0), key(0.5, 0.35, 0.5, 0.5), key(1, 0.5)],
+            _fishActivityDecay=0.05, _fishActivityDelaySeconds=1.5,
+            _fishDepthChangeInterval=5, _fishDepthChangeDuration=3.5, _fishUnderwaterChance=0.3,
+            _dragonflyPrefab={"template": "Dragonfly"}, _dragonflyCount=3, _dragonflyMinCount=0,
+            _dragonflyReturnSeconds=5, _dragonflyVelocityScare=3,
+            _dragonflyForceSettings={"Radius": 3, "Power": 0.35},
+            _rippleEffect={"object": "Ripples", "component": "RipplePostProcessEffect"},
+            _enableFishRipples=True, _minFishRippleSize=0.25, _maxFishRippleSize=0.55,
+            _enableDragonflyRipples=True, _dragonflyMoveRippleSize=0.25, _dragonflyStopRippleSize=0.35,
+            _enableRandomRipples=True, _randomRippleBounds={"x": 0.5, "y": 0.5, "width": W - 1, "height": H - 1},
+            _rippleIntervalMin=2.5, _rippleIntervalMax=5, _rippleSizeMin=0.15, _rippleSizeMax=0.35)],
+         "children": [
+             {"name": "Fish Boids", "components": [comp("FishBoidController", _settings={"asset": "KoiBoids"})]},
+             {"name": "Dragonflies", "components": [comp(
+                 "DragonflyController", AvoidRadius=3, _bounds={"x": 0, "y": 0, "width": W, "height": H}, Padding=1.6,
+                 SpawnPoint="Director/Dragonflies/Home")],
+              "children": [{"name": "Home", "transform": {"position": [-1.5, H - 1.0, 0]}}]},
+         ]},
+        layout("Scenery A", 11, [(3.2, 7.4, 7, 2), (14.6, 2.4, 6, 2)], [(3.2, 7.4, 3.5, -0.15, 0.35),
+                                                                       (14.6, 2.4, 3.5, -0.15, -0.35)]),
+        layout("Scenery B", 23, [(14.2, 7.6, 8, 3), (2.8, 2.2, 5, 1)], [(14.2, 7.6, 3.8, -0.12, -0.3),
+                                                                       (8.9, 5.0, 4.5, 0.0, 0.25)]),
+    ]}
+
+
+def main():
+    assets = [
+        {"name": "KoiBoids", "kind": "record", "type": "BoidSettings", "entry": "records/koi-boids.json"},
+        {"name": "KoiMovement", "kind": "record", "type": "FishMovementSettings", "entry": "records/koi-movement.json"},
+        {"name": "KoiTheme", "kind": "record", "type": "ThemeConfiguration", "entry": "records/koi-theme.json"},
+        {"name": "Dragonfly", "kind": "template", "entry": "templates/dragonfly.json"},
+    ]
+    write("records/koi-boids.json", BOIDS)
+    write("records/koi-movement.json", MOVEMENT)
+    write("records/koi-theme.json", THEME)
+    write("templates/dragonfly.json", DRAGONFLY)
+    for name, seed, orange, black in KOI:
+        write(f"templates/{name.lower()}.json", koi(name, seed, orange, black))
+        assets.append({"name": name, "kind": "template", "entry": f"templates/{name.lower()}.json"})
+    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.12))
+    assets.append({"name": HERO[0], "kind": "template", "entry": f"templates/{HERO[0].lower()}.json"})
+    write("scenes/Koi.json", scene())
+    write("manifest.json", {"name": "koi", "scenes": ["scenes/Koi.json"], "assets": assets})
+
+
+if __name__ == "__main__":
+    main()
