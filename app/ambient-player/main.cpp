@@ -1,9 +1,13 @@
-// ambient-player: runs the runtime headless as a native host through the C API.
+// ambient-player: runs the runtime as a native host through the C API.
 //
 //   ambient-player run --package FILE [--scene-id N] [--seconds S] [--fps F] [--script FILE] [--log FILE]
+//                      [--radar sim:SCENARIO|FILE.json|pointer] [--size WxH] [--out FILE.mp4|FILE.png|DIR/]
+//                      [--window] [--stats] [--contact-sheet FILE.png [--contact-frames N]]
+//   ambient-player record --radar sim:SCENARIO --seconds S -o FILE.json
+//   ambient-player probe --radar FILE.json|sim:SCENARIO --seconds S [--fps F]
 //
 // Every callback the runtime sends is printed as host: METHOD("ARG"). The exit status is 2 when a
-// load the player requested failed.
+// load the player requested failed. Without --out or --window nothing is rendered.
 #include <simdjson.h>
 #include <CLI/CLI.hpp>
 
@@ -20,6 +24,12 @@
 #include <vector>
 
 #include "ambient/host.h"
+#include "app/ambient-player/ContactSheet.h"
+#include "app/ambient-player/PlayerRadar.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/RenderOutput.h"
+#include "radar/sim/RadarProbe.h"
+#include "radar/sim/RadarRecording.h"
 
 namespace {
 
@@ -30,7 +40,10 @@ struct ScriptMessage {
 
 struct PlayerState {
     std::set<long long> requested;  // scene ids of loads this player sent
+    std::set<long long> pending;    // of those, the ones not answered yet
     bool requestedLoadFailed = false;
+    bool radarOwnerLive = false;
+    bool radarOwnerStarted = false;  // since the feed was last restarted
 };
 
 std::string Quote(std::string_view text) {
@@ -75,6 +88,15 @@ void NoteRequest(PlayerState& state, const ScriptMessage& m) {
     int64_t id = 0;
     if (doc["sceneId"].get_int64().get(id) == simdjson::NO_SUCH_FIELD) id = 0;
     state.requested.insert(id);
+    state.pending.insert(id);
+}
+
+long long SceneIdOf(std::string_view arg) {
+    try {
+        return std::stoll(std::string(arg));
+    } catch (...) {
+        return 0;
+    }
 }
 
 void OnHostCallback(void* user, const char* method, const char* text, size_t len) {
@@ -82,13 +104,18 @@ void OnHostCallback(void* user, const char* method, const char* text, size_t len
     const std::string_view arg(text, len);
     std::printf("host: %s(\"%s\")\n", method, Quote(arg).c_str());
     std::fflush(stdout);
-    if (std::string_view(method) == "onUnitySceneLoadingFailure") {
-        long long id = 0;
-        try {
-            id = std::stoll(std::string(arg));
-        } catch (...) {
-        }
+    const std::string_view name(method);
+    if (name == "onUnitySceneLoadingFailure") {
+        const long long id = SceneIdOf(arg);
         if (state->requested.count(id)) state->requestedLoadFailed = true;
+        state->pending.erase(id);
+    } else if (name == "onUnitySceneLoadedSuccessfully") {
+        state->pending.erase(SceneIdOf(arg));
+    } else if (name == "onRadarEnabledSceneStarted") {
+        state->radarOwnerLive = true;
+        state->radarOwnerStarted = true;
+    } else if (name == "onRadarEnabledSceneDestroyed") {
+        state->radarOwnerLive = false;
     }
 }
 
@@ -153,17 +180,61 @@ std::string SceneDataJson(long long id, const std::string& path) {
     return "{\"sceneId\": " + std::to_string(id) + ", \"assetBundlePath\": \"" + Quote(path) + "\"}";
 }
 
-int Run(const std::string& package, long long sceneId, double seconds, double fps,
-        const std::string& scriptPath, const std::string& logPath) {
+struct RunOptions {
+    std::string package, script, log, radar, size = "1920x1080", out, contactSheet;
+    long long sceneId = 1;
+    double seconds = 10.0, fps = 60.0;
+    bool window = false, stats = false;
+    int contactFrames = 6;
+};
+
+// The player's own script lines: {"target": "ambient-player", "method": "SetPointer",
+// "arg": {"x": 0.3, "y": 0.5, "distance": 2.0}} moves the pointer person of --radar pointer.
+constexpr std::string_view PLAYER_TARGET = "ambient-player";
+
+void ApplyPlayerMessage(const ScriptMessage& m, ambient_runtime* runtime, PlayerRadar& radar) {
+    if (m.method != "SetPointer") {
+        std::fprintf(stderr, "ambient-player: unknown script method %s\n", m.method.c_str());
+        return;
+    }
+    simdjson::dom::parser parser;
+    simdjson::dom::element doc;
+    if (parser.parse(m.arg).get(doc)) return;
+    float x = 0.5f, y = 0.5f, wheel = 0.0f;
+    ambient_get_pointer(runtime, &x, &y, &wheel);
+    double value = 0.0;
+    if (!doc["x"].get_double().get(value)) x = static_cast<float>(value);
+    if (!doc["y"].get_double().get(value)) y = static_cast<float>(value);
+    ambient_set_pointer(runtime, x, y);
+    if (!doc["distance"].get_double().get(value)) radar.SetPointerDistance(static_cast<float>(value));
+}
+
+// Frames follow the wall clock in a window or headless, as on the TV; writing a file they follow
+// the simulated clock, so a run renders as fast as the machine can and comes out the same each time.
+int Run(const RunOptions& o) {
     std::vector<ScriptMessage> script;
-    if (!package.empty())
+    if (!o.package.empty())
         script.push_back(
             {0.0, "UnityShim", "LoadScene",
-             SceneDataJson(sceneId, std::filesystem::absolute(package).lexically_normal().string())});
-    if (!scriptPath.empty()) {
+             SceneDataJson(o.sceneId, std::filesystem::absolute(o.package).lexically_normal().string())});
+    if (!o.script.empty()) {
         std::string error;
-        if (!ReadScript(scriptPath, script, error)) {
+        if (!ReadScript(o.script, script, error)) {
             std::fprintf(stderr, "ambient-player: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    int width = 0, height = 0;
+    if (!ambient::RenderOutput::ParseSize(o.size, width, height)) {
+        std::fprintf(stderr, "ambient-player: --size wants WxH, not %s\n", o.size.c_str());
+        return 1;
+    }
+    PlayerRadar radar;
+    if (!o.radar.empty()) {
+        try {
+            radar.Open(o.radar);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ambient-player: %s\n", e.what());
             return 1;
         }
     }
@@ -172,10 +243,10 @@ int Run(const std::string& package, long long sceneId, double seconds, double fp
     ambient_config config{};
     config.size = sizeof config;
     config.log_to_stderr = 1;
-    if (!logPath.empty()) {
-        logFile.out.open(logPath, std::ios::trunc);
+    if (!o.log.empty()) {
+        logFile.out.open(o.log, std::ios::trunc);
         if (!logFile.out) {
-            std::fprintf(stderr, "ambient-player: cannot write %s\n", logPath.c_str());
+            std::fprintf(stderr, "ambient-player: cannot write %s\n", o.log.c_str());
             return 1;
         }
         config.log_to_stderr = 0;
@@ -191,49 +262,205 @@ int Run(const std::string& package, long long sceneId, double seconds, double fp
     PlayerState state;
     ambient_set_host_callback(runtime, &OnHostCallback, &state);
 
-    const double dt = 1.0 / fps;
-    const long long frames = static_cast<long long>(std::llround(seconds * fps));
+    const bool rendering = o.window || !o.out.empty() || !o.contactSheet.empty();
+    const bool simulatedClock = rendering && !o.window;
+    if (rendering) {
+        ambient_output_options output{};
+        output.size = sizeof output;
+        output.width = width;
+        output.height = height;
+        output.out = o.out.c_str();
+        output.window = o.window ? 1 : 0;
+        output.frames_per_second = static_cast<int>(std::lround(o.fps));
+        if (ambient_output_open(runtime, &output) != AMBIENT_OK) {
+            std::fprintf(stderr, "ambient-player: %s\n", ambient_last_error(runtime));
+            ambient_runtime_destroy(runtime);
+            return 1;
+        }
+    }
+
+    const double dt = 1.0 / o.fps;
+    const long long frames = static_cast<long long>(std::llround(o.seconds * o.fps));
+    ContactSheet sheet(o.contactSheet.empty() ? 0 : o.contactFrames, frames);
+    ambient::FrameStats stats;
+    std::vector<uint8_t> pixels;
     size_t next = 0;
     int status = 0;
-    // Frames keep to the wall clock, as on the TV: package loads finish on a worker thread in real time.
+    double radarStart = 0.0;
     const auto start = std::chrono::steady_clock::now();
-    for (long long frame = 0; frame < frames; ++frame) {
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(frame) * dt));
-        const double now = static_cast<double>(frame) * dt;
+    auto post = [&](double now) {
         for (; next < script.size() && script[next].t <= now + 1e-9; ++next) {
             const ScriptMessage& m = script[next];
+            if (m.target == PLAYER_TARGET) {
+                ApplyPlayerMessage(m, runtime, radar);
+                continue;
+            }
             NoteRequest(state, m);
             ambient_post_message(runtime, m.target.c_str(), m.method.c_str(), m.arg.data(), m.arg.size());
         }
+        if (!radar.IsOpen() || !state.radarOwnerLive) return;
+        // Each radar owner gets the feed from its start, as the TV's host starts sending on its report.
+        if (state.radarOwnerStarted) {
+            state.radarOwnerStarted = false;
+            radar.Restart();
+            radarStart = now;
+        }
+        float x = 0.5f, y = 0.5f, wheel = 0.0f;
+        ambient_get_pointer(runtime, &x, &y, &wheel);
+        radar.SetPointer(x, wheel);
+        while (radar.Due(now - radarStart)) {
+            const std::string_view frame = radar.NextFrame();
+            ambient_post_radar_frame(runtime, frame.data(), frame.size());
+        }
+    };
+    for (long long frame = 0; frame < frames; ++frame) {
+        const double now = static_cast<double>(frame) * dt;
+        if (!simulatedClock) std::this_thread::sleep_until(start + std::chrono::duration<double>(now));
+        post(now);
+        if (simulatedClock && !state.pending.empty()) {
+            // Loads finish on a worker thread: let it, in frames that move no time and draw nothing.
+            ambient_output_set_active(runtime, 0);
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!state.pending.empty() && std::chrono::steady_clock::now() < give_up && status == 0) {
+                if (ambient_frame(runtime, 0.0) != AMBIENT_OK) status = 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ambient_output_set_active(runtime, 1);
+            if (status) {
+                std::fprintf(stderr, "ambient-player: %s\n", ambient_last_error(runtime));
+                break;
+            }
+        }
+        const auto before = std::chrono::steady_clock::now();
         if (ambient_frame(runtime, dt) != AMBIENT_OK) {
             std::fprintf(stderr, "ambient-player: %s\n", ambient_last_error(runtime));
             status = 1;
             break;
         }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        ambient::RenderStats render;
+        ambient_render_stats rs{};
+        rs.size = sizeof rs;
+        if (rendering && ambient_output_stats(runtime, &rs) == AMBIENT_OK) {
+            render.milliseconds = rs.milliseconds;
+            render.drawCalls = rs.draw_calls;
+            render.renderers = rs.renderers;
+            render.vertices = rs.vertices;
+        }
+        stats.Add(std::max(0.0, ms - render.milliseconds), render);
+        if (sheet.Wants(frame)) {
+            int w = 0, h = 0;
+            ambient_output_read_pixels(runtime, nullptr, 0, &w, &h);
+            pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            if (ambient_output_read_pixels(runtime, pixels.data(), pixels.size(), &w, &h) == AMBIENT_OK)
+                sheet.Add(pixels, w, h);
+        }
+        if (!ambient_output_keep_running(runtime)) break;
+    }
+    if (rendering && !o.out.empty() && status == 0 && ambient_output_finish(runtime) != AMBIENT_OK) {
+        std::fprintf(stderr, "ambient-player: %s\n", ambient_last_error(runtime));
+        status = 1;
     }
     ambient_runtime_destroy(runtime);
+    if (status == 0 && !o.contactSheet.empty()) {
+        try {
+            sheet.Write(o.contactSheet);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ambient-player: %s\n", e.what());
+            status = 1;
+        }
+    }
+    if (o.stats) std::printf("stats: %s\n", stats.Summary().c_str());
     if (status == 0 && state.requestedLoadFailed) status = 2;
     return status;
+}
+
+int Record(const std::string& source, double seconds, const std::string& path) {
+    constexpr std::string_view SIM = "sim:";
+    const std::string_view name = std::string_view(source).starts_with(SIM)
+                                      ? std::string_view(source).substr(SIM.size())
+                                      : std::string_view();
+    const auto scenario = ambient::RadarScenario::FromName(name);
+    if (!scenario) {
+        std::fprintf(
+            stderr,
+            "ambient-player: record wants --radar sim:SCENARIO (empty, walk, approach, still, crowd)\n");
+        return 1;
+    }
+    try {
+        ambient::RadarRecording::WriteScenario(*scenario, seconds, path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ambient-player: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int Probe(const std::string& source, double seconds, double fps) {
+    try {
+        auto feed = ambient::RadarFeed::Open(source);
+        ambient::RadarProbe::Run(feed, seconds, fps, std::cout);
+        std::cout.flush();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ambient-player: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"ambient-player: runs scene packages headless"};
+    CLI::App cli{"ambient-player: runs scene packages as a native host"};
     cli.require_subcommand(1);
     CLI::App* run = cli.add_subcommand("run", "run the runtime for a while");
-    std::string package, script, log;
-    long long sceneId = 1;
-    double seconds = 10.0, fps = 60.0;
+    RunOptions o;
     // Not checked here: a missing package is the runtime's to report, and the exit status says so.
-    run->add_option("--package", package, "scene package to load");
-    run->add_option("--scene-id", sceneId, "scene id of the package load")->capture_default_str();
-    run->add_option("--seconds", seconds, "how long to run")
+    run->add_option("--package", o.package, "scene package to load");
+    run->add_option("--scene-id", o.sceneId, "scene id of the package load")->capture_default_str();
+    run->add_option("--seconds", o.seconds, "how long to run")
         ->check(CLI::Range(0.0, 1e7))
         ->capture_default_str();
-    run->add_option("--fps", fps, "frames per second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
-    run->add_option("--script", script, "host messages, one JSON object per line")->check(CLI::ExistingFile);
-    run->add_option("--log", log, "write the engine log to this file instead of stderr");
+    run->add_option("--fps", o.fps, "frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->capture_default_str();
+    run->add_option("--script", o.script, "host messages, one JSON object per line")
+        ->check(CLI::ExistingFile);
+    run->add_option("--log", o.log, "write the engine log to this file instead of stderr");
+    run->add_option("--radar", o.radar, "radar frames: sim:SCENARIO, a recording FILE.json, or pointer");
+    run->add_option("--size", o.size, "rendered frame size WxH")->capture_default_str();
+    run->add_option("--out", o.out,
+                    "write FILE.mp4 (video), FILE.png (last frame) or DIR/ (numbered frames)");
+    run->add_flag("--window", o.window, "show the frames in a desktop window (Esc quits)");
+    run->add_flag("--stats", o.stats, "print frame times of logic and rendering and draw calls");
+    run->add_option("--contact-sheet", o.contactSheet, "write one PNG of frames spread over the run");
+    run->add_option("--contact-frames", o.contactFrames, "frames on the contact sheet")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
+
+    CLI::App* record = cli.add_subcommand("record", "write a radar recording from the simulator");
+    std::string recordRadar, recordOut;
+    double recordSeconds = 10.0;
+    record->add_option("--radar", recordRadar, "sim:SCENARIO")->required();
+    record->add_option("--seconds", recordSeconds, "length")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    record->add_option("-o,--out", recordOut, "recording FILE.json")->required();
+
+    CLI::App* probe = cli.add_subcommand("probe", "print what the runtime makes of a radar feed");
+    std::string probeRadar;
+    double probeSeconds = 10.0, probeFps = 60.0;
+    probe->add_option("--radar", probeRadar, "FILE.json or sim:SCENARIO")->required();
+    probe->add_option("--seconds", probeSeconds, "length")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    probe->add_option("--fps", probeFps, "frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->capture_default_str();
+
     CLI11_PARSE(cli, argc, argv);
-    return Run(package, sceneId, seconds, fps, script, log);
+    if (*record) return Record(recordRadar, recordSeconds, recordOut);
+    if (*probe) return Probe(probeRadar, probeSeconds, probeFps);
+    return Run(o);
 }

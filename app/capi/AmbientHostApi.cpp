@@ -4,14 +4,23 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "ambient/host.h"
 #include "app/capi/AmbientModules.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
 #include "host/AmbientApp.h"
 #include "host/facade/AmbientCallbackInterface.h"
+#include "radar/RadarData.h"
+#ifdef AMBIENT_WITH_RENDER
+#include "app/capi/WindowPointer.h"
+#include "engine/render/RenderOutput.h"
+#include "engine/render/RenderTexture.h"
+#endif
 
 namespace {
 
@@ -64,7 +73,49 @@ struct ambient_runtime {
     std::string lastError;
     Log::SinkId logSink = 0;
     bool previousStderr = true;
+
+    // Radar frames wait here until the frame thread can see which object owns the radar.
+    std::mutex radarMutex;
+    std::vector<std::string> radarFrames, radarDelivering;
+    bool warnedNoRadarOwner = false;
+
+    float pointerX = 0.5f, pointerY = 0.5f;
+#ifdef AMBIENT_WITH_RENDER
+    std::unique_ptr<RenderOutput> output;
+    std::unique_ptr<WindowPointer> windowPointer;
+    bool outputActive = true;
+    std::vector<std::uint8_t> pixels;
+#endif
 };
+
+namespace {
+
+void DeliverRadarFrames(ambient_runtime& rt) {
+    {
+        std::lock_guard lock(rt.radarMutex);
+        if (rt.radarFrames.empty()) return;
+        std::swap(rt.radarFrames, rt.radarDelivering);
+    }
+    RadarData* owner = RadarData::radarData.Get();
+    if (!owner) {
+        if (!rt.warnedNoRadarOwner) Log::Warning("Radar frames dropped: no radar owner in the scene");
+        rt.warnedNoRadarOwner = true;
+    } else {
+        rt.warnedNoRadarOwner = false;
+        for (const std::string& frame : rt.radarDelivering) {
+            try {
+                owner->UpdateData(frame);
+            } catch (...) {
+                rt.app->GetRuntime().ReportException(owner, "UpdateData", std::current_exception());
+            }
+            // A frame's handling may in principle end the owner; the rest then has nowhere to go.
+            if (!RadarData::radarData.Get()) break;
+        }
+    }
+    rt.radarDelivering.clear();
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -130,7 +181,12 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
 AMBIENT_API void ambient_runtime_destroy(ambient_runtime* runtime) {
     if (!runtime) return;
     try {
+        // Renderers go with the scene, before the context they draw in.
         runtime->app.reset();
+#ifdef AMBIENT_WITH_RENDER
+        runtime->windowPointer.reset();
+        runtime->output.reset();
+#endif
     } catch (...) {
         // Nothing can report it any more; the runtime is gone either way.
     }
@@ -161,6 +217,10 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                     "frame duration must be finite and >= 0");
     try {
+        DeliverRadarFrames(*runtime);
+#ifdef AMBIENT_WITH_RENDER
+        if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
+#endif
         runtime->app->Frame(static_cast<float>(seconds));
         return AMBIENT_OK;
     } catch (...) {
@@ -179,5 +239,172 @@ AMBIENT_API ambient_result ambient_set_host_callback(ambient_runtime* runtime, a
 AMBIENT_API const char* ambient_last_error(const ambient_runtime* runtime) {
     return runtime ? runtime->lastError.c_str() : g_createError.c_str();
 }
+
+AMBIENT_API ambient_result ambient_post_radar_frame(ambient_runtime* runtime, const char* text, size_t len) {
+    if (!runtime || (!text && len != 0)) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    try {
+        std::string frame = text ? std::string(text, len) : std::string();
+        std::lock_guard lock(runtime->radarMutex);
+        runtime->radarFrames.push_back(std::move(frame));
+        return AMBIENT_OK;
+    } catch (const std::bad_alloc&) {
+        return AMBIENT_ERROR_OUT_OF_MEMORY;
+    } catch (...) {
+        return AMBIENT_ERROR_INTERNAL;
+    }
+}
+
+AMBIENT_API ambient_result ambient_get_pointer(ambient_runtime* runtime, float* x, float* y, float* wheel) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    float clicks = 0.0f;
+#ifdef AMBIENT_WITH_RENDER
+    if (runtime->windowPointer) {
+        runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
+        clicks = runtime->windowPointer->WheelClicks();
+    }
+#endif
+    if (x) *x = runtime->pointerX;
+    if (y) *y = runtime->pointerY;
+    if (wheel) *wheel = clicks;
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_set_pointer(ambient_runtime* runtime, float x, float y) {
+    if (!runtime || !std::isfinite(x) || !std::isfinite(y)) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->pointerX = x;
+    runtime->pointerY = y;
+    return AMBIENT_OK;
+}
+
+#ifdef AMBIENT_WITH_RENDER
+
+AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
+                                               const ambient_output_options* options) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    if (!options || options->size < offsetof(ambient_output_options, width))
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "output options are missing");
+    if (runtime->output)
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "output is already open");
+    ambient_output_options o{};
+    std::memcpy(&o, options, std::min(options->size, sizeof o));
+    RenderOutput::Options ro;
+    if (o.width) ro.width = o.width;
+    if (o.height) ro.height = o.height;
+    if (o.out) ro.out = o.out;
+    ro.window = o.window != 0;
+    if (o.frames_per_second) ro.framesPerSecond = o.frames_per_second;
+    if (o.samples) ro.samples = o.samples;
+    if (ro.width < 1 || ro.height < 1 || ro.width > 16384 || ro.height > 16384 || ro.framesPerSecond < 1 ||
+        ro.samples < 1)
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
+                    "output size, rate or samples out of range");
+    try {
+        runtime->output = std::make_unique<RenderOutput>(ro);
+        runtime->output->Attach(runtime->app->GetRuntime());
+        runtime->outputActive = true;
+        if (ro.window) runtime->windowPointer = std::make_unique<WindowPointer>();
+        return AMBIENT_OK;
+    } catch (...) {
+        runtime->windowPointer.reset();
+        runtime->output.reset();
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_output_set_active(ambient_runtime* runtime, int active) {
+    if (!runtime || !runtime->output) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    if ((active != 0) == runtime->outputActive) return AMBIENT_OK;
+    runtime->outputActive = active != 0;
+    if (runtime->outputActive)
+        runtime->output->Attach(runtime->app->GetRuntime());
+    else
+        runtime->app->GetRuntime().SetRenderHook({});
+    return AMBIENT_OK;
+}
+
+AMBIENT_API int ambient_output_keep_running(ambient_runtime* runtime) {
+    if (!runtime || !runtime->output) return 1;
+    try {
+        return runtime->output->KeepRunning() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+AMBIENT_API ambient_result ambient_output_finish(ambient_runtime* runtime) {
+    if (!runtime || !runtime->output) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    try {
+        runtime->output->Finish();
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, ambient_render_stats* stats) {
+    if (!runtime || !runtime->output || !stats || stats->size < offsetof(ambient_render_stats, milliseconds))
+        return AMBIENT_ERROR_INVALID_ARGUMENT;
+    const RenderStats& s = runtime->output->Stats();
+    ambient_render_stats out{};
+    out.size = std::min(stats->size, sizeof out);
+    out.milliseconds = s.milliseconds;
+    out.draw_calls = s.drawCalls;
+    out.renderers = s.renderers;
+    out.vertices = s.vertices;
+    std::memcpy(stats, &out, out.size);
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime* runtime, uint8_t* rgba,
+                                                      size_t capacity, int* width, int* height) {
+    if (!runtime || !runtime->output) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    const RenderTexture& target = runtime->output->Target();
+    const size_t needed = static_cast<size_t>(target.Width()) * static_cast<size_t>(target.Height()) * 4;
+    if (width) *width = target.Width();
+    if (height) *height = target.Height();
+    if (!rgba) return AMBIENT_OK;
+    if (capacity < needed)
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "pixel buffer is too small");
+    try {
+        target.ReadPixels(runtime->pixels);
+        std::memcpy(rgba, runtime->pixels.data(), needed);
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+#else
+
+namespace {
+ambient_result NoRenderer(ambient_runtime* runtime) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    return Fail(runtime->lastError, AMBIENT_ERROR_INTERNAL, "this runtime was built without rendering");
+}
+}  // namespace
+
+AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime, const ambient_output_options*) {
+    return NoRenderer(runtime);
+}
+AMBIENT_API ambient_result ambient_output_set_active(ambient_runtime*, int) {
+    return AMBIENT_ERROR_INVALID_ARGUMENT;
+}
+AMBIENT_API int ambient_output_keep_running(ambient_runtime*) {
+    return 1;
+}
+AMBIENT_API ambient_result ambient_output_finish(ambient_runtime*) {
+    return AMBIENT_ERROR_INVALID_ARGUMENT;
+}
+AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime*, ambient_render_stats*) {
+    return AMBIENT_ERROR_INVALID_ARGUMENT;
+}
+AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime*, uint8_t*, size_t, int*, int*) {
+    return AMBIENT_ERROR_INVALID_ARGUMENT;
+}
+
+#endif
 
 }  // extern "C"

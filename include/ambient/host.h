@@ -81,6 +81,56 @@ AMBIENT_API ambient_result ambient_set_host_callback(ambient_runtime* runtime, a
  * text when none. Valid until the next call on the same runtime. */
 AMBIENT_API const char* ambient_last_error(const ambient_runtime* runtime);
 
+/* ---- Added in later releases; appended so older hosts keep linking. ---- */
+
+/* Queues one radar frame (JSON) for "UpdateData" of the scene's radar owner, whatever its scene names
+ * that object. Resolved when delivered between frames; without a radar owner the frame is dropped
+ * with a warning. Safe from any thread. */
+AMBIENT_API ambient_result ambient_post_radar_frame(ambient_runtime* runtime, const char* text, size_t len);
+
+/* Where rendered frames go. Zero-initialise, set `size = sizeof(ambient_output_options)`; zero fields
+ * take the defaults. Grows only at the end, like ambient_config. */
+typedef struct ambient_output_options {
+    size_t size;
+    int width;             /* default 1920 */
+    int height;            /* default 1080 */
+    const char* out;       /* FILE.mp4, FILE.png or DIR/; NULL or empty: nothing is written */
+    int window;            /* non-zero: show frames in a desktop window (Esc closes it) */
+    int frames_per_second; /* of a written video; default 30 */
+    int samples;           /* per pixel; default 4 */
+} ambient_output_options;
+
+/* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one
+ * output per runtime. Without an output the runtime renders nothing and needs no GL. */
+AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime, const ambient_output_options* options);
+/* Zero: frames are not drawn or written (e.g. while waiting for a load); non-zero (the default): they are. */
+AMBIENT_API ambient_result ambient_output_set_active(ambient_runtime* runtime, int active);
+/* Zero once the window was closed; non-zero otherwise (and without a window). */
+AMBIENT_API int ambient_output_keep_running(ambient_runtime* runtime);
+/* Completes the output file. */
+AMBIENT_API ambient_result ambient_output_finish(ambient_runtime* runtime);
+
+/* What drawing the last frame cost. Set `size = sizeof(ambient_render_stats)`. */
+typedef struct ambient_render_stats {
+    size_t size;
+    double milliseconds; /* wall time of drawing */
+    int draw_calls;
+    int renderers;
+    int vertices;
+} ambient_render_stats;
+AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, ambient_render_stats* stats);
+
+/* The last drawn frame as RGBA8, top row first. `*width`/`*height` receive its size; `rgba` may be
+ * NULL to ask for the size only, otherwise it must hold width * height * 4 bytes (`capacity`). */
+AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime* runtime, uint8_t* rgba, size_t capacity,
+                                                      int* width, int* height);
+
+/* The development pointer: normalised screen position ((0, 0) bottom left) and the mouse wheel's
+ * total clicks since the output opened. Follows the window's cursor when there is one; otherwise it
+ * stays where ambient_set_pointer put it (the centre at first). */
+AMBIENT_API ambient_result ambient_get_pointer(ambient_runtime* runtime, float* x, float* y, float* wheel);
+AMBIENT_API ambient_result ambient_set_pointer(ambient_runtime* runtime, float x, float y);
+
 #ifdef __cplusplus
 }
 #endif

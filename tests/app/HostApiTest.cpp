@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -168,3 +169,100 @@ TEST(HostApiConfigTest, ReadsConfigsOfOtherSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string RadarFrame(int width, int height, float energy) {
+    std::string values;
+    for (int i = 0; i < width * height; ++i) values += (i ? ", " : "") + std::to_string(energy);
+    const std::string array = "[" + values + "]";
+    return "{\"azimuthBinCount\": " + std::to_string(width) +
+           ", \"elevationBinCount\": " + std::to_string(height) + ", \"energy\": " + array +
+           ", \"depth\": " + array + ", \"velocity\": " + array + "}";
+}
+
+}  // namespace
+
+TEST_F(HostApiTest, RadarFramesReachTheRadarOwnerWhateverItsObjectIsCalled) {
+    const auto post = [&](const std::string& frame) {
+        ASSERT_EQ(ambient_post_radar_frame(rt, frame.data(), frame.size()), AMBIENT_OK);
+        ambient_frame(rt, 1.0 / 60.0);
+    };
+    post(RadarFrame(12, 12, 1.0f));
+    const auto has = [&](std::string_view text) {
+        std::lock_guard lock(rec.logMutex);
+        return std::any_of(rec.logLines.begin(), rec.logLines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("no radar owner"));
+
+    Post("LoadScene", SceneData(4, RADAR_PACKAGE));  // its owner's object is "RadarRoot"
+    ASSERT_TRUE(RunUntilCalls(2));
+    Settle();
+    {
+        std::lock_guard lock(rec.logMutex);
+        rec.logLines.clear();
+    }
+    post(RadarFrame(12, 12, 1.0f));
+    EXPECT_FALSE(has("UpdateData")) << "a good frame is taken without complaint";
+    // A frame the owner rejects shows that it, and not some object named after it, got the frame.
+    post("{\"depth\": [1, 2,");
+    EXPECT_TRUE(has("UpdateData"));
+    EXPECT_TRUE(has("RadarRoot"));
+
+    EXPECT_EQ(ambient_post_radar_frame(nullptr, "{}", 2), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_post_radar_frame(rt, nullptr, 2), AMBIENT_ERROR_INVALID_ARGUMENT);
+}
+
+TEST_F(HostApiTest, OutputDrawsFramesThatCanBeReadBack) {
+    ambient_output_options options{};
+    options.size = sizeof options;
+    options.width = 64;
+    options.height = 36;
+    options.samples = 1;
+    ASSERT_EQ(ambient_output_open(rt, &options), AMBIENT_OK) << ambient_last_error(rt);
+    EXPECT_EQ(ambient_output_open(rt, &options), AMBIENT_ERROR_INVALID_ARGUMENT) << "one output per runtime";
+    Post("LoadScene", SceneData(1, LINES_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(1));
+    ASSERT_EQ(rec.calls[0], "onUnitySceneLoadedSuccessfully(\"1\")");
+    ambient_frame(rt, 1.0 / 60.0);
+
+    int width = 0, height = 0;
+    ASSERT_EQ(ambient_output_read_pixels(rt, nullptr, 0, &width, &height), AMBIENT_OK);
+    ASSERT_EQ(width, 64);
+    ASSERT_EQ(height, 36);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    EXPECT_EQ(ambient_output_read_pixels(rt, pixels.data(), pixels.size() - 1, &width, &height),
+              AMBIENT_ERROR_INVALID_ARGUMENT);
+    ASSERT_EQ(ambient_output_read_pixels(rt, pixels.data(), pixels.size(), &width, &height), AMBIENT_OK);
+    // The line crosses the middle row; the corners show the camera's background.
+    const auto at = [&](int x, int y) { return pixels[(static_cast<size_t>(y) * width + x) * 4]; };
+    EXPECT_GT(at(width / 2, height / 2), 200);
+    EXPECT_LT(at(0, 0), 40);
+
+    ambient_render_stats stats{};
+    stats.size = sizeof stats;
+    ASSERT_EQ(ambient_output_stats(rt, &stats), AMBIENT_OK);
+    EXPECT_GE(stats.draw_calls, 1);
+}
+
+TEST_F(HostApiTest, OutputOptionsOutOfRangeAreRefused) {
+    struct Case {
+        int width, height, samples;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{-1, 10, 1, ""}, Case{10, 20000, 1, ""}, Case{10, 10, -2, ""}, Case{10, 10, 1, "frames.bmp"}}) {
+        ambient_output_options options{};
+        options.size = sizeof options;
+        options.width = c.width;
+        options.height = c.height;
+        options.samples = c.samples;
+        options.out = c.out;
+        EXPECT_NE(ambient_output_open(rt, &options), AMBIENT_OK)
+            << c.width << "x" << c.height << " " << c.out;
+    }
+    EXPECT_EQ(ambient_output_open(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_output_keep_running(rt), 1);
+    EXPECT_EQ(ambient_output_finish(rt), AMBIENT_ERROR_INVALID_ARGUMENT);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace ambient {
+
+// The desktop window's cursor and mouse wheel as the development pointer. The window belongs to the
+// render output; this reads the window whose context is current when it is made.
+class WindowPointer {
+public:
+    WindowPointer();
+    ~WindowPointer();
+    WindowPointer(const WindowPointer&) = delete;
+    WindowPointer& operator=(const WindowPointer&) = delete;
+
+    // Sets x, y (normalised, (0, 0) bottom left) while the cursor is over the window; leaves them
+    // as they were otherwise.
+    void Update(float& x, float& y) const;
+    float WheelClicks() const;
+
+private:
+    void* _window = nullptr;
+};
+
+}  // namespace ambient
