@@ -1,5 +1,6 @@
 #include "engine/render/PackageAssets.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +31,12 @@ std::string EntryOf(const PackageContent& content, const std::string& name) {
     const AssetEntry* a = content.manifest.FindAsset(name);
     if (!a) return name;
     return a->kind == AssetKind::Shader ? a->vertex + " + " + a->fragment : a->entry;
+}
+
+// Compiler logs end in a newline; problem lines must not.
+std::string Trimmed(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
 }
 
 template <class Map>
@@ -66,7 +73,7 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
         try {
             assets->_shaders.emplace(s.name, Shader::FromStages(s.name, s.vertex, s.fragment));
         } catch (const ShaderError& e) {
-            throw PackageError(content.file, EntryOf(content, s.name), e.what());
+            throw PackageError(content.file, EntryOf(content, s.name), Trimmed(e.what()));
         }
     }
     for (const MeshData& m : content.meshes) {
@@ -198,7 +205,7 @@ void RegisterRenderAssetHooks() {
             Shader::FromStages(source.name, source.vertex, source.fragment);
             return {};
         } catch (const std::exception& e) {
-            const std::string log = e.what();
+            const std::string log = Trimmed(e.what());
             return log.empty() ? "the compiler gave no reason" : log;
         }
     };

@@ -156,7 +156,9 @@ protected:
     std::shared_ptr<Package> Load(const Entries& entries) {
         const auto dir = std::filesystem::path(AMBIENT_BINARY_DIR) / "render-packages";
         std::filesystem::create_directories(dir);
-        const auto path = dir / "pond.ambpkg";
+        // One file per test: CTest runs them side by side.
+        const auto path =
+            dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ambpkg");
         PackageBuilder b;
         for (const auto& [name, data] : entries) b.AddText(name, data);
         b.Write(path);
@@ -299,6 +301,7 @@ TEST_F(PackageAssetsTest, ABadShaderFailsCheckAndLoadWithTheCompilersLog) {
     EXPECT_EQ(problems[0].Entry(), "shaders/tint.vert + shaders/tint.frag");
     EXPECT_NE(problems[0].Problem().find("'Tint' does not compile"), std::string::npos) << problems[0].what();
     EXPECT_NE(problems[0].Problem().find("error"), std::string::npos) << problems[0].what();
+    EXPECT_NE(problems[0].Problem().back(), '\n');  // one problem, one line
 
     try {
         Load(entries);
