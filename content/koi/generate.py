@@ -85,7 +85,7 @@ THEME = {
     "FishUnderwaterColor": colour(0.05, 0.22, 0.26),
     "FishDepthDesaturate": 0.6,
     "GodRaysColor": colour(1.0, 0.93, 0.74),
-    "GodRaysIntensity": 0.55,
+    "GodRaysIntensity": 0.7,
     "BackgroundSwatchGradient": {"colorKeys": [{"color": colour(0.05, 0.2, 0.2), "time": 0},
                                                {"color": colour(0.1, 0.3, 0.25), "time": 1}]},
 }
@@ -96,7 +96,7 @@ BONES = 5
 SPACING = 0.27  # five segments and a tail fin: about 1.6 units nose to fin
 
 
-def koi(name, seed, orange, black, hero=False, scale=1.0):
+def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
     chain = None
     root = name
     for i in reversed(range(BONES)):
@@ -109,14 +109,14 @@ def koi(name, seed, orange, black, hero=False, scale=1.0):
                     "transform": {"position": [-0.13 * scale, (0.045 if side == "Left" else -0.045) * scale, 0],
                                   "rotation": [0, 0, angle]},
                     "components": [
-                        comp("LineRenderer", _startWidth=0.014 * scale, _endWidth=0.004,
+                        comp("LineRenderer", _startWidth=0.009 * scale, _endWidth=0.003,
                              _startColor=colour(0.9, 0.85, 0.75, 0), _endColor=colour(0.9, 0.85, 0.75, 0),
                              _sortingOrder=1),
                         comp("WhiskerAnimator",
                              _whiskerRenderer={"object": f"{root}/Bone0/Whisker {side}", "component": "LineRenderer"},
-                             _segments=4, _whiskerLength=0.22 * scale, _lengthTolerance=0.15,
+                             _segments=4, _whiskerLength=0.13 * scale, _lengthTolerance=0.15,
                              _whiskerTensionCurve=linear(0, 0.55, 1, 0.25),
-                             _surfaceColor=colour(0.92, 0.86, 0.74, 0.9), _deepColor=colour(0.1, 0.28, 0.3, 0.5),
+                             _surfaceColor=colour(0.92, 0.86, 0.74, 0.7), _deepColor=colour(0.1, 0.28, 0.3, 0.4),
                              _maxTilt=0.6),
                     ],
                 })
@@ -127,12 +127,14 @@ def koi(name, seed, orange, black, hero=False, scale=1.0):
     tip = bones[-1] + "/TailTip"
     return {
         "name": name,
+        # Spread over the pond, so the first fish surface apart from each other.
+        "transform": {"position": [at[0], at[1], 0], "rotation": [0, 0, heading]},
         "components": [
             comp("FishMovement", _root=name, _settings={"asset": "KoiMovement"}),
             {"type": "MeshRenderer", "fields": {"_sortingOrder": 0}},
             comp("KoiBodySkin", _bones=bones, _tailTip=tip,
                  _renderer={"object": name, "component": "MeshRenderer"},
-                 _bodyWidth=0.36 * scale, _seed=seed, _orange=orange, _black=black, _hero=hero),
+                 _bodyWidth=0.44 * scale, _seed=seed, _orange=orange, _black=black, _hero=hero),
             comp("FishAnimator",
                  _fishMovement={"object": name, "component": "FishMovement"},
                  _whiskers=[{"object": f"{name}/Bone0/Whisker Left", "component": "WhiskerAnimator"},
@@ -153,10 +155,11 @@ def koi(name, seed, orange, black, hero=False, scale=1.0):
 
 
 KOI = [
-    ("Kohaku", 0.13, 0.55, 0.0), ("Showa", 0.71, 0.45, 0.75), ("Ogon", 0.37, 1.0, 0.0),
-    ("Shiro", 0.52, 0.0, 0.45), ("Tancho", 0.91, 0.15, 0.1), ("Sanke", 0.24, 0.5, 0.4),
+    ("Kohaku", 0.13, 0.55, 0.0, (-4.5, 1.5)), ("Showa", 0.71, 0.45, 0.75, (3.5, -2.0)),
+    ("Ogon", 0.37, 1.0, 0.0, (0.5, 2.5)), ("Shiro", 0.52, 0.0, 0.45, (-2.0, -2.5)),
+    ("Tancho", 0.91, 0.15, 0.1, (5.0, 2.0)), ("Sanke", 0.24, 0.5, 0.4, (-5.5, -1.0)),
 ]
-HERO = ("Golden", 0.6, 0.0, 0.0)
+HERO = ("Golden", 0.6, 0.0, 0.0, (1.5, -0.5))
 
 # ---- dragonfly -----------------------------------------------------------------------------------
 
@@ -209,7 +212,7 @@ def drifters(prefix, rng, leaves, petals):
                             rng.uniform(0.35, 0.55), rng.uniform(0, 360), 12, noise=0.9, spin=rng.uniform(-4, 4)))
     for i in range(petals):
         out.append(floating(f"{prefix} Petal {i}", "Petal", rng.uniform(1, W - 1), rng.uniform(1, H - 1),
-                            rng.uniform(0.12, 0.2), rng.uniform(0, 360), 12, noise=0.7, spin=rng.uniform(-8, 8)))
+                            rng.uniform(0.2, 0.3), rng.uniform(0, 360), 12, noise=0.7, spin=rng.uniform(-8, 8)))
     return out
 
 
@@ -253,7 +256,7 @@ def scene():
              {"type": "MeshRenderer", "fields": {"_sortingOrder": 30}},
              comp("KoiArt", _kind="LightShafts"),
              comp("GodRaysController", _lightRenderer={"object": "Light Shafts", "component": "MeshRenderer"},
-                  _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.55, _shimmerRate=0.25, _phaseScale=1.3),
+                  _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.7, _shimmerRate=0.25, _phaseScale=1.3),
              comp("GodRaysTimeOfDay", _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
                   _timeOfDay=0.58,
                   _colorGradient={"colorKeys": [{"color": colour(1, 0.78, 0.55), "time": 0},
@@ -276,7 +279,7 @@ def scene():
             "RadarFieldAccumulator", _radarDataType="VelocityCorrected", _valueTimeStep=0.1, _attackTime=0.8,
             _decayTime=2.5, _minValue=1.0, _maxValue=4.0, _valueReponseCurve=linear(0, 0, 1, 1),
             _blurTimeStep=0.2, _blurSigma=1.2)]},
-        {"name": "Pond"},
+        {"name": "Pond", "transform": {"position": [W / 2, H / 2, 0]}},
         {"name": "Fish Spawner", "components": [comp(
             "FishSpawner", _normalFishPrefabs=[{"template": n} for n, *_ in KOI], _heroFishPrefab={"template": HERO[0]},
             _fishParent="Pond", _spawnDiveDuration=3.0, _spawnFadeDuration=1.5, _despawnDiveDuration=3.0,
@@ -296,7 +299,7 @@ def scene():
             _fishActivityDecay=0.05, _fishActivityDelaySeconds=1.5,
             _fishDepthChangeInterval=5, _fishDepthChangeDuration=3.5, _fishUnderwaterChance=0.3,
             _dragonflyPrefab={"template": "Dragonfly"}, _dragonflyCount=3, _dragonflyMinCount=0,
-            _dragonflyReturnSeconds=5, _dragonflyVelocityScare=3,
+            _dragonflyReturnSeconds=5, _dragonflyActivityRateUp=0.05, _dragonflyVelocityScare=3,
             _dragonflyForceSettings={"Radius": 3, "Power": 0.35},
             _rippleEffect={"object": "Ripples", "component": "RipplePostProcessEffect"},
             _enableFishRipples=True, _minFishRippleSize=0.25, _maxFishRippleSize=0.55,
@@ -328,10 +331,10 @@ def main():
     write("records/koi-movement.json", MOVEMENT)
     write("records/koi-theme.json", THEME)
     write("templates/dragonfly.json", DRAGONFLY)
-    for name, seed, orange, black in KOI:
-        write(f"templates/{name.lower()}.json", koi(name, seed, orange, black))
+    for name, seed, orange, black, at in KOI:
+        write(f"templates/{name.lower()}.json", koi(name, seed, orange, black, at=at))
         assets.append({"name": name, "kind": "template", "entry": f"templates/{name.lower()}.json"})
-    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.12))
+    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.12, at=HERO[4]))
     assets.append({"name": HERO[0], "kind": "template", "entry": f"templates/{HERO[0].lower()}.json"})
     write("scenes/Koi.json", scene())
     write("manifest.json", {"name": "koi", "scenes": ["scenes/Koi.json"], "assets": assets})

@@ -68,8 +68,8 @@ void KoiBodySkin::Awake() {
     _mesh = std::make_shared<Mesh>();
     BuildTopology();
     renderer->SetMesh(_mesh);
-    _chain.reserve(_bones.size() + 1);
-    _arc.reserve(_bones.size() + 1);
+    _chain.reserve(_bones.size() + 2);
+    _arc.reserve(_bones.size() + 2);
     LateUpdate();
 }
 
@@ -140,6 +140,9 @@ void KoiBodySkin::LateUpdate() {
         _chain.emplace_back(p.x, p.y);
     }
     if (_chain.size() < 2) return;
+    // The head bone sits behind the snout: the body starts a little ahead of it, along the head.
+    const Vector2 snout = _chain[0] + (_chain[0] - _chain[1]) * 0.45f;
+    _chain.insert(_chain.begin(), snout);
     _arc.assign(_chain.size(), 0.0f);
     for (size_t i = 1; i < _chain.size(); ++i)
         _arc[i] = _arc[i - 1] + Vector2::Distance(_chain[i], _chain[i - 1]);
@@ -173,8 +176,8 @@ void KoiBodySkin::LateUpdate() {
         const Vector2 n(-tangent.y, tangent.x);
         const float w = HalfWidth(1.0f);
         const Vector2 pts[TAIL] = {
-            root + n * w, root - n * w, root + tangent * (0.3f * length) + n * (0.17f * length),
-            root + tangent * (0.14f * length), root + tangent * (0.3f * length) - n * (0.17f * length)};
+            root + n * w, root - n * w, root + tangent * (0.32f * length) + n * (0.2f * length),
+            root + tangent * (0.12f * length), root + tangent * (0.32f * length) - n * (0.2f * length)};
         for (int k = 0; k < TAIL; ++k)
             _vertices[static_cast<size_t>(BODY + FINS + k)] = Vector3(pts[k].x, pts[k].y, 0.001f);
     }

@@ -79,7 +79,7 @@ out vec4 fragColor;
 void main() {
     float fin = v_color.r;
     float across = abs(v_uv.y * 2.0 - 1.0);
-    float edge = fin > 0.5 ? (1.0 - smoothstep(0.55, 1.0, v_color.g)) * 0.55 : 1.0 - smoothstep(0.72, 1.0, across);
+    float edge = fin > 0.5 ? (1.0 - smoothstep(0.7, 1.0, v_color.g)) * 0.7 : 1.0 - smoothstep(0.72, 1.0, across);
     vec2 p = vec2(v_uv.x * 2.6, v_uv.y * 1.3) + vec2(_Seed * 3.7, _Seed * 1.9);
     vec3 white = vec3(0.96, 0.94, 0.89);
     vec3 orange = vec3(0.97, 0.42, 0.10);

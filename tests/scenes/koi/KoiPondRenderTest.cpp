@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,9 +53,12 @@ Stats Measure(const std::vector<std::uint8_t>& rgba) {
 TEST(KoiPondRenderTest, ThePondRendersWithKoiUnderTheWalk) {
     const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/koi.ambpkg";
     if (!std::filesystem::exists(package)) GTEST_SKIP() << "koi package not built";
+    // KOI_PREVIEW_WIDTH renders larger frames for a closer look (height follows at 16:9).
+    const char* widthText = std::getenv("KOI_PREVIEW_WIDTH");
+    const int width = widthText ? std::max(160, std::atoi(widthText)) : 480, height = width * 9 / 16;
     std::unique_ptr<RenderOutput> output;
     try {
-        output = std::make_unique<RenderOutput>(RenderOutput::Options{480, 270, "", false, 30, 1});
+        output = std::make_unique<RenderOutput>(RenderOutput::Options{width, height, "", false, 30, 1});
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no graphics: " << e.what();
     }
@@ -89,7 +94,7 @@ TEST(KoiPondRenderTest, ThePondRendersWithKoiUnderTheWalk) {
             output->Target().ReadPixels(pixels);
             last = Measure(pixels);
             PngFrameSink png(fmt::format("{}/koi-{:02}s.png", dir, (frame + 1) / 30));
-            png.Write(pixels, 480, 270);
+            png.Write(pixels, width, height);
             png.Finish();
         }
     }
