@@ -19,13 +19,39 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/HandleCodec.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
+
+namespace ambient {
+namespace {
+
+// A scene component holding package assets the way the pond's components do.
+struct PondSurface : Component {
+    Handle<Material> _surface;
+    Handle<Texture> _ripples;
+    std::shared_ptr<Mesh> _shape;
+};
+AMBIENT_DECLARE_TYPE(PondSurface);
+AMBIENT_REGISTER_TYPE(PondSurface, [](auto& t) {
+    t.Field("_surface", &PondSurface::_surface);
+    t.Field("_ripples", &PondSurface::_ripples);
+    t.Field("_shape", &PondSurface::_shape);
+});
+const bool registered = [] {
+    ComponentRegistry::Instance().Register<PondSurface>("PondSurface");
+    return true;
+}();
+
+}  // namespace
+}  // namespace ambient
 
 using namespace ambient;
 using test::Near;
@@ -311,6 +337,42 @@ TEST_F(PackageAssetsTest, ABadShaderFailsCheckAndLoadWithTheCompilersLog) {
         EXPECT_NE(e.Problem().find("error"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageAssetsTest, SceneComponentsAndTemplatesReachTheSameAssets) {
+    Entries entries = PondEntries();
+    std::string manifest = MANIFEST;
+    manifest.insert(manifest.rfind(']'),
+                    R"(, {"name": "Fish", "kind": "template", "entry": "templates/fish.json"})");
+    entries["manifest.json"] = manifest;
+    entries["templates/fish.json"] =
+        R"({"name": "Fish", "components": [{"type": "SpriteRenderer", "fields": )" + KOI_FIELDS + "}]}";
+    std::string scene = PondScene(KOI_FIELDS);
+    scene.insert(scene.rfind(']'), R"(, {"template": "Fish", "name": "Fish A"},
+        {"name": "Surface", "components": [{"type": "PondSurface", "fields": {
+          "_surface": {"asset": "KoiMaterial"}, "_ripples": {"asset": "Koi"}, "_shape": {"asset": "Tri"}}}]})");
+    entries["scenes/Pond.json"] = scene;
+    ASSERT_TRUE(Load(entries));
+    LoadScene("scenes/Pond.json");
+
+    auto* surface = FindComponent<PondSurface>("Surface");
+    auto* koi = FindComponent<SpriteRenderer>("Koi");
+    auto* fish = FindComponent<SpriteRenderer>("Fish A");
+    auto* pad = FindComponent<MeshRenderer>("Pad");
+    ASSERT_TRUE(surface && koi && fish && pad);
+    EXPECT_EQ(surface->_surface.Get(), koi->SharedMaterial().get());
+    EXPECT_EQ(fish->SharedMaterial(), koi->SharedMaterial());
+    EXPECT_EQ(surface->_ripples.Get(), koi->GetSprite()->GetTexture().get());
+    EXPECT_EQ(surface->_shape, pad->GetMesh());
+    EXPECT_EQ(surface->_ripples->Width(), 8);
+
+    // A parameter set through the component's handle reaches every renderer sharing the material.
+    surface->_surface->SetFloat("_Fade", 1.0f);
+    EXPECT_FLOAT_EQ(fish->DrawMaterial()->GetFloat("_Fade"), 1.0f);
 }
 
 }  // namespace
