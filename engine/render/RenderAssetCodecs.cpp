@@ -4,25 +4,6 @@
 
 namespace ambient::detail {
 
-RenderAsset* ResolveRenderAsset(const JsonValue& v, MappingContext& ctx, bool& ok) {
-    ok = true;
-    if (v.IsNull()) return nullptr;
-    auto* resolver = dynamic_cast<SceneReferenceResolver*>(ctx.Resolver());
-    if (!resolver) {
-        ok = ctx.Fail("asset references need a package");
-        return nullptr;
-    }
-    std::string error;
-    Object* o = resolver->Resolve(v, error);
-    if (!o) {
-        ok = ctx.Fail(error.empty() ? "dangling reference" : error);
-        return nullptr;
-    }
-    auto* asset = dynamic_cast<RenderAsset*>(o);
-    if (!asset) ok = ctx.Fail("reference names an object of another type");
-    return asset;
-}
-
 void WriteRenderAsset(const std::string* name, JsonWriter& w) {
     if (!name) {
         w.Null();

@@ -11,26 +11,22 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/SceneReferenceResolver.h"
+#include "engine/scene/HandleCodec.h"
 
 namespace ambient {
 
 namespace detail {
-RenderAsset* ResolveRenderAsset(const JsonValue& v, MappingContext& ctx, bool& ok);
 void WriteRenderAsset(const std::string* name, JsonWriter& w);
 bool CheckSpriteOptions(const JsonValue& v, MappingContext& ctx);
 std::shared_ptr<Sprite> SpriteFromTexture(const JsonValue& v, std::shared_ptr<Texture> texture);
 }  // namespace detail
 
+// Resolved as a Handle<T> is; the field keeps the owning pointer.
 template <class T>
 struct RenderAssetCodec {
     static constexpr FieldKind KIND = FieldKind::Reference;
     static T* Target(const JsonValue& v, MappingContext& ctx, bool& ok) {
-        RenderAsset* a = detail::ResolveRenderAsset(v, ctx, ok);
-        if (!a) return nullptr;
-        T* t = dynamic_cast<T*>(a);
-        if (!t) ok = ctx.Fail("reference names an object of another type");
-        return t;
+        return FieldCodec<Handle<T>>::Target(v, ctx, ok);
     }
     static bool Check(const JsonValue& v, MappingContext& ctx) {
         bool ok;
@@ -59,7 +55,7 @@ struct FieldCodec<std::shared_ptr<Sprite>> {
     static constexpr FieldKind KIND = FieldKind::Reference;
     static bool Check(const JsonValue& v, MappingContext& ctx) {
         bool ok;
-        RenderAsset* a = detail::ResolveRenderAsset(v, ctx, ok);
+        RenderAsset* a = FieldCodec<Handle<RenderAsset>>::Target(v, ctx, ok);
         if (!a) return ok;
         if (dynamic_cast<Sprite*>(a)) return true;
         if (!dynamic_cast<Texture*>(a)) return ctx.Fail("reference names an object of another type");
@@ -67,7 +63,7 @@ struct FieldCodec<std::shared_ptr<Sprite>> {
     }
     static void Apply(const JsonValue& v, std::shared_ptr<Sprite>& out, MappingContext& ctx) {
         bool ok;
-        RenderAsset* a = detail::ResolveRenderAsset(v, ctx, ok);
+        RenderAsset* a = FieldCodec<Handle<RenderAsset>>::Target(v, ctx, ok);
         out = nullptr;
         if (auto* s = dynamic_cast<Sprite*>(a))
             out = std::static_pointer_cast<Sprite>(s->shared_from_this());
