@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -77,6 +79,20 @@ TEST(PlayerTest, RecordingPlaysBackAndProbesAsItsScenario) {
     EXPECT_EQ(text.find("no radar owner"), std::string::npos) << "frames wait for the owner's start";
 }
 
+TEST(PlayerTest, ScriptedPointerFeedsThePointerPerson) {
+    const std::string script = Scratch("pointer.jsonl");
+    std::ofstream(script) << "{\"t\": 0.2, \"target\": \"ambient-player\", \"method\": \"SetPointer\", "
+                             "\"arg\": {\"x\": 0.2, \"y\": 0.5, \"distance\": 1.5}}\n";
+    const std::string log = Scratch("pointer.log");
+    const Result r = Player("run --package " RADAR_PACKAGE " --radar pointer --script " + script +
+                            " --seconds 0.5 --log " + log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("host: onRadarEnabledSceneStarted(\"\")"), std::string::npos);
+    const std::string text = ReadText(log);
+    EXPECT_EQ(text.find("error:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("warning: Message"), std::string::npos) << "player lines stay in the player";
+}
+
 TEST(PlayerTest, BadRadarSourcesFailBeforeRunning) {
     for (const std::string& args : std::vector<std::string>{
              "record --radar sim:dance --seconds 1 -o " + Scratch("x.json"),
@@ -103,6 +119,22 @@ TEST(PlayerTest, PngOutputShowsTheSceneAndStatsArePrinted) {
     ASSERT_EQ(image.height, 180u);
     EXPECT_GT(Red(image, 160, 90), 200) << "the line across the middle";
     EXPECT_LT(Red(image, 5, 5), 40) << "the background in the corner";
+}
+
+TEST(PlayerTest, WrittenFramesStartWithTheLoadedSceneAndKeepToTheRunLength) {
+    const std::string dir = Scratch("frames/");
+    std::filesystem::remove_all(dir);
+    const Result r = Player("run --package " LINES_PACKAGE " --seconds 0.3 --fps 10 --size 64x36 --out " +
+                            dir + " --log " + Scratch("frames.log"));
+    ASSERT_EQ(r.status, 0);
+    // Waiting for the load neither writes frames nor lets the first one show the empty scene.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"frame_000000.png", "frame_000001.png", "frame_000002.png"}));
+    ASSERT_FALSE(names.empty());
+    EXPECT_GT(Red(ReadPng(dir + names[0]), 32, 18), 200);
 }
 
 TEST(PlayerTest, HeadlessRunsDrawNothingAndNeedNoGraphics) {
