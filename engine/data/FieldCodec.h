@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -184,9 +185,16 @@ struct FieldCodec<std::vector<T, A>> {
     static bool Check(const JsonValue& v, MappingContext& ctx) {
         if (!v.IsArray()) return ctx.Fail("expected array");
         if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-            // Float arrays (radar frames) are checked in one pass; only a bad element is revisited
-            // for its message.
-            if (v.FindNonNumber(static_cast<double>(std::numeric_limits<T>::max())) == v.Size()) return true;
+            // Float arrays (radar frames) are checked in one pass that also reads them for the
+            // apply; only a bad element is revisited for its message.
+            const double max = static_cast<double>(std::numeric_limits<T>::max());
+            const std::size_t n = v.Size();
+            if (NumberStage* stage = ctx.Stage()) {
+                if (v.CollectNumbers(max, stage->template Add<T>(v, n)) == n) return true;
+                stage->DropLast();
+            } else if (v.FindNonNumber(max) == n) {
+                return true;
+            }
         }
         return v.ForEachElement([&](std::size_t i, const JsonValue& e) {
             PathScope scope(ctx, i);
@@ -196,7 +204,12 @@ struct FieldCodec<std::vector<T, A>> {
     static void Apply(const JsonValue& v, std::vector<T, A>& out, MappingContext& ctx) {
         out.resize(v.Size());
         if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-            v.ReadNumbers(out.data(), out.size());
+            const T* staged = ctx.Stage() ? ctx.Stage()->template Take<T>(v, out.size()) : nullptr;
+            if (!staged) {
+                v.ReadNumbers(out.data(), out.size());
+                return;
+            }
+            std::copy(staged, staged + out.size(), out.data());
             return;
         }
         v.ForEachElement([&](std::size_t i, const JsonValue& e) {

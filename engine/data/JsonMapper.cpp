@@ -13,6 +13,7 @@ struct JsonMapper::Impl {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> buffer;  // the text plus the parser's read-ahead padding
     std::size_t capacity = 0;
+    NumberStage stage;
     bool busy = false;
 
     JsonValue Parse(std::string_view text) {
@@ -56,6 +57,8 @@ void JsonMapper::FromJsonOverwrite(std::string_view text, void* object, const Ty
     } busy(_impl->busy);
     JsonValue root = _impl->Parse(text);
     MappingContext ctx(options);
+    _impl->stage.Clear();
+    ctx.SetStage(&_impl->stage);
     if (!detail::CheckRecord(root, type, ctx)) throw JsonTypeError(ctx.ErrorPath(), ctx.ErrorText());
     detail::ApplyRecord(root, object, type, ctx);
 }

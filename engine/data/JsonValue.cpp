@@ -143,16 +143,56 @@ static inline bool NumberOf(const dom::element& e, double& d) {
     return !e.get_double().get(d);
 }
 
-std::size_t JsonValue::FindNonNumber(double maxMagnitude) const {
-    dom::array a;
-    if (!_valid || JsonValueAccess::Unwrap(*this).get_array().get(a)) return 0;
+// An element is one tape reference; arrays of numbers are walked on the tape directly, two words a
+// number, which skips the per-element dispatch of the array iterator.
+static_assert(sizeof(dom::element) == sizeof(simdjson::internal::tape_ref));
+
+// out may be null when only the check is wanted.
+template <class T>
+static std::size_t ScanNumbers(const JsonValue& v, double maxMagnitude, T* out) {
+    using simdjson::internal::tape_ref;
+    using simdjson::internal::tape_type;
+    dom::element e = JsonValueAccess::Unwrap(v);
+    tape_ref array;
+    std::memcpy(static_cast<void*>(&array), &e, sizeof(array));
+    if (array.tape_ref_type() != tape_type::START_ARRAY) return 0;
+    const std::size_t end = array.after_element() - 1;
     std::size_t i = 0;
-    for (dom::element x : a) {
+    for (tape_ref t(array.doc, array.json_index + 1); t.json_index < end; t.json_index += 2, ++i) {
         double d;
-        if (!NumberOf(x, d) || std::fabs(d) > maxMagnitude) return i;
-        ++i;
+        switch (t.tape_ref_type()) {
+            case tape_type::DOUBLE:
+                d = t.next_tape_value<double>();
+                break;
+            case tape_type::INT64:
+                d = static_cast<double>(t.next_tape_value<std::int64_t>());
+                break;
+            case tape_type::UINT64:
+                d = static_cast<double>(t.next_tape_value<std::uint64_t>());
+                break;
+            default:
+                return i;
+        }
+        if (std::fabs(d) > maxMagnitude) return i;
+        if (out) out[i] = static_cast<T>(d);
     }
     return i;
+}
+
+std::size_t JsonValue::FindNonNumber(double maxMagnitude) const {
+    return _valid ? ScanNumbers<double>(*this, maxMagnitude, nullptr) : 0;
+}
+
+std::size_t JsonValue::CollectNumbers(double maxMagnitude, float* out) const {
+    return _valid ? ScanNumbers(*this, maxMagnitude, out) : 0;
+}
+
+std::size_t JsonValue::CollectNumbers(double maxMagnitude, double* out) const {
+    return _valid ? ScanNumbers(*this, maxMagnitude, out) : 0;
+}
+
+bool JsonValue::SameValue(const JsonValue& other) const {
+    return _valid && other._valid && std::memcmp(_element, other._element, sizeof(dom::element)) == 0;
 }
 
 template <class T>

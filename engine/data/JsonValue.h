@@ -54,6 +54,13 @@ public:
     // Writes the first n elements (all numbers) converted to the element type.
     void ReadNumbers(float* out, std::size_t n) const;
     void ReadNumbers(double* out, std::size_t n) const;
+    // FindNonNumber that also writes each number read into out (room for Size() values), so that a
+    // fill can check and read an array in one walk.
+    std::size_t CollectNumbers(double maxMagnitude, float* out) const;
+    std::size_t CollectNumbers(double maxMagnitude, double* out) const;
+
+    // True when both view the same value of the same parsed document.
+    bool SameValue(const JsonValue& other) const;
 
     // The first member named key, if this is an object that has one.
     bool Find(std::string_view key, JsonValue& out) const;

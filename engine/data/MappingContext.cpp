@@ -42,6 +42,16 @@ bool MappingContext::UnknownField(std::string_view key) {
     return Fail("unknown field");
 }
 
+void NumberStage::DropLast() {
+    if (_entries.empty()) return;
+    const Entry& e = _entries.back();
+    if (e.width == sizeof(float))
+        _floats.resize(e.offset);
+    else
+        _doubles.resize(e.offset);
+    _entries.pop_back();
+}
+
 bool MappingContext::Fail(std::string_view what) {
     if (!_failed) {
         _failed = true;

@@ -5,6 +5,12 @@
 namespace ambient {
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    constexpr std::size_t SCAN_UP_TO = 16;
+    if (_names.size() <= SCAN_UP_TO) {
+        for (std::size_t i = 0; i < _names.size(); ++i)
+            if (_names[i] == name) return _fields[i].get();
+        return nullptr;
+    }
     auto it = _fieldIndex.find(name);
     return it == _fieldIndex.end() ? nullptr : _fields[it->second].get();
 }
@@ -26,6 +32,7 @@ void TypeInfo::AddField(std::unique_ptr<FieldInfo> field) {
     if (_fieldIndex.count(field->Name()))
         throw std::logic_error(fmt::format("type {} registers field {} twice", _name, field->Name()));
     _fieldIndex.emplace(field->Name(), _fields.size());
+    _names.push_back(field->Name());
     _fields.push_back(std::move(field));
 }
 

@@ -80,6 +80,9 @@ private:
     std::string _name;
     std::type_index _type;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
+    // The fields' names side by side: a record of a few fields is found faster by comparing lengths
+    // and bytes than by hashing the key.
+    std::vector<std::string_view> _names;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> _fieldIndex;
     std::vector<MethodInfo> _methods;
 };
