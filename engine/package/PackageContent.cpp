@@ -1,4 +1,5 @@
 #include "engine/package/PackageContent.h"
+#include "engine/package/PackageManager.h"
 
 #include <simdjson.h>
 
@@ -203,7 +204,8 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
     }
     for (const MaterialDescription& m : content->materials) {
         const AssetEntry* asset = content->manifest.FindAsset(m.name);
-        if (!content->FindShader(m.shader))
+        const auto& builtin = PackageManager::RenderHooks().isBuiltinShader;
+        if (!content->FindShader(m.shader) && !(builtin && builtin(m.shader)))
             throw PackageError(file, asset->entry,
                                "names the shader '" + m.shader + "', which the package does not hold", {},
                                "shader");

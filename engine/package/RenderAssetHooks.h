@@ -18,6 +18,9 @@ struct RenderAssetHooks {
     // The engine object made for a package asset, for Handle fields that name it with {"asset": name};
     // nullptr when there is none.
     std::function<class Object*(const Package&, std::string_view name)> findAsset;
+    // Whether a material may name this shader without the package holding it (the renderer's
+    // built-ins). Called from the loading thread.
+    std::function<bool(std::string_view name)> isBuiltinShader;
     // Compiles one shader offscreen for `ambient-pack check`; returns the compiler's log on failure
     // and an empty text when it compiles.
     std::function<std::string(const ShaderSource&)> compileShader;

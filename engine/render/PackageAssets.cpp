@@ -199,6 +199,7 @@ void RegisterRenderAssetHooks() {
         const AssetEntry* entry = content ? content->manifest.FindAsset(name) : nullptr;
         return entry ? PackageAssets::StandIn(entry->kind) : nullptr;
     };
+    hooks.isBuiltinShader = [](std::string_view name) { return Shader::IsBuiltin(name); };
     hooks.compileShader = [](const ShaderSource& source) -> std::string {
         try {
             EnsureGraphicsContext();

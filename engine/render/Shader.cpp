@@ -333,6 +333,29 @@ const Shader::Uniform* Shader::FindUniform(int propertyId) const {
     return it != _uniforms.end() && it->propertyId == propertyId ? &*it : nullptr;
 }
 
+namespace {
+struct BuiltinShader {
+    const char* name;
+    const char* const* source;
+    const char* state;  // render-state pragmas added to the source, if any
+};
+const BuiltinShader BUILTIN_SHADERS[] = {
+    {"Sprites/Default", &SPRITE_SOURCE, nullptr},
+    {"Unlit/Color", &UNLIT_COLOR_SOURCE, nullptr},
+    {"Unlit/Texture", &SPRITE_SOURCE, "#pragma blend off\n#pragma zwrite on\n#pragma queue opaque"},
+    {"Lines/Default", &SPRITE_SOURCE, nullptr},
+    {"Particles/Alpha", &SPRITE_SOURCE, nullptr},
+    {"Particles/Additive", &SPRITE_SOURCE, "#pragma blend additive"},
+    {"Hidden/Blit", &BLIT_SOURCE, nullptr},
+};
+}  // namespace
+
+bool Shader::IsBuiltin(std::string_view name) {
+    for (const BuiltinShader& b : BUILTIN_SHADERS)
+        if (name == b.name) return true;
+    return false;
+}
+
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     Library& lib = Shaders();
     std::lock_guard lock(lib.mutex);
@@ -340,16 +363,10 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         // Programs of a context that is gone are useless; build the built-ins in the current one.
         lib.shaders.clear();
         lib.generation = GraphicsContext::CurrentGeneration();
-        auto add = [&](std::shared_ptr<Shader> s) { lib.shaders[s->Name()] = std::move(s); };
-        add(FromSource("Sprites/Default", SPRITE_SOURCE));
-        add(FromSource("Unlit/Color", UNLIT_COLOR_SOURCE));
-        add(FromSource(
-            "Unlit/Texture",
-            WithState(SPRITE_SOURCE, "#pragma blend off\n#pragma zwrite on\n#pragma queue opaque")));
-        add(FromSource("Lines/Default", SPRITE_SOURCE));
-        add(FromSource("Particles/Alpha", SPRITE_SOURCE));
-        add(FromSource("Particles/Additive", WithState(SPRITE_SOURCE, "#pragma blend additive")));
-        add(FromSource("Hidden/Blit", BLIT_SOURCE));
+        for (const BuiltinShader& b : BUILTIN_SHADERS) {
+            std::shared_ptr<Shader> s = FromSource(b.name, b.state ? WithState(*b.source, b.state) : std::string(*b.source));
+            lib.shaders[s->Name()] = std::move(s);
+        }
     }
     auto it = lib.shaders.find(std::string(name));
     return it != lib.shaders.end() ? it->second : nullptr;

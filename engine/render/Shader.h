@@ -39,6 +39,8 @@ public:
     // Built-in shaders: "Sprites/Default", "Unlit/Color", "Unlit/Texture", "Lines/Default",
     // "Particles/Alpha", "Particles/Additive", "Hidden/Blit"; and any shader added with Register.
     static std::shared_ptr<Shader> Find(std::string_view name);
+    // Whether the name is one of the built-ins above (no graphics context needed).
+    static bool IsBuiltin(std::string_view name);
     static void Register(std::shared_ptr<Shader> shader);
 
     // Interned names of parameters; ids are stable for the process.

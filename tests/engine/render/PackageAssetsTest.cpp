@@ -260,6 +260,23 @@ TEST_F(PackageAssetsTest, RenderersShareThePackageMaterialUntilTheyAskForTheirOw
     EXPECT_EQ(a->DrawMaterial()->GetTexture("_MainTex"), b->DrawMaterial()->GetTexture("_MainTex"));
 }
 
+TEST_F(PackageAssetsTest, MaterialsMayNameABuiltInShaderButNoOtherMissingOne) {
+    Entries entries = PondEntries();
+    entries["materials/pad.json"] = R"({"shader": "Sprites/Default", "parameters": {"_Color": {"color": [0, 1, 1, 1]}}})";
+    auto package = Load(entries);
+    ASSERT_TRUE(package);
+    LoadScene("scenes/Pond.json");
+    auto* pad = FindComponent<MeshRenderer>("Pad");
+    ASSERT_TRUE(pad && pad->SharedMaterial());
+    EXPECT_EQ(pad->SharedMaterial()->GetShader()->Name(), "Sprites/Default");
+
+    entries["materials/pad.json"] = R"({"shader": "Sprites/Nope", "parameters": {}})";
+    const auto bad = PackageChecker::CheckBytes(Build(entries), "pond.ambpkg", &runtime);
+    ASSERT_FALSE(bad.empty());
+    EXPECT_NE(std::string(bad.front().what()).find("names the shader 'Sprites/Nope'"), std::string::npos)
+        << bad.front().what();
+}
+
 TEST_F(PackageAssetsTest, HandlesReadAsNoneOnceThePackageUnloadsWithItsObjects) {
     for (bool withObjects : {true, false}) {
         SCOPED_TRACE(withObjects ? "with objects" : "without objects");
