@@ -20,6 +20,10 @@
 #include "maps/MapsTypes.h"
 #define AMBIENT_REGISTER_MAPS 1
 #endif
+#if defined(AMBIENT_WITH_RADAR_MOTION) && __has_include("radar/motion/RadarMotionTypes.h")
+#include "radar/motion/RadarMotionTypes.h"
+#define AMBIENT_REGISTER_RADAR_MOTION 1
+#endif
 #if defined(AMBIENT_WITH_KOI) && __has_include("scenes/koi/KoiTypes.h")
 #include "scenes/koi/KoiTypes.h"
 #define AMBIENT_REGISTER_KOI 1
@@ -57,6 +61,9 @@ void RegisterAllModules() {
 #endif
 #ifdef AMBIENT_REGISTER_MAPS
     RegisterMapsTypes();
+#endif
+#ifdef AMBIENT_REGISTER_RADAR_MOTION
+    RegisterRadarMotionTypes();
 #endif
 #ifdef AMBIENT_REGISTER_KOI
     RegisterKoiTypes();
