@@ -85,7 +85,7 @@ THEME = {
     "FishUnderwaterColor": colour(0.05, 0.22, 0.26),
     "FishDepthDesaturate": 0.6,
     "GodRaysColor": colour(1.0, 0.93, 0.74),
-    "GodRaysIntensity": 0.7,
+    "GodRaysIntensity": 0.55,
     "BackgroundSwatchGradient": {"colorKeys": [{"color": colour(0.05, 0.2, 0.2), "time": 0},
                                                {"color": colour(0.1, 0.3, 0.25), "time": 1}]},
 }
@@ -256,7 +256,7 @@ def scene():
              {"type": "MeshRenderer", "fields": {"_sortingOrder": 30}},
              comp("KoiArt", _kind="LightShafts"),
              comp("GodRaysController", _lightRenderer={"object": "Light Shafts", "component": "MeshRenderer"},
-                  _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.7, _shimmerRate=0.25, _phaseScale=1.3),
+                  _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.55, _shimmerRate=0.25, _phaseScale=1.3),
              comp("GodRaysTimeOfDay", _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
                   _timeOfDay=0.58,
                   _colorGradient={"colorKeys": [{"color": colour(1, 0.78, 0.55), "time": 0},
