@@ -79,12 +79,7 @@ void DragonflyErraticMovement::Update() {
                 (MaximumDistance == 0.0f ? 0.0f : Mathf::Clamp01(v.Magnitude() / MaximumDistance));
         _speed =
             Mathf::Clamp(Mathf::MoveTowards(_speed, desired, Acceleration * dt), MinimumSpeed, MaximumSpeed);
-        const float lengths = std::sqrt(u.SqrMagnitude() * v.SqrMagnitude());
-        float s = 0.0f;
-        if (lengths >= 1e-15f) {
-            s = std::acos(Mathf::Clamp(Vector2::Dot(u, v) / lengths, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-            if (u.x * v.y - u.y * v.x < 0.0f) s = -s;
-        }
+        const float s = Vector2::SignedAngle(u, v);
         const float limit = RotateSpeed * dt;
         const Vector3 e = t.EulerAngles();
         t.SetEulerAngles(Vector3(e.x, e.y, e.z + Mathf::Clamp(s, -limit, limit)));

@@ -47,10 +47,8 @@ void DragonflyMovement::Update() {
             _onFly.Invoke(this);
         }
         t.SetPosition(Vector3(pos.x + _velocity.x * dt, pos.y + _velocity.y * dt, pos.z));
-        const float lengths = h.Magnitude();  // times |(0, 1)|
-        float angle = 0.0f;
-        if (lengths >= 1e-15f) angle = std::acos(Mathf::Clamp(h.y / lengths, -1.0f, 1.0f)) * Mathf::Rad2Deg;
-        if (h.x > 0.0f) angle = -angle;
+        // Counter-clockwise from up is positive, as the sprite faces.
+        const float angle = Vector2::SignedAngle(Vector2(0.0f, 1.0f), h);
         t.SetEulerAngles(Vector3(0.0f, 0.0f, angle));
     } else if (_flying) {
         _flying = false;
