@@ -14,26 +14,18 @@
 
 namespace ambient {
 
-namespace {
-template <class T>
-void Add(ComponentRegistry& registry, const char* name) {
-    TypeOf<T>();
-    if (!registry.Find(typeid(T))) registry.Register<T>(name);
-}
-}  // namespace
-
 void RegisterBoidsTypes() {
     RegisterSignalTypes();
     TypeOf<BoidSettings>();
     TypeOf<DragonflyBoidForce::Settings>();
     ComponentRegistry& registry = ComponentRegistry::Instance();
-    Add<BoidComponent>(registry, "BoidComponent");
-    Add<BoidSpawner>(registry, "BoidSpawner");
-    Add<MouseBoidForce>(registry, "MouseBoidForce");
-    Add<RadarBoidForce>(registry, "RadarBoidForce");
-    Add<RadarRepelBoidForce>(registry, "RadarRepelBoidForce");
-    Add<RadialAttractForce>(registry, "RadialAttractForce");
-    Add<DragonflyBoidForce>(registry, "DragonflyBoidForce");
+    registry.Register<BoidComponent>("BoidComponent");
+    registry.Register<BoidSpawner>("BoidSpawner");
+    registry.Register<MouseBoidForce>("MouseBoidForce");
+    registry.Register<RadarBoidForce>("RadarBoidForce");
+    registry.Register<RadarRepelBoidForce>("RadarRepelBoidForce");
+    registry.Register<RadialAttractForce>("RadialAttractForce");
+    registry.Register<DragonflyBoidForce>("DragonflyBoidForce");
 }
 
 }  // namespace ambient

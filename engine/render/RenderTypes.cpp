@@ -85,24 +85,16 @@ AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
         .Field("_profilerTag", &FullScreenPass::_profilerTag);
 });
 
-namespace {
-template <class T>
-void Add(ComponentRegistry& registry, const char* name) {
-    TypeOf<T>();
-    if (!registry.Find(typeid(T))) registry.Register<T>(name);
-}
-}  // namespace
-
 void RegisterRenderTypes() {
     ComponentRegistry& registry = ComponentRegistry::Instance();
     TypeOf<Renderer>();
-    Add<Camera>(registry, "Camera");
-    Add<SpriteRenderer>(registry, "SpriteRenderer");
-    Add<LineRenderer>(registry, "LineRenderer");
-    Add<MeshRenderer>(registry, "MeshRenderer");
-    Add<ParticleSystem>(registry, "ParticleSystem");
-    Add<VisualEffect>(registry, "VisualEffect");
-    Add<FullScreenPass>(registry, "FullScreenPass");
+    registry.Register<Camera>("Camera");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<VisualEffect>("VisualEffect");
+    registry.Register<FullScreenPass>("FullScreenPass");
     RegisterRenderAssetHooks();
 }
 

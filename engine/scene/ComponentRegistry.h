@@ -33,6 +33,7 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
 
+    // Registering a type again keeps its first name; module registration may run more than once.
     template <class T>
     ComponentType& Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
