@@ -1,6 +1,7 @@
 #include "boids/MouseBoidForce.h"
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
 
 namespace ambient {
 
@@ -8,10 +9,19 @@ AMBIENT_REGISTER_TYPE(MouseBoidForce, [](auto& t) {
     t.Field("Radius", &MouseBoidForce::Radius).Field("Power", &MouseBoidForce::Power);
 });
 
+void MouseBoidForce::SetPointer(const Vector2& worldPosition) {
+    _mousePosition = worldPosition;
+}
+
 void MouseBoidForce::SetPointer(const Vector2& worldPosition, bool primaryHeld, bool secondaryHeld) {
     _mousePosition = worldPosition;
     _primaryHeld = primaryHeld;
     _secondaryHeld = secondaryHeld;
+}
+
+void MouseBoidForce::Update() {
+    _primaryHeld = Input::GetMouseButton(0);
+    _secondaryHeld = Input::GetMouseButton(1);
 }
 
 bool MouseBoidForce::ShouldApply(const IBoid& boid) {

@@ -12,8 +12,13 @@ public:
     float Radius = 0;
     float Power = 0;
 
-    // The pointer as the development input sees it this frame, already in world coordinates.
+    // The pointer in world coordinates, from whoever has the camera: this layer draws nothing and
+    // knows no camera. The buttons are read from the development input every frame.
+    void SetPointer(const Vector2& worldPosition);
+    // Also sets the buttons, until the next frame reads them again.
     void SetPointer(const Vector2& worldPosition, bool primaryHeld, bool secondaryHeld);
+
+    void Update() override;
 
     bool ShouldApply(const IBoid& boid) override;
     Vector2 CalculateForce(const IBoid& boid) override;

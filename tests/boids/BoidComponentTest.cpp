@@ -12,6 +12,7 @@
 #include "boids/RadialAttractForce.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "tests/boids/TestBoids.h"
@@ -137,6 +138,29 @@ TEST(BoidSimulator, DropsABoidWhoseComponentIsDestroyed) {
     rt.Frame(0.02f);
     sim.Update(0.02f);
     EXPECT_EQ(sim.Boids(), (std::vector<IBoid*>{kept}));
+}
+
+TEST(SceneForces, PointerForceReadsTheButtonsEveryFrame) {
+    Input::Reset();
+    Runtime rt;
+    auto* mouse = rt.CreateObject("pointer")->AddComponent<MouseBoidForce>();
+    mouse->Radius = 2;
+    mouse->Power = 3;
+    mouse->SetPointer({0, 0});
+    const PointBoid boid({1, 0}, {0.5f, 0});
+    struct Case {
+        bool primary, secondary;
+        Vector2 force;
+    };
+    for (const Case& c : {Case{true, false, {-3.5f, 0}}, Case{false, true, {2.5f, 0}},
+                          Case{true, true, {-3.5f, 0}}, Case{false, false, {0, 0}}}) {
+        Input::SetMouseButton(0, c.primary);
+        Input::SetMouseButton(1, c.secondary);
+        Input::BeginFrame();
+        rt.Frame(0.02f);
+        EXPECT_EQ(mouse->CalculateForce(boid), c.force) << c.primary << c.secondary;
+    }
+    Input::Reset();
 }
 
 TEST(SceneForces, PointerRadialAndDragonflyEdgeCases) {
