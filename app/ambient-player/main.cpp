@@ -26,6 +26,7 @@
 #include "ambient/host.h"
 #include "app/ambient-player/ContactSheet.h"
 #include "app/ambient-player/PlayerRadar.h"
+#include "engine/input/KeyCode.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/RenderOutput.h"
 #include "radar/sim/RadarProbe.h"
@@ -188,18 +189,69 @@ struct RunOptions {
     int contactFrames = 6;
 };
 
-// The player's own script lines: {"target": "ambient-player", "method": "SetPointer",
-// "arg": {"x": 0.3, "y": 0.5, "distance": 2.0}} moves the pointer person of --radar pointer.
+// The player's own script lines, {"target": "ambient-player", ...}:
+//   "method": "SetPointer", "arg": {"x": 0.3, "y": 0.5, "distance": 2.0} moves the pointer (and the
+//     pointer person of --radar pointer);
+//   "method": "Key", "arg": {"key": "Space", "down": true} presses or releases a key;
+//   "method": "PointerButton", "arg": {"button": 0, "down": true} the same for a pointer button
+//     (0 primary, 1 secondary, 2 middle).
+// "down" defaults to true. The runtime sees a key or button from the frame after the line's time.
 constexpr std::string_view PLAYER_TARGET = "ambient-player";
 
-void ApplyPlayerMessage(const ScriptMessage& m, ambient_runtime* runtime, PlayerRadar& radar) {
-    if (m.method != "SetPointer") {
-        std::fprintf(stderr, "ambient-player: unknown script method %s\n", m.method.c_str());
-        return;
+// Checked when the script is read, so a mistyped line stops the run before it starts.
+bool CheckPlayerMessage(const ScriptMessage& m, std::string& error) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element doc;
+    if (parser.parse(m.arg).get(doc) || !doc.is_object()) {
+        error = m.method + " wants an object as its \"arg\"";
+        return false;
     }
+    bool down = true;
+    if (doc["down"].error() != simdjson::NO_SUCH_FIELD && doc["down"].get_bool().get(down)) {
+        error = m.method + ": \"down\" must be true or false";
+        return false;
+    }
+    if (m.method == "SetPointer") return true;
+    if (m.method == "Key") {
+        std::string_view key;
+        if (doc["key"].get_string().get(key) || !ambient::KeyCodeFromName(key)) {
+            error = "Key wants a \"key\" name such as \"Space\", \"Escape\", \"UpArrow\" or \"A\"";
+            return false;
+        }
+        return true;
+    }
+    if (m.method == "PointerButton") {
+        int64_t button = -1;
+        if (doc["button"].get_int64().get(button) || button < 0 || button > 2) {
+            error = "PointerButton wants a \"button\" of 0, 1 or 2";
+            return false;
+        }
+        return true;
+    }
+    error = "unknown method " + m.method + " for " + std::string(PLAYER_TARGET);
+    return false;
+}
+
+void ApplyPlayerMessage(const ScriptMessage& m, ambient_runtime* runtime, PlayerRadar& radar) {
     simdjson::dom::parser parser;
     simdjson::dom::element doc;
     if (parser.parse(m.arg).get(doc)) return;
+    bool down = true;
+    if (doc["down"].get_bool().get(down)) down = true;
+    if (m.method == "Key") {
+        std::string key;
+        std::string_view name;
+        if (!doc["key"].get_string().get(name)) key = name;
+        if (ambient_set_key(runtime, key.c_str(), down ? 1 : 0) != AMBIENT_OK)
+            std::fprintf(stderr, "ambient-player: %s\n", ambient_last_error(runtime));
+        return;
+    }
+    if (m.method == "PointerButton") {
+        int64_t button = 0;
+        if (!doc["button"].get_int64().get(button))
+            ambient_set_pointer_button(runtime, static_cast<int>(button), down ? 1 : 0);
+        return;
+    }
     float x = 0.5f, y = 0.5f, wheel = 0.0f;
     ambient_get_pointer(runtime, &x, &y, &wheel);
     double value = 0.0;
@@ -223,6 +275,11 @@ int Run(const RunOptions& o) {
             std::fprintf(stderr, "ambient-player: %s\n", error.c_str());
             return 1;
         }
+        for (const ScriptMessage& m : script)
+            if (m.target == PLAYER_TARGET && !CheckPlayerMessage(m, error)) {
+                std::fprintf(stderr, "ambient-player: %s: %s\n", o.script.c_str(), error.c_str());
+                return 1;
+            }
     }
     int width = 0, height = 0;
     if (!ambient::RenderOutput::ParseSize(o.size, width, height)) {
@@ -432,7 +489,7 @@ int main(int argc, char** argv) {
     run->add_option("--size", o.size, "rendered frame size WxH")->capture_default_str();
     run->add_option("--out", o.out,
                     "write FILE.mp4 (video), FILE.png (last frame) or DIR/ (numbered frames)");
-    run->add_flag("--window", o.window, "show the frames in a desktop window (Esc quits)");
+    run->add_flag("--window", o.window, "show the frames in a desktop window (Esc quits; its keys and mouse buttons reach the scene)");
     run->add_flag("--stats", o.stats, "print frame times of logic and rendering and draw calls");
     run->add_option("--contact-sheet", o.contactSheet, "write one PNG of frames spread over the run");
     run->add_option("--contact-frames", o.contactFrames, "frames on the contact sheet")

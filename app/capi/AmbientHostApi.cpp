@@ -6,12 +6,14 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ambient/host.h"
 #include "app/capi/AmbientModules.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "host/AmbientApp.h"
 #include "host/facade/AmbientCallbackInterface.h"
@@ -164,6 +166,8 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
                 });
         }
         RegisterAllModules();
+        // Development input is process-wide; a new runtime must not inherit a key held in the last.
+        Input::Reset();
         rt->app = std::make_unique<AmbientApp>(&rt->host);
         *out = owned.release();
         return AMBIENT_OK;
@@ -221,6 +225,8 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
 #ifdef AMBIENT_WITH_RENDER
         if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
 #endif
+        Input::SetPointerPosition(Vector2(runtime->pointerX, runtime->pointerY));
+        Input::BeginFrame();
         runtime->app->Frame(static_cast<float>(seconds));
         return AMBIENT_OK;
     } catch (...) {
@@ -273,6 +279,31 @@ AMBIENT_API ambient_result ambient_set_pointer(ambient_runtime* runtime, float x
     if (!runtime || !std::isfinite(x) || !std::isfinite(y)) return AMBIENT_ERROR_INVALID_ARGUMENT;
     runtime->pointerX = x;
     runtime->pointerY = y;
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_set_key(ambient_runtime* runtime, const char* key, int down) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    if (!key) return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "key is NULL");
+    try {
+        const std::optional<KeyCode> code = KeyCodeFromName(key);
+        if (!code)
+            return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
+                        std::string("unknown key \"") + key + "\"");
+        Input::SetKey(*code, down != 0);
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, int button, int down) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    if (button < 0 || button >= Input::MOUSE_BUTTON_COUNT)
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "pointer button must be 0, 1 or 2");
+    Input::SetMouseButton(button, down != 0);
     return AMBIENT_OK;
 }
 

@@ -2,8 +2,9 @@
 
 namespace ambient {
 
-// The desktop window's cursor and mouse wheel as the development pointer. The window belongs to the
-// render output; this reads the window whose context is current when it is made.
+// The desktop window as the development input: its cursor and mouse wheel as the pointer, its keys
+// and mouse buttons as the input's keys and buttons. The window belongs to the render output; this
+// reads the window whose context is current when it is made.
 class WindowPointer {
 public:
     WindowPointer();

@@ -131,6 +131,15 @@ AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime* runtime, 
 AMBIENT_API ambient_result ambient_get_pointer(ambient_runtime* runtime, float* x, float* y, float* wheel);
 AMBIENT_API ambient_result ambient_set_pointer(ambient_runtime* runtime, float x, float y);
 
+/* Development keys and pointer buttons, reported as they change; `down` non-zero while held. `key`
+ * is a key's name: "Space", "Return", "Escape", "Tab", "Backspace", "UpArrow", "DownArrow",
+ * "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "A" to "Z",
+ * "Alpha0" to "Alpha9". `button` is 0 (primary), 1 (secondary) or 2 (middle). Scene code sees a
+ * change from the next ambient_frame on; a press and a release between two frames still counts as a
+ * press. A window opened by ambient_output_open reports its own keys and buttons as well. */
+AMBIENT_API ambient_result ambient_set_key(ambient_runtime* runtime, const char* key, int down);
+AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, int button, int down);
+
 #ifdef __cplusplus
 }
 #endif

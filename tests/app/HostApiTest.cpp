@@ -137,6 +137,26 @@ TEST_F(HostApiTest, RejectsBadArgumentsWithAReason) {
     EXPECT_STRNE(ambient_last_error(nullptr), "");
 }
 
+TEST_F(HostApiTest, DevelopmentKeysAreNamedAndButtonsNumbered) {
+    for (const char* key : {"Space", "Escape", "UpArrow", "A", "Z", "Alpha9"}) {
+        EXPECT_EQ(ambient_set_key(rt, key, 1), AMBIENT_OK) << key;
+        EXPECT_EQ(ambient_set_key(rt, key, 0), AMBIENT_OK) << key;
+    }
+    for (const char* key : {"space", "None", "", "Spacebar"}) {
+        EXPECT_EQ(ambient_set_key(rt, key, 1), AMBIENT_ERROR_INVALID_ARGUMENT) << key;
+        EXPECT_THAT(ambient_last_error(rt), ::testing::HasSubstr("unknown key \"" + std::string(key) + "\""));
+    }
+    EXPECT_EQ(ambient_set_key(rt, nullptr, 1), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_set_key(nullptr, "Space", 1), AMBIENT_ERROR_INVALID_ARGUMENT);
+    for (int button : {0, 1, 2}) EXPECT_EQ(ambient_set_pointer_button(rt, button, 1), AMBIENT_OK) << button;
+    for (int button : {-1, 3}) {
+        EXPECT_EQ(ambient_set_pointer_button(rt, button, 1), AMBIENT_ERROR_INVALID_ARGUMENT) << button;
+        EXPECT_STRNE(ambient_last_error(rt), "");
+    }
+    EXPECT_EQ(ambient_set_pointer_button(nullptr, 0, 1), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+}
+
 TEST(HostApiConfigTest, ReadsConfigsOfOtherSizes) {
     struct Bigger {
         ambient_config config;

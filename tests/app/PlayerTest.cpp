@@ -93,6 +93,41 @@ TEST(PlayerTest, ScriptedPointerFeedsThePointerPerson) {
     EXPECT_EQ(text.find("warning: Message"), std::string::npos) << "player lines stay in the player";
 }
 
+TEST(PlayerTest, ScriptedKeysAndButtonsRunAndMistypedOnesStopTheRunFirst) {
+    struct Case {
+        const char* method;
+        const char* arg;
+        int status;
+    };
+    const Case cases[] = {
+        {"Key", R"({"key": "Space", "down": true})", 0},
+        {"Key", R"({"key": "Escape"})", 0},
+        {"PointerButton", R"({"button": 1, "down": false})", 0},
+        {"Key", R"({"key": "space"})", 1},
+        {"Key", R"({"down": true})", 1},
+        {"Key", R"({"key": "A", "down": 1})", 1},
+        {"PointerButton", R"({"button": 3})", 1},
+        {"Press", R"({"key": "Space"})", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string script = Scratch("keys.jsonl");
+        std::ofstream(script) << "{\"t\": 0.1, \"target\": \"ambient-player\", \"method\": \"" << c.method
+                              << "\", \"arg\": " << c.arg << "}\n";
+        const std::string log = Scratch("keys.log");
+        std::remove(log.c_str());
+        const Result r =
+            Player("run --package " LINES_PACKAGE " --script " + script + " --seconds 0.3 --log " + log);
+        EXPECT_EQ(r.status, c.status) << c.method << " " << c.arg;
+        if (c.status == 0) {
+            EXPECT_NE(r.out.find("host: onUnitySceneLoadedSuccessfully(\"1\")"), std::string::npos);
+            EXPECT_EQ(ReadText(log).find("warning: Message"), std::string::npos)
+                << "player lines stay in the player";
+        } else {
+            EXPECT_EQ(r.out.find("host:"), std::string::npos) << "stopped before running";
+        }
+    }
+}
+
 TEST(PlayerTest, BadRadarSourcesFailBeforeRunning) {
     for (const std::string& args : std::vector<std::string>{
              "record --radar sim:dance --seconds 1 -o " + Scratch("x.json"),
