@@ -4,7 +4,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/package/ReferenceCodecs.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/Runtime.h"
@@ -138,6 +140,15 @@ void DragonflyController::Update() {
     AvoidPoint.reset();
     if (const RadarDataAccessor* accessor = RadarDataAccessor::Instance)
         AvoidPoint = accessor->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
+    // Development input: holding the primary button stands in for the viewer under the pointer.
+    if (Input::GetMouseButton(0))
+        if (const Camera* camera = Camera::Main()) {
+            const Vector2 pointer = Input::PointerPosition();
+            const Vector3 world = camera->ScreenToWorldPoint(
+                Vector3(pointer.x * static_cast<float>(camera->PixelWidth()),
+                        pointer.y * static_cast<float>(camera->PixelHeight()), 0.0f));
+            AvoidPoint = Vector2(world.x, world.y);
+        }
     if (!AvoidPoint) return;
     for (const Handle<IDragonfly>& h : _active)
         if (IDragonfly* d = h.Get())

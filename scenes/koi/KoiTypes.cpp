@@ -22,6 +22,7 @@
 #include "scenes/koi/RadarFieldAccumulator.h"
 #include "scenes/koi/RipplePostProcessEffect.h"
 #include "scenes/koi/Rotate.h"
+#include "scenes/koi/SpaceToDive.h"
 #include "scenes/koi/TaggedMaterialAssigner.h"
 #include "scenes/koi/ThemeConfiguration.h"
 #include "scenes/koi/WhiskerAnimator.h"
@@ -53,6 +54,7 @@ void RegisterKoiTypes() {
     TypeOf<FadeIn>();
     TypeOf<KoiArt>();
     TypeOf<KoiBodySkin>();
+    TypeOf<SpaceToDive>();
 }
 
 }  // namespace ambient

@@ -2,6 +2,8 @@
 
 #include "KoiFixtures.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -99,6 +101,56 @@ TEST(DragonflyControllerTest, TargetsMoveAwayFromTheViewerButATieStays) {
     EXPECT_EQ(*c->AvoidPoint, viewer);
     EXPECT_EQ(tie->GetComponent<IDragonfly>()->Target(), viewer + Vector2(0.0f, 2.0f));
     EXPECT_GE(Vector2::Distance(near->GetComponent<IDragonfly>()->Target(), viewer), 2.0f);
+}
+
+TEST(DragonflyControllerTest, HoldingThePrimaryButtonAvoidsThePointerInsteadOfTheViewer) {
+    Input::Reset();
+    KoiRig rig;
+    rig.Add<RadarDataAccessor>(rig.Make("Radar"));
+    DragonflyController* c = MakeController(rig);
+    const Vector2 viewer =
+        RadarDataAccessor::Instance->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
+    // The pond's camera: 17.78 × 10 world units from the lower left, so this pointer is at (4.44, 7.5).
+    SceneObject* cameraObject = rig.Make("Main Camera");
+    cameraObject->GetTransform().SetPosition(Vector3(8.8889f, 5.0f, -10.0f));
+    rig.Add<Camera>(cameraObject);
+    Input::SetPointerPosition(Vector2(0.25f, 0.75f));
+    const Vector2 pointer(4.4444f, 7.5f);
+    IDragonfly* fly = c->CreateDragonfly(*rig.resolver.templates.back())->GetComponent<IDragonfly>();
+    Random::InitState(3);
+
+    struct Step {
+        const char* what;
+        int button;  // pressed before the frame, released after it; -1 none
+        bool camera;
+        bool atPointer;
+    };
+    const Step steps[] = {
+        {"no button: the viewer", -1, true, false},
+        {"secondary button: still the viewer", 1, true, false},
+        {"no camera to convert with: the viewer", 0, false, false},
+        {"primary button: the pointer", 0, true, true},
+        {"released: the viewer again", -1, true, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        cameraObject->SetActive(s.camera);
+        if (s.button >= 0) Input::SetMouseButton(s.button, true);
+        fly->SetTarget(pointer + Vector2(0.5f, 0.0f));
+        Input::BeginFrame();
+        rig.rt.Frame(0.02f);
+        ASSERT_TRUE(c->AvoidPoint.has_value());
+        if (s.atPointer) {
+            EXPECT_NEAR(c->AvoidPoint->x, pointer.x, 1e-3f);
+            EXPECT_NEAR(c->AvoidPoint->y, pointer.y, 1e-3f);
+            EXPECT_GE(Vector2::Distance(fly->Target(), pointer), 2.0f);
+        } else {
+            EXPECT_EQ(*c->AvoidPoint, viewer);
+            EXPECT_EQ(fly->Target(), pointer + Vector2(0.5f, 0.0f));
+        }
+        if (s.button >= 0) Input::SetMouseButton(s.button, false);
+    }
+    Input::Reset();
 }
 
 TEST(DragonflyControllerTest, AvoidingEverywhereReturnsTheLastOfTheAttempts) {
