@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the koi pond package's JSON (scene, templates, records) into this folder.
+"""Writes the koi pond package's JSON (scene, templates, records, materials) into this folder.
 
 The koi templates differ only in their pattern and size, and the two scenery layouts repeat the same
 floating objects, so they are generated here rather than written out by hand. Run it after a change:
@@ -90,6 +90,39 @@ THEME = {
                                                {"color": colour(0.1, 0.3, 0.25), "time": 1}]},
 }
 
+# ---- materials -----------------------------------------------------------------------------------
+
+# Shaders are hand-written GLSL in shaders/; these are the tuned values the pond starts from.
+SHADERS = {
+    "Koi/Fish": ("shaders/koi.vert", "shaders/fish.frag"),
+    "Koi/Water": ("shaders/koi.vert", "shaders/water.frag"),
+    "Koi/LightShafts": ("shaders/koi.vert", "shaders/lightshafts.frag"),
+    "Koi/Ripples": ("shaders/ripples.vert", "shaders/ripples.frag"),
+}
+
+MATERIALS = {
+    # Fish start deep and invisible; the spawner fades them in and the animator drives depth.
+    "KoiFish": ("materials/fish.json", {"shader": "Koi/Fish", "parameters": {
+        "_Depth": 1.0, "_GradientSkew": 0.0, "_Fade": 0.0, "_Saturation": 1.0,
+        "_DepthColor": {"color": [0.05, 0.22, 0.28, 1]}, "_DepthDesaturate": 0.6}}),
+    # The pond floor; the background controller trails _FadeColor towards the theme's base colour.
+    "KoiWater": ("materials/water.json", {"shader": "Koi/Water", "parameters": {
+        "_FadeColor": {"color": [0.02, 0.08, 0.1, 1]}}}),
+    "KoiLightShafts": ("materials/lightshafts.json", {"shader": "Koi/LightShafts", "parameters": {
+        "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Rate": 0.2, "_OffsetScale": 1.0}}),
+    # _Ripples and _RippleTime are written every frame by the ripple effect and the pond's clock.
+    "KoiRipples": ("materials/ripples.json", {"shader": "Koi/Ripples", "parameters": {
+        "_RippleInDuration": 0.35, "_RippleOutDuration": 2.4}}),
+}
+
+QUAD = {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
+        "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]}
+
+
+def asset(name):
+    return {"asset": name}
+
+
 # ---- koi -----------------------------------------------------------------------------------------
 
 BONES = 5
@@ -131,7 +164,7 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
         "transform": {"position": [at[0], at[1], 0], "rotation": [0, 0, heading]},
         "components": [
             comp("FishMovement", _root=name, _settings={"asset": "KoiMovement"}),
-            {"type": "MeshRenderer", "fields": {"_sortingOrder": 0}},
+            {"type": "MeshRenderer", "fields": {"_sortingOrder": 0, "_material": asset("KoiFish")}},
             comp("KoiBodySkin", _bones=bones, _tailTip=tip,
                  _renderer={"object": name, "component": "MeshRenderer"},
                  _bodyWidth=0.44 * scale, _seed=seed, _orange=orange, _black=black, _hero=hero),
@@ -247,14 +280,15 @@ def scene():
                  _positionMapper={"object": "RadarData", "component": "RadarDataPositionMapper"}),
         ]},
         {"name": "Water", "transform": {"position": [W / 2, H / 2, 1], "scale": [W, H, 1]},
-         "components": [{"type": "MeshRenderer", "fields": {"_sortingOrder": -100}}, comp("KoiArt", _kind="Water")]},
+         "components": [{"type": "MeshRenderer", "fields": {"_sortingOrder": -100, "_mesh": asset("KoiQuad"),
+                                                             "_material": asset("KoiWater")}}]},
         {"name": "Background", "components": [
             comp("BackgroundController", _backgroundRenderer={"object": "Water", "component": "MeshRenderer"},
                  _updateInterval=0.5, _baseColor=colour(0.02, 0.07, 0.09))]},
         {"name": "Light Shafts", "transform": {"position": [W / 2, H / 2, -0.5], "scale": [W * 1.6, H * 1.7, 1]},
          "components": [
-             {"type": "MeshRenderer", "fields": {"_sortingOrder": 30}},
-             comp("KoiArt", _kind="LightShafts"),
+             {"type": "MeshRenderer", "fields": {"_sortingOrder": 30, "_mesh": asset("KoiQuad"),
+                                                 "_material": asset("KoiLightShafts")}},
              comp("GodRaysController", _lightRenderer={"object": "Light Shafts", "component": "MeshRenderer"},
                   _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.55, _shimmerRate=0.25, _phaseScale=1.3),
              comp("GodRaysTimeOfDay", _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
@@ -266,8 +300,8 @@ def scene():
                   _shimmerRateCurve=[key(0, 0.2), key(1, 0.2)]),
          ]},
         {"name": "Ripples", "components": [
-            {"type": "FullScreenPass"},
-            comp("KoiArt", _kind="Ripples"),
+            {"type": "FullScreenPass", "fields": {"_material": asset("KoiRipples")}},
+            comp("KoiArt", _kind="Ripples", _material=asset("KoiRipples")),
             comp("RipplePostProcessEffect", _renderer={"object": "Ripples", "component": "FullScreenPass"},
                  _maxRipples=16),
         ]},
@@ -321,7 +355,13 @@ def scene():
 
 
 def main():
-    assets = [
+    assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
+    for name, (entry, material) in MATERIALS.items():
+        write(entry, material)
+        assets.append({"name": name, "kind": "material", "entry": entry})
+    write("meshes/quad.json", QUAD)
+    assets.append({"name": "KoiQuad", "kind": "mesh", "entry": "meshes/quad.json"})
+    assets += [
         {"name": "KoiBoids", "kind": "record", "type": "BoidSettings", "entry": "records/koi-boids.json"},
         {"name": "KoiMovement", "kind": "record", "type": "FishMovementSettings", "entry": "records/koi-movement.json"},
         {"name": "KoiTheme", "kind": "record", "type": "ThemeConfiguration", "entry": "records/koi-theme.json"},

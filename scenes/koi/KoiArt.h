@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -11,9 +10,9 @@ namespace ambient {
 class Material;
 
 // Gives its object the pond's procedural art of one kind, made in code when the object wakes:
-// "Water" and "LightShafts" (a mesh quad with the pond's shaders), "Ripples" (the full-screen
-// ripple material), "LilyPad", "LilyFlower", "Leaf", "Petal" (painted sprites), "Dragonfly" (the
-// idle and flying sprites handed to its animator).
+// "LilyPad", "LilyFlower", "Leaf", "Petal" (painted sprites), "Dragonfly" (the idle and flying
+// sprites handed to its animator). Of kind "Ripples" it keeps the ripple material's clock instead:
+// full-screen passes draw without the scene's time, so it writes _RippleTime every frame.
 class KoiArt : public Component {
 public:
     KoiArt() = default;
@@ -27,7 +26,7 @@ public:
 private:
     std::string _kind;
     Color _tint{1, 1, 1, 1};
-    std::shared_ptr<Material> _passMaterial;
+    Handle<Material> _material;
 };
 
 }  // namespace ambient

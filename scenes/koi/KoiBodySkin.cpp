@@ -11,7 +11,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/SceneObject.h"
-#include "scenes/koi/KoiShaders.h"
 
 namespace ambient {
 
@@ -53,12 +52,7 @@ KoiBodySkin::KoiBodySkin(const KoiBodySkin& other)
 void KoiBodySkin::Awake() {
     MeshRenderer* renderer = _renderer.Get();
     if (!renderer) return;
-    // The material must be in place before the spawner's first fade asks the renderer for its copy.
-    static std::shared_ptr<Material> shared;
-    std::shared_ptr<Shader> shader = KoiShader("Koi/Fish");
-    if (!shader) return;
-    if (!shared || shared->GetShader() != shader) shared = std::make_shared<Material>(shader);
-    renderer->SetSharedMaterial(shared);
+    // The renderer's copy of the fish material carries this fish's pattern.
     if (Material* m = renderer->GetMaterial()) {
         m->SetFloat("_Seed", _seed);
         m->SetFloat("_Orange", _orange);
