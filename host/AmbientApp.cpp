@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/input/Input.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
 #include "engine/scene/Runtime.h"
@@ -79,8 +80,9 @@ void AmbientApp::PostMessage(std::string target, std::string method, std::string
     _runtime->PostMessage(std::move(target), std::move(method), std::move(text));
 }
 
-void AmbientApp::Frame(float dt) {
+void AmbientApp::Frame(double dt) {
     ScopedHost attach(_host);
+    Input::BeginFrame();
     _packages->Poll();
     _runtime->Frame(dt);
 }

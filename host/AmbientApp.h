@@ -37,7 +37,8 @@ public:
 
     // Safe from any thread; delivered at the start of the next frame.
     void PostMessage(std::string target, std::string method, std::string text);
-    void Frame(float dt);
+    // One frame of dt seconds; input reported since the last frame becomes this frame's.
+    void Frame(double dt);
 
 private:
     class Claim {

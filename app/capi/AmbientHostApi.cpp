@@ -226,8 +226,7 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
         if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
 #endif
         Input::SetPointerPosition(Vector2(runtime->pointerX, runtime->pointerY));
-        Input::BeginFrame();
-        runtime->app->Frame(static_cast<float>(seconds));
+        runtime->app->Frame(seconds);
         return AMBIENT_OK;
     } catch (...) {
         return FromCurrentException(runtime->lastError);
