@@ -430,7 +430,7 @@ TEST_F(Frames, PerspectiveCubeUsesDepth) {
     addCube(Vector3(0.3f, 0, 3), Color(0.2f, 0.8f, 0.3f, 1));  // far, drawn second, hidden where they overlap
     const test::Image img = Draw();
     EXPECT_TRUE(Near(At(img, {0, 0, 0}), {230, 77, 51, 255}));
-    EXPECT_TRUE(test::MatchesReference(img, "perspective_cubes"));
+    EXPECT_TRUE(test::MatchesReference(img, "cubes_in_depth"));
 }
 
 TEST_F(Frames, SpritesSharingMaterialAndTextureBatch) {
