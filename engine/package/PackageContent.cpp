@@ -138,6 +138,13 @@ MeshData ReadMesh(simdjson::dom::element root, const AssetEntry& asset, const st
 
 }  // namespace
 
+namespace {
+bool IsRenderTexture(const PackageManifest& manifest, const std::string& name) {
+    const AssetEntry* a = manifest.FindAsset(name);
+    return a && a->kind == AssetKind::RenderTexture;
+}
+}  // namespace
+
 std::unique_ptr<PackageContent> PackageContent::Read(const std::string& path, const PackageLimits& limits) {
     return FromArchive(PackageArchive::Open(path, limits), limits);
 }
@@ -197,6 +204,19 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
                 content->meshes.push_back(ReadMesh(ParseJson(parser, text, file, asset.entry), asset, file));
                 break;
             }
+            case AssetKind::RenderTexture:
+                // Made empty by the renderer, but held in memory like a decoded image.
+                if (std::uint32_t(asset.width) > png.maxWidth || std::uint32_t(asset.height) > png.maxHeight)
+                    throw PackageError(
+                        file, std::string(PackageManifest::ENTRY),
+                        fmt::format("render texture '{}' is {}x{}, larger than the limit of {}x{}",
+                                    asset.name, asset.width, asset.height, png.maxWidth, png.maxHeight));
+                textureBytes += std::uint64_t(asset.width) * std::uint64_t(asset.height) * 4;
+                if (textureBytes > limits.maxTextureBytes)
+                    throw PackageError(file, std::string(PackageManifest::ENTRY),
+                                       fmt::format("textures decode to more than the limit of {} MB",
+                                                   limits.maxTextureBytes >> 20));
+                break;
             case AssetKind::Record:
             case AssetKind::Template:
                 break;  // need the type registry: made on the main thread
@@ -210,7 +230,8 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
                                "names the shader '" + m.shader + "', which the package does not hold", {},
                                "shader");
         for (const MaterialParameter& p : m.parameters)
-            if (p.kind == MaterialParameterKind::Texture && !content->FindTexture(p.texture))
+            if (p.kind == MaterialParameterKind::Texture && !content->FindTexture(p.texture) &&
+                !IsRenderTexture(content->manifest, p.texture))
                 throw PackageError(file, asset->entry,
                                    "names the texture '" + p.texture + "', which the package does not hold",
                                    {}, p.name);

@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/package/PackageArchive.h"
@@ -15,9 +17,13 @@ struct KindName {
     AssetKind kind;
     std::string_view name;
 };
-constexpr KindName KINDS[] = {{AssetKind::Record, "record"},     {AssetKind::Template, "template"},
-                              {AssetKind::Texture, "texture"},   {AssetKind::Shader, "shader"},
-                              {AssetKind::Material, "material"}, {AssetKind::Mesh, "mesh"}};
+constexpr KindName KINDS[] = {{AssetKind::Record, "record"},
+                              {AssetKind::Template, "template"},
+                              {AssetKind::Texture, "texture"},
+                              {AssetKind::Shader, "shader"},
+                              {AssetKind::Material, "material"},
+                              {AssetKind::Mesh, "mesh"},
+                              {AssetKind::RenderTexture, "rendertexture"}};
 
 std::string Text(simdjson::dom::element e, std::string_view key, const std::string& file,
                  const std::string& where, bool required) {
@@ -33,6 +39,15 @@ std::string Text(simdjson::dom::element e, std::string_view key, const std::stri
         throw PackageError(file, std::string(PackageManifest::ENTRY),
                            where + ": '" + std::string(key) + "' must be text");
     return std::string(s);
+}
+
+int Size(simdjson::dom::element e, std::string_view key, const std::string& file, const std::string& where) {
+    std::int64_t v = 0;
+    if (e[key].get(v) != simdjson::SUCCESS || v < 1 || v > std::numeric_limits<int>::max())
+        throw PackageError(
+            file, std::string(PackageManifest::ENTRY),
+            where + ": '" + std::string(key) + "' must be a whole number of pixels, at least 1");
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -87,6 +102,9 @@ PackageManifest PackageManifest::Parse(std::string_view json, const std::string&
             if (asset.kind == AssetKind::Shader) {
                 asset.vertex = Text(a, "vertex", file, where, true);
                 asset.fragment = Text(a, "fragment", file, where, true);
+            } else if (asset.kind == AssetKind::RenderTexture) {
+                asset.width = Size(a, "width", file, where);
+                asset.height = Size(a, "height", file, where);
             } else {
                 asset.entry = Text(a, "entry", file, where, true);
             }

@@ -7,7 +7,7 @@ namespace ambient {
 
 class PackageArchive;
 
-enum class AssetKind { Record, Template, Texture, Shader, Material, Mesh };
+enum class AssetKind { Record, Template, Texture, Shader, Material, Mesh, RenderTexture };
 
 std::string_view AssetKindName(AssetKind kind);
 
@@ -16,8 +16,9 @@ struct AssetEntry {
     std::string name;
     AssetKind kind = AssetKind::Record;
     std::string type;              // records: the registered record type
-    std::string entry;             // every kind but shaders
+    std::string entry;             // every kind but shaders and render textures
     std::string vertex, fragment;  // shaders: GLSL sources
+    int width = 0, height = 0;     // render textures: pixels
 };
 
 // manifest.json: the package's name, its scene paths in order (each an entry of the archive) and its

@@ -12,6 +12,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
@@ -29,7 +30,7 @@ void EnsureGraphicsContext() {
 
 std::string EntryOf(const PackageContent& content, const std::string& name) {
     const AssetEntry* a = content.manifest.FindAsset(name);
-    if (!a) return name;
+    if (!a || a->kind == AssetKind::RenderTexture) return name;
     return a->kind == AssetKind::Shader ? a->vertex + " + " + a->fragment : a->entry;
 }
 
@@ -67,6 +68,16 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
                                             t.image.rgba, t.name));
         } catch (const std::exception& e) {
             throw PackageError(content.file, EntryOf(content, t.name), e.what());
+        }
+    }
+    for (const AssetEntry& a : content.manifest.assets) {
+        if (a.kind != AssetKind::RenderTexture) continue;
+        try {
+            auto target = RenderTexture::Create(a.width, a.height);
+            target->SetName(a.name);
+            assets->_textures.emplace(a.name, std::move(target));
+        } catch (const std::exception& e) {
+            throw PackageError(content.file, a.name, e.what());
         }
     }
     for (const ShaderSource& s : content.shaders) {
@@ -175,6 +186,8 @@ RenderAsset* PackageAssets::StandIn(AssetKind kind) {
     static const std::shared_ptr<Texture> texture = std::make_shared<StandInTexture>();
     static const std::shared_ptr<Material> material(new Material());
     static const std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    // Leaked: its destructor would free framebuffers it never had, perhaps without a context.
+    static const auto* renderTexture = new std::shared_ptr<RenderTexture>(RenderTexture::StandIn());
     switch (kind) {
         case AssetKind::Texture:
             return texture.get();
@@ -182,6 +195,8 @@ RenderAsset* PackageAssets::StandIn(AssetKind kind) {
             return material.get();
         case AssetKind::Mesh:
             return mesh.get();
+        case AssetKind::RenderTexture:
+            return renderTexture->get();
         default:
             return nullptr;
     }

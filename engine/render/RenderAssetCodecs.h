@@ -1,5 +1,6 @@
 #pragma once
-// Renderer assets as tuning fields: std::shared_ptr<Material>, <Texture>, <Mesh> and <Sprite>. A scene
+// Renderer assets as tuning fields: std::shared_ptr<Material>, <Texture>, <RenderTexture>, <Mesh> and
+// <Sprite>. A scene
 // file writes {"asset": name} for an asset of the package, or null. A sprite may also name a texture:
 // {"asset": "Koi", "pixelsPerUnit": 64, "pivot": [0.5, 0]} takes the whole texture (100 pixels per
 // unit, centred, unless given). Include this header in the .cpp that registers such a field; Handle
@@ -9,6 +10,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/HandleCodec.h"
@@ -49,6 +51,8 @@ template <>
 struct FieldCodec<std::shared_ptr<Texture>> : RenderAssetCodec<Texture> {};
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> : RenderAssetCodec<Mesh> {};
+template <>
+struct FieldCodec<std::shared_ptr<RenderTexture>> : RenderAssetCodec<RenderTexture> {};
 
 template <>
 struct FieldCodec<std::shared_ptr<Sprite>> {

@@ -73,6 +73,10 @@ RenderTexture::RenderTexture(int width, int height, bool depth, int samples) {
     RestoreActive();
 }
 
+std::shared_ptr<RenderTexture> RenderTexture::StandIn() {
+    return std::shared_ptr<RenderTexture>(new RenderTexture());
+}
+
 RenderTexture::~RenderTexture() {
     if (g_active == this) g_active = nullptr;
     if (_generation != GraphicsContext::CurrentGeneration()) return;

@@ -46,7 +46,12 @@ public:
                                                        int samples = 1);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& target);
 
+    // A render texture with no GPU objects, never to be drawn into or destroyed: for checks that
+    // only need the type (see PackageAssets::StandIn).
+    static std::shared_ptr<RenderTexture> StandIn();
+
 private:
+    RenderTexture() = default;
     // Puts the active target's framebuffer back after a copy or resolve used other bindings.
     static void RestoreActive();
     std::uint32_t DrawFramebuffer() const { return _msaaFramebuffer ? _msaaFramebuffer : _framebuffer; }

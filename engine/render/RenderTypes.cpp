@@ -24,7 +24,8 @@ AMBIENT_REGISTER_TYPE(Camera, [](auto& t) {
         .Field("_farClipPlane", &Camera::_farClipPlane)
         .Field("_backgroundColor", &Camera::_backgroundColor)
         .Field("_clearFlags", &Camera::_clearFlags)
-        .Field("_depth", &Camera::_depth);
+        .Field("_depth", &Camera::_depth)
+        .Field("_targetTexture", &Camera::_targetTexture);
 });
 
 AMBIENT_REGISTER_TYPE(Renderer, [](auto& t) {

@@ -6,6 +6,7 @@
 #include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,6 +16,8 @@ namespace ambient {
 
 AMBIENT_REGISTER_COMPONENT(BackgroundController, [](auto& t) {
     t.Field("_backgroundRenderer", &BackgroundController::_backgroundRenderer)
+        .Field("_captureTexture", &BackgroundController::_captureTexture)
+        .Field("_backgroundTexture", &BackgroundController::_backgroundTexture)
         .Field("_updateInterval", &BackgroundController::_updateInterval)
         .Field("_baseColor", &BackgroundController::_baseColor);
 });
@@ -22,6 +25,8 @@ AMBIENT_REGISTER_COMPONENT(BackgroundController, [](auto& t) {
 BackgroundController::BackgroundController(const BackgroundController& other)
     : Component(other),
       _backgroundRenderer(other._backgroundRenderer),
+      _captureTexture(other._captureTexture),
+      _backgroundTexture(other._backgroundTexture),
       _updateInterval(other._updateInterval),
       _baseColor(other._baseColor) {}
 

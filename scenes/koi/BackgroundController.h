@@ -21,7 +21,7 @@ public:
     void SetBaseColor(const Color& color);
     const Color& BaseColor() const { return _baseColor; }
 
-    // Render targets are made by whoever owns the capture camera; without them only the colour is kept.
+    // Without render targets (none given by the scene or here) only the colour is kept.
     void SetTextures(std::shared_ptr<RenderTexture> capture, std::shared_ptr<RenderTexture> background);
 
     void Start() override;

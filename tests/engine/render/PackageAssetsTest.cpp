@@ -19,7 +19,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PackageAssets.h"
 #include "engine/render/RenderAssetCodecs.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Sprite.h"
@@ -45,8 +47,19 @@ AMBIENT_REGISTER_TYPE(PondSurface, [](auto& t) {
     t.Field("_ripples", &PondSurface::_ripples);
     t.Field("_shape", &PondSurface::_shape);
 });
+// Draws what a second camera renders, as the pond's painted floor does.
+struct TrailCanvas : Component {
+    Handle<RenderTexture> _canvas;
+    std::shared_ptr<RenderTexture> _owned;
+};
+AMBIENT_DECLARE_TYPE(TrailCanvas);
+AMBIENT_REGISTER_TYPE(TrailCanvas, [](auto& t) {
+    t.Field("_canvas", &TrailCanvas::_canvas);
+    t.Field("_owned", &TrailCanvas::_owned);
+});
 const bool registered = [] {
     ComponentRegistry::Instance().Register<PondSurface>("PondSurface");
+    ComponentRegistry::Instance().Register<TrailCanvas>("TrailCanvas");
     return true;
 }();
 
@@ -262,7 +275,8 @@ TEST_F(PackageAssetsTest, RenderersShareThePackageMaterialUntilTheyAskForTheirOw
 
 TEST_F(PackageAssetsTest, MaterialsMayNameABuiltInShaderButNoOtherMissingOne) {
     Entries entries = PondEntries();
-    entries["materials/pad.json"] = R"({"shader": "Sprites/Default", "parameters": {"_Color": {"color": [0, 1, 1, 1]}}})";
+    entries["materials/pad.json"] =
+        R"({"shader": "Sprites/Default", "parameters": {"_Color": {"color": [0, 1, 1, 1]}}})";
     auto package = Load(entries);
     ASSERT_TRUE(package);
     LoadScene("scenes/Pond.json");
@@ -390,6 +404,98 @@ TEST_F(PackageAssetsTest, SceneComponentsAndTemplatesReachTheSameAssets) {
     // A parameter set through the component's handle reaches every renderer sharing the material.
     surface->_surface->SetFloat("_Fade", 1.0f);
     EXPECT_FLOAT_EQ(fish->DrawMaterial()->GetFloat("_Fade"), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The pond with a render texture "Trail": a capture camera draws into it, a component holds it and
+// a material samples it.
+Entries TrailEntries(const std::string& trailAsset, const std::string& canvasFields) {
+    Entries entries = PondEntries();
+    std::string manifest = MANIFEST;
+    manifest.insert(
+        manifest.rfind(']'),
+        ", " + trailAsset +
+            R"(, {"name": "TrailMaterial", "kind": "material", "entry": "materials/trail.json"})");
+    entries["manifest.json"] = manifest;
+    entries["materials/trail.json"] =
+        R"({"shader": "Unlit/Texture", "parameters": {"_MainTex": {"texture": "Trail"}}})";
+    std::string scene = PondScene(KOI_FIELDS);
+    scene.insert(scene.rfind(']'),
+                 R"(, {"name": "Capture", "transform": {"position": [0, 0, -10]}, "components": [
+        {"type": "Camera", "fields": {"_depth": -1, "_targetTexture": {"asset": "Trail"},
+                                      "_backgroundColor": {"r": 1, "g": 0, "b": 1, "a": 1}}}]},
+        {"name": "Canvas", "components": [{"type": "TrailCanvas", "fields": )" +
+                     canvasFields + "}]}");
+    entries["scenes/Pond.json"] = scene;
+    return entries;
+}
+
+const std::string TRAIL = R"({"name": "Trail", "kind": "rendertexture", "width": 32, "height": 16})";
+const std::string CANVAS = R"({"_canvas": {"asset": "Trail"}, "_owned": {"asset": "Trail"}})";
+
+TEST_F(PackageAssetsTest, RenderTexturesAreCameraTargetsAndReachFieldsAndMaterials) {
+    auto package = Load(TrailEntries(TRAIL, CANVAS));
+    ASSERT_TRUE(package);
+    LoadScene("scenes/Pond.json");
+    auto* capture = FindComponent<Camera>("Capture");
+    auto* canvas = FindComponent<TrailCanvas>("Canvas");
+    ASSERT_TRUE(capture && canvas);
+    ASSERT_TRUE(capture->TargetTexture());
+    EXPECT_EQ(canvas->_canvas.Get(), capture->TargetTexture().get());
+    EXPECT_EQ(canvas->_owned, capture->TargetTexture());
+    EXPECT_EQ(std::static_pointer_cast<PackageAssets>(package->RenderAssets())
+                  ->GetMaterial("TrailMaterial")
+                  ->GetTexture("_MainTex"),
+              capture->TargetTexture());
+    EXPECT_EQ(capture->TargetTexture()->Width(), 32);
+    EXPECT_EQ(capture->TargetTexture()->Height(), 16);
+
+    world.Render(runtime, *target);
+    const test::Image captured = test::Read(*capture->TargetTexture());
+    EXPECT_TRUE(Near(captured.At(0, 0), {255, 0, 255, 255}));
+    // The main camera still draws to the frame, with its own background.
+    EXPECT_TRUE(Near(test::Read(*target).At(1, 1), {26, 31, 51, 255}));
+
+    Handle<RenderTexture> held(canvas->_canvas.Get());
+    LoadScene(std::string(SceneManager::EMPTY_SCENE_PATH));
+    package->Unload(true);
+    EXPECT_FALSE(held);
+}
+
+struct BadTrail {
+    const char* name;
+    std::string trailAsset;
+    std::string canvasFields;
+    const char* expected;
+};
+
+TEST_F(PackageAssetsTest, BadRenderTexturesAndReferencesToThemAreReported) {
+    const auto good = PackageChecker::CheckBytes(Build(TrailEntries(TRAIL, CANVAS)), "pond.ambpkg", &runtime);
+    for (const PackageError& e : good) ADD_FAILURE() << e.what();
+
+    const std::vector<BadTrail> cases = {
+        {"no width", R"({"name": "Trail", "kind": "rendertexture", "height": 16})", CANVAS, "'width'"},
+        {"zero height", R"({"name": "Trail", "kind": "rendertexture", "width": 32, "height": 0})", CANVAS,
+         "'height'"},
+        {"fractional width", R"({"name": "Trail", "kind": "rendertexture", "width": 3.5, "height": 16})",
+         CANVAS, "'width'"},
+        {"larger than an image may be",
+         R"({"name": "Trail", "kind": "rendertexture", "width": 100000, "height": 16})", CANVAS, "limit"},
+        {"a plain texture where a render texture is expected", TRAIL, R"({"_canvas": {"asset": "Koi"}})",
+         "another type"},
+        {"a render texture field naming a material", TRAIL, R"({"_owned": {"asset": "KoiMaterial"}})",
+         "another type"},
+    };
+    for (const BadTrail& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto problems = PackageChecker::CheckBytes(Build(TrailEntries(c.trailAsset, c.canvasFields)),
+                                                         "pond.ambpkg", &runtime);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].Problem().find(c.expected), std::string::npos) << problems[0].what();
+    }
 }
 
 }  // namespace
