@@ -1,5 +1,7 @@
 #include "engine/render/FullScreenPass.h"
 
+#include "engine/render/Camera.h"
+
 #include "engine/render/EnabledList.h"
 
 #include "engine/render/Graphics.h"
@@ -20,7 +22,12 @@ FullScreenPass::FullScreenPass(const FullScreenPass& other)
       _material(other._material),
       _whenToInsert(other._whenToInsert),
       _isEnabled(other._isEnabled),
-      _profilerTag(other._profilerTag) {}
+      _profilerTag(other._profilerTag),
+      _camera(other._camera) {}
+
+void FullScreenPass::SetCamera(Camera* camera) {
+    _camera = camera;
+}
 
 FullScreenPass::~FullScreenPass() {
     Registry().Remove(this);

@@ -8,12 +8,13 @@
 
 namespace ambient {
 
+class Camera;
 class Material;
 class RenderTexture;
 
-// A full-screen material pass that every camera runs over its colour target at a fixed point of
-// its frame: the colour target is drawn through the material into a temporary target, which is
-// then copied back.
+// A full-screen material pass that every camera (or the one camera named) runs over its colour
+// target at a fixed point of its frame: the colour target is drawn through the material into a temporary
+// target, which is then copied back.
 class FullScreenPass : public Component {
 public:
     AMBIENT_REFLECT(FullScreenPass);
@@ -33,6 +34,12 @@ public:
     const std::string& ProfilerTag() const { return _profilerTag; }
     void SetProfilerTag(std::string tag) { _profilerTag = std::move(tag); }
 
+    // With a camera set, only that camera runs the pass: a pass meant for the frame stays out of
+    // cameras that draw into textures.
+    Camera* GetCamera() const { return _camera.Get(); }
+    void SetCamera(Camera* camera);
+    bool RunsFor(const Camera& camera) const { return !_camera.LifeToken() || _camera.Get() == &camera; }
+
     // Runs the pass over `cameraColor` (nothing without a material or when not enabled).
     void Execute(RenderTexture& cameraColor) const;
 
@@ -46,6 +53,7 @@ private:
     InsertionPoint _whenToInsert = InsertionPoint::AfterRendering;
     bool _isEnabled = true;
     std::string _profilerTag = "FullScreenPass";
+    Handle<Camera> _camera;
 };
 
 }  // namespace ambient

@@ -83,7 +83,8 @@ AMBIENT_REGISTER_TYPE(VisualEffect, [](auto& t) {
 AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
     t.Field("_material", &FullScreenPass::_material)
         .Field("_isEnabled", &FullScreenPass::_isEnabled)
-        .Field("_profilerTag", &FullScreenPass::_profilerTag);
+        .Field("_profilerTag", &FullScreenPass::_profilerTag)
+        .Field("_camera", &FullScreenPass::_camera);
 });
 
 void RegisterRenderTypes() {

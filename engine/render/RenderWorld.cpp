@@ -82,7 +82,7 @@ void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& 
     });
     auto runPasses = [&](FullScreenPass::InsertionPoint point, RenderTexture& color) {
         for (FullScreenPass* p : FullScreenPass::EnabledPasses())
-            if (Belongs(*p, runtime) && p->WhenToInsert() == point) p->Execute(color);
+            if (Belongs(*p, runtime) && p->WhenToInsert() == point && p->RunsFor(camera)) p->Execute(color);
     };
 
     if (_effects.empty()) {

@@ -352,6 +352,21 @@ TEST_F(Frames, FullScreenPassesOverTheCameraImage) {
     img = Draw();
     EXPECT_TRUE(Near(At(img, {-4, 0, 0}), {128, 128, 128, 255}, 2));
     EXPECT_TRUE(test::MatchesReference(img, "fullscreen_pass"));
+
+    // A pass given a camera stays out of every other camera, such as one drawing into a texture.
+    auto captured = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+    auto* second = runtime.CreateObject("second")->AddComponent<Camera>();
+    second->GetTransform().SetPosition(camera->GetTransform().Position());
+    second->SetBackgroundColor(Color(0, 0, 0, 1));
+    second->SetTargetTexture(captured);
+    for (Camera* only : {static_cast<Camera*>(nullptr), camera}) {
+        SCOPED_TRACE(only ? "main camera only" : "every camera");
+        pass->SetCamera(only);
+        img = Draw();
+        EXPECT_TRUE(Near(img.At(300, 10), {128, 128, 128, 255}, 2));
+        const std::array<int, 4> expected = only ? std::array{0, 0, 0, 255} : std::array{128, 128, 128, 255};
+        EXPECT_TRUE(Near(test::Read(*captured).At(300, 10), expected, 2));
+    }
 }
 
 TEST_F(Frames, RenderTexturesClearedCopiedAndDrawnInto) {
