@@ -105,15 +105,21 @@ MATERIALS = {
     "KoiFish": ("materials/fish.json", {"shader": "Koi/Fish", "parameters": {
         "_Depth": 1.0, "_GradientSkew": 0.0, "_Fade": 0.0, "_Saturation": 1.0,
         "_DepthColor": {"color": [0.05, 0.22, 0.28, 1]}, "_DepthDesaturate": 0.6}}),
-    # The pond floor; the background controller trails _FadeColor towards the theme's base colour.
+    # The pond floor; the background controller sets _FadeColor to the theme's base colour. The floor
+    # shows its own last captured image, faded towards _FadeColor, at _TrailStrength: what the capture
+    # camera saw (the fish) lingers as a soft trail that dies away a little more with every copy.
     "KoiWater": ("materials/water.json", {"shader": "Koi/Water", "parameters": {
-        "_FadeColor": {"color": [0.02, 0.08, 0.1, 1]}}}),
+        "_FadeColor": {"color": [0.02, 0.08, 0.1, 1]}, "_MainTex": {"texture": "KoiTrailBackground"},
+        "_TrailStrength": 0.42, "_TrailFade": 0.25}}),
     "KoiLightShafts": ("materials/lightshafts.json", {"shader": "Koi/LightShafts", "parameters": {
         "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Rate": 0.2, "_OffsetScale": 1.0}}),
     # _Ripples and _RippleTime are written every frame by the ripple effect and the pond's clock.
     "KoiRipples": ("materials/ripples.json", {"shader": "Koi/Ripples", "parameters": {
         "_RippleInDuration": 0.35, "_RippleOutDuration": 2.4}}),
 }
+
+# Half the frame's size is plenty for a soft trail.
+TRAIL_SIZE = (480, 270)
 
 QUAD = {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
         "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]}
@@ -273,6 +279,12 @@ def scene():
         {"name": "Main Camera", "transform": {"position": [W / 2, H / 2, -10]},
          "components": [comp("Camera", _orthographic=True, _orthographicSize=5,
                              _backgroundColor=colour(0.01, 0.03, 0.04))]},
+        # Sees only what lies between the lily pads (z -0.2) and the floor (z 1): the fish and the floor,
+        # so neither light shafts, pads nor dragonflies paint the floor.
+        {"name": "Trail Camera", "transform": {"position": [W / 2, H / 2, -10]},
+         "components": [comp("Camera", _orthographic=True, _orthographicSize=5, _nearClipPlane=9.85,
+                             _farClipPlane=11.5, _depth=-1, _backgroundColor=colour(0.01, 0.03, 0.04),
+                             _targetTexture=asset("KoiTrailCapture"))]},
         {"name": "RadarData", "components": [
             {"type": "RadarData"},
             comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H}),
@@ -284,7 +296,8 @@ def scene():
                                                              "_material": asset("KoiWater")}}]},
         {"name": "Background", "components": [
             comp("BackgroundController", _backgroundRenderer={"object": "Water", "component": "MeshRenderer"},
-                 _updateInterval=0.5, _baseColor=colour(0.02, 0.07, 0.09))]},
+                 _captureTexture=asset("KoiTrailCapture"), _backgroundTexture=asset("KoiTrailBackground"),
+                 _updateInterval=0.1, _baseColor=colour(0.02, 0.07, 0.09))]},
         {"name": "Light Shafts", "transform": {"position": [W / 2, H / 2, -0.5], "scale": [W * 1.6, H * 1.7, 1]},
          "components": [
              {"type": "MeshRenderer", "fields": {"_sortingOrder": 30, "_mesh": asset("KoiQuad"),
@@ -300,7 +313,9 @@ def scene():
                   _shimmerRateCurve=[key(0, 0.2), key(1, 0.2)]),
          ]},
         {"name": "Ripples", "components": [
-            {"type": "FullScreenPass", "fields": {"_material": asset("KoiRipples")}},
+            # The frame's alone: ripples caught by the trail camera would echo on the floor.
+            {"type": "FullScreenPass", "fields": {"_material": asset("KoiRipples"),
+                                                  "_camera": {"object": "Main Camera", "component": "Camera"}}},
             comp("KoiArt", _kind="Ripples", _material=asset("KoiRipples")),
             comp("RipplePostProcessEffect", _renderer={"object": "Ripples", "component": "FullScreenPass"},
                  _maxRipples=16),
@@ -356,6 +371,8 @@ def scene():
 
 def main():
     assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
+    assets += [{"name": name, "kind": "rendertexture", "width": TRAIL_SIZE[0], "height": TRAIL_SIZE[1]}
+               for name in ("KoiTrailCapture", "KoiTrailBackground")]
     for name, (entry, material) in MATERIALS.items():
         write(entry, material)
         assets.append({"name": name, "kind": "material", "entry": entry})

@@ -3,12 +3,19 @@
 #pragma blend off
 #pragma queue opaque
 #pragma default _FadeColor 0.02 0.08 0.1 1
+#pragma default _TrailStrength 0
+#pragma default _TrailFade 0.25
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_world;
 uniform vec4 _Time;
 uniform vec4 _FadeColor;
+// The floor as last captured, fish included; it is this floor's own earlier image, so whatever does
+// not move keeps its colour and only what moved leaves a trail.
+uniform sampler2D _MainTex;
+uniform float _TrailStrength;
+uniform float _TrailFade;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -41,5 +48,7 @@ void main() {
     float c = caustic(w * 0.9, t * 0.35) * (0.6 + 0.4 * fbm(w * 0.4 + t * 0.03));
     col += vec3(0.10, 0.23, 0.22) * pow(c, 2.2) * (0.45 + 0.55 * depth);
     col += vec3(0.02, 0.03, 0.02) * (fbm(w * 1.6 + 4.0) - 0.5);
+    vec3 trail = mix(texture(_MainTex, v_uv).rgb, _FadeColor.rgb, _TrailFade);
+    col = mix(col, trail, _TrailStrength);
     fragColor = vec4(col, 1.0);
 }
