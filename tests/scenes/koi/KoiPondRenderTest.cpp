@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "engine/package/Package.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -134,7 +135,8 @@ TEST_F(KoiPondRenderTest, PondArtDrawsWithThePackagesMaterials) {
         const char* object;
         const char* material;
         const char* shader;
-    } surfaces[] = {{"Water", "KoiWater", "Koi/Water"}, {"Light Shafts", "KoiLightShafts", "Koi/LightShafts"}};
+    } surfaces[] = {{"Water", "KoiWater", "Koi/Water"},
+                    {"Light Shafts", "KoiLightShafts", "Koi/LightShafts"}};
     for (const auto& s : surfaces) {
         SceneObject* o = rt->Find(s.object);
         ASSERT_NE(o, nullptr) << s.object;
@@ -162,4 +164,40 @@ TEST_F(KoiPondRenderTest, PondArtDrawsWithThePackagesMaterials) {
     }
     EXPECT_GE(fish, 2);
     EXPECT_EQ(static_cast<int>(seeds.size()), fish) << "koi share a pattern";
+}
+
+// The floor shows what the trail camera caught, copied in every tenth of a second and fading with
+// each copy: a floor painted white shows at once and is gone again a second later.
+TEST_F(KoiPondRenderTest, TheFloorKeepsAFadingTrailOfWhatTheTrailCameraSees) {
+    for (int frame = 0; frame < 30 * 3; ++frame) Step();
+    auto* water = rt->Find("Water")->GetComponent<MeshRenderer>();
+    auto* trailCamera = rt->Find("Trail Camera")->GetComponent<Camera>();
+    ASSERT_TRUE(water && trailCamera && trailCamera->TargetTexture());
+    auto background =
+        std::dynamic_pointer_cast<RenderTexture>(water->SharedMaterial()->GetTexture("_MainTex"));
+    ASSERT_TRUE(background);
+    ASSERT_NE(background, trailCamera->TargetTexture());
+
+    // Paint right after a copy, so the next one is a few frames away.
+    std::vector<std::uint8_t> before, after, frame;
+    background->ReadPixels(before);
+    int copies = 0;
+    for (int i = 0; i < 30 && copies == 0; ++i) {
+        Step();
+        background->ReadPixels(after);
+        copies += after != before;
+        before.swap(after);
+    }
+    ASSERT_EQ(copies, 1) << "the background texture never changes";
+    output->Target().ReadPixels(frame);
+    const double plain = Measure(frame).mean;
+
+    background->Clear(true, true, Color(1, 1, 1, 1));
+    Step();
+    output->Target().ReadPixels(frame);
+    EXPECT_GT(Measure(frame).mean, plain + 40);
+
+    for (int i = 0; i < 30; ++i) Step();
+    output->Target().ReadPixels(frame);
+    EXPECT_LT(Measure(frame).mean, plain + 6);
 }
