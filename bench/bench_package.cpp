@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <png.h>
 
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "engine/package/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
+#include "tests/engine/package/PackageFixtures.h"
 
 namespace ambient {
 namespace {
@@ -32,17 +32,7 @@ AMBIENT_REGISTER_TYPE(Spinner, [](auto& t) {
 std::vector<std::uint8_t> Png(std::uint32_t size) {
     std::vector<std::uint8_t> pixels(size_t(size) * size * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 31 % 251);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = size;
-    image.height = size;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t bytes = 0;
-    png_image_write_to_memory(&image, nullptr, &bytes, 0, pixels.data(), 0, nullptr);
-    std::vector<std::uint8_t> out(bytes);
-    png_image_write_to_memory(&image, out.data(), &bytes, 0, pixels.data(), 0, nullptr);
-    out.resize(bytes);
-    return out;
+    return fixtures::EncodePng(size, size, pixels);
 }
 
 std::string Scene(int objects) {

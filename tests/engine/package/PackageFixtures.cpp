@@ -98,22 +98,27 @@ std::vector<std::uint8_t> RawZip(const std::vector<RawEntry>& entries) {
     return out;
 }
 
-std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
-                              std::uint8_t b, std::uint8_t a) {
-    std::vector<std::uint8_t> pixels;
-    for (std::uint32_t i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b, a});
+std::vector<std::uint8_t> EncodePng(std::uint32_t width, std::uint32_t height,
+                                    const std::vector<std::uint8_t>& rgba) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
         throw std::runtime_error("png write failed");
     out.resize(size);
     return out;
+}
+
+std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, std::uint8_t r, std::uint8_t g,
+                              std::uint8_t b, std::uint8_t a) {
+    std::vector<std::uint8_t> pixels;
+    for (std::uint32_t i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b, a});
+    return EncodePng(width, height, pixels);
 }
 
 std::vector<std::uint8_t> LyingPng(std::uint32_t width, std::uint32_t height) {

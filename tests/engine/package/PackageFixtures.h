@@ -20,6 +20,9 @@ struct RawEntry {
 std::vector<std::uint8_t> RawZip(const std::vector<RawEntry>& entries);
 
 // A small RGBA PNG, written with libpng.
+// RGBA8 pixels, row by row, encoded as a PNG.
+std::vector<std::uint8_t> EncodePng(std::uint32_t width, std::uint32_t height,
+                                    const std::vector<std::uint8_t>& rgba);
 std::vector<std::uint8_t> Png(std::uint32_t width, std::uint32_t height, std::uint8_t r = 255,
                               std::uint8_t g = 0, std::uint8_t b = 0, std::uint8_t a = 255);
 // A PNG header declaring `width` x `height` followed by a tiny IDAT: a few dozen bytes that a careless
