@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-
 #include <string>
 
 #include "bench/AllocCounter.h"

@@ -489,7 +489,9 @@ int main(int argc, char** argv) {
     run->add_option("--size", o.size, "rendered frame size WxH")->capture_default_str();
     run->add_option("--out", o.out,
                     "write FILE.mp4 (video), FILE.png (last frame) or DIR/ (numbered frames)");
-    run->add_flag("--window", o.window, "show the frames in a desktop window (Esc quits; its keys and mouse buttons reach the scene)");
+    run->add_flag(
+        "--window", o.window,
+        "show the frames in a desktop window (Esc quits; its keys and mouse buttons reach the scene)");
     run->add_flag("--stats", o.stats, "print frame times of logic and rendering and draw calls");
     run->add_option("--contact-sheet", o.contactSheet, "write one PNG of frames spread over the run");
     run->add_option("--contact-frames", o.contactFrames, "frames on the contact sheet")

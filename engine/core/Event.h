@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <deque>
+#include <functional>
 #include <utility>
 
 namespace ambient {

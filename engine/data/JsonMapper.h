@@ -29,7 +29,8 @@ public:
 
     void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
                            const MappingOptions& options = {});
-    void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type, IReferenceResolver* resolver) {
+    void FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
+                           IReferenceResolver* resolver) {
         FromJsonOverwrite(text, object, type, MappingOptions{resolver});
     }
 

@@ -364,7 +364,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
         lib.shaders.clear();
         lib.generation = GraphicsContext::CurrentGeneration();
         for (const BuiltinShader& b : BUILTIN_SHADERS) {
-            std::shared_ptr<Shader> s = FromSource(b.name, b.state ? WithState(*b.source, b.state) : std::string(*b.source));
+            std::shared_ptr<Shader> s =
+                FromSource(b.name, b.state ? WithState(*b.source, b.state) : std::string(*b.source));
             lib.shaders[s->Name()] = std::move(s);
         }
     }

@@ -5,7 +5,9 @@
 namespace ambient {
 
 namespace {
-RoutineRecord& RecordOf(Routine::Handle h) { return *h.promise().record; }
+RoutineRecord& RecordOf(Routine::Handle h) {
+    return *h.promise().record;
+}
 
 void BeginWait(Routine::Handle h, RoutineWait kind) {
     RoutineRecord& r = RecordOf(h);
@@ -38,7 +40,9 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) noexcept {
     RecordOf(h).awaited = status;
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(h, RoutineWait::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    BeginWait(h, RoutineWait::NextFrame);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     BeginWait(h, RoutineWait::Seconds);
@@ -51,9 +55,13 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     RecordOf(h).condition = std::move(condition);
 }
 
-void EndOfFrame::await_suspend(Routine::Handle h) const noexcept { BeginWait(h, RoutineWait::EndOfFrame); }
+void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    BeginWait(h, RoutineWait::EndOfFrame);
+}
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     auto status = std::make_shared<RoutineStatus>();

@@ -5,12 +5,19 @@
 
 namespace ambient {
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-Runtime& Component::GetRuntime() const { return _owner->GetRuntime(); }
-const std::string& Component::Name() const { return _owner->Name(); }
+Transform& Component::GetTransform() const {
+    return _owner->GetTransform();
+}
+Runtime& Component::GetRuntime() const {
+    return _owner->GetRuntime();
+}
+const std::string& Component::Name() const {
+    return _owner->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
-    return _enabled && _awoken && !IsDestroyed() && _owner && !_owner->_template && _owner->ActiveInHierarchy();
+    return _enabled && _awoken && !IsDestroyed() && _owner && !_owner->_template &&
+           _owner->ActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -33,8 +40,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetRuntime().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { GetRuntime().Routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    GetRuntime().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetRuntime().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    GetRuntime().Routines().StopAll(this);
+}
 
 }  // namespace ambient

@@ -46,7 +46,9 @@ public:
         t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
         if constexpr (Reflected<T>) {
             t.info = &TypeOf<T>();
-            t.remap = [](Component& c, const CloneMap& map) { RemapHandles(&TypeOf<T>(), static_cast<T*>(&c), map); };
+            t.remap = [](Component& c, const CloneMap& map) {
+                RemapHandles(&TypeOf<T>(), static_cast<T*>(&c), map);
+            };
         }
         return t;
     }
@@ -70,8 +72,9 @@ private:
 
 // In the component's .cpp: registers its fields and methods with the type registry (as
 // AMBIENT_REGISTER_TYPE does) and the component itself, so scene files can create it by name.
-//   AMBIENT_REGISTER_COMPONENT(RadarData, [](auto& t) { t.Field("useFastSpatial", &RadarData::useFastSpatial); });
-#define AMBIENT_REGISTER_COMPONENT(Type, ...)                                                            \
-    AMBIENT_REGISTER_TYPE(Type, __VA_ARGS__);                                                            \
-    [[maybe_unused]] static const ::ambient::ComponentType& AMBIENT_DATA_CONCAT(ambientComponent_, __LINE__) = \
-        ::ambient::ComponentRegistry::Instance().Register<Type>(#Type)
+//   AMBIENT_REGISTER_COMPONENT(RadarData, [](auto& t) { t.Field("useFastSpatial",
+//   &RadarData::useFastSpatial); });
+#define AMBIENT_REGISTER_COMPONENT(Type, ...)                                    \
+    AMBIENT_REGISTER_TYPE(Type, __VA_ARGS__);                                    \
+    [[maybe_unused]] static const ::ambient::ComponentType& AMBIENT_DATA_CONCAT( \
+        ambientComponent_, __LINE__) = ::ambient::ComponentRegistry::Instance().Register<Type>(#Type)

@@ -24,7 +24,9 @@ std::string DescribeException(std::exception_ptr e) {
 }
 }  // namespace
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 Runtime::Runtime() {
     _previousCurrent = g_current;
@@ -102,7 +104,9 @@ SceneObject* Runtime::CreateObjectInScene(std::string name, Scene& scene) {
     return NewObject(std::move(name), &scene, false);
 }
 
-SceneObject* Runtime::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+SceneObject* Runtime::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), nullptr, true);
+}
 
 void Runtime::AddRoot(SceneObject& o) {
     if (o._scene && !o.IsDestroyed()) o._scene->_roots.push_back(&o);
@@ -170,7 +174,9 @@ void Runtime::OnHierarchyActiveChanged(SceneObject& o, bool nowActive) {
     }
 }
 
-void Runtime::BeginAwakeBatch() { ++_awakeBatch; }
+void Runtime::BeginAwakeBatch() {
+    ++_awakeBatch;
+}
 
 void Runtime::EndAwakeBatch() {
     if (_awakeBatch == 0 || --_awakeBatch > 0) return;
@@ -183,7 +189,8 @@ void Runtime::EndAwakeBatch() {
 SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Scene* scene, bool top,
                             CloneMap& map) {
     // A copy made under a template is part of that template: its components do not run either.
-    SceneObject* o = NewObject(top ? original._name + "(Clone)" : original._name, scene, parent && parent->_template);
+    SceneObject* o =
+        NewObject(top ? original._name + "(Clone)" : original._name, scene, parent && parent->_template);
     o->_activeSelf = original._activeSelf;
     map.emplace_back(&original, o);
     if (parent) {
@@ -221,7 +228,8 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, SceneObject* pare
     Scene* scene = parent ? parent->_scene : _activeScene;
     CloneMap map;
     BeginAwakeBatch();
-    SceneObject* copy = Clone(original, parent && !parent->IsDestroyed() ? parent : nullptr, scene, true, map);
+    SceneObject* copy =
+        Clone(original, parent && !parent->IsDestroyed() ? parent : nullptr, scene, true, map);
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     for (auto& [from, to] : map)
         if (auto* c = dynamic_cast<Component*>(to))
@@ -230,8 +238,8 @@ SceneObject* Runtime::Instantiate(const SceneObject& original, SceneObject* pare
     return copy;
 }
 
-SceneObject* Runtime::Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                                  SceneObject* parent) {
+SceneObject* Runtime::Instantiate(const SceneObject& original, const Vector3& position,
+                                  const Quaternion& rotation, SceneObject* parent) {
     BeginAwakeBatch();
     SceneObject* copy = Instantiate(original, parent);
     if (copy) {

@@ -142,8 +142,8 @@ private:
 
     Clock _clock;
     RoutineScheduler _routines;
-    std::vector<std::unique_ptr<SceneObject>> _objects;     // creation order; null after cleanup
-    std::vector<Component*> _components;                     // creation order; null once destroyed
+    std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; null after cleanup
+    std::vector<Component*> _components;                 // creation order; null once destroyed
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingAwake;
     std::vector<std::unique_ptr<Component>> _deadComponents;  // freed at the end of the frame

@@ -12,7 +12,8 @@ SceneObject::~SceneObject() = default;
 
 std::string SceneObject::Path() const {
     std::string path = _name;
-    for (Transform* t = _transform.Parent(); t; t = t->Parent()) path = t->GetSceneObject().Name() + "/" + path;
+    for (Transform* t = _transform.Parent(); t; t = t->Parent())
+        path = t->GetSceneObject().Name() + "/" + path;
     return path;
 }
 

@@ -30,14 +30,18 @@ void Transform::SetRotation(const Quaternion& q) {
     _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
 }
 
-Matrix4x4 Transform::LocalMatrix() const { return Matrix4x4::TRS(_localPosition, _localRotation, _localScale); }
+Matrix4x4 Transform::LocalMatrix() const {
+    return Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     if (!_parent) return LocalMatrix();
     return _parent->LocalToWorldMatrix() * LocalMatrix();
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverse();
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 scaled(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);

@@ -102,7 +102,8 @@ typedef struct ambient_output_options {
 
 /* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one
  * output per runtime. Without an output the runtime renders nothing and needs no GL. */
-AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime, const ambient_output_options* options);
+AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
+                                               const ambient_output_options* options);
 /* Zero: frames are not drawn or written (e.g. while waiting for a load); non-zero (the default): they are. */
 AMBIENT_API ambient_result ambient_output_set_active(ambient_runtime* runtime, int active);
 /* Zero once the window was closed; non-zero otherwise (and without a window). */
@@ -122,8 +123,8 @@ AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, 
 
 /* The last drawn frame as RGBA8, top row first. `*width`/`*height` receive its size; `rgba` may be
  * NULL to ask for the size only, otherwise it must hold width * height * 4 bytes (`capacity`). */
-AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime* runtime, uint8_t* rgba, size_t capacity,
-                                                      int* width, int* height);
+AMBIENT_API ambient_result ambient_output_read_pixels(ambient_runtime* runtime, uint8_t* rgba,
+                                                      size_t capacity, int* width, int* height);
 
 /* The development pointer: normalised screen position ((0, 0) bottom left) and the mouse wheel's
  * total clicks since the output opened. Follows the window's cursor when there is one; otherwise it

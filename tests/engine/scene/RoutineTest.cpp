@@ -97,7 +97,9 @@ TEST(RoutineTest, UncaughtFailureIsLoggedAndOthersGoOn) {
     Log::RemoveSink(id);
     EXPECT_EQ(std::count(w->trace.begin(), w->trace.end(), "tick"), 3);
     bool found = false;
-    for (auto& l : lines) found |= l.find("Exception in Worker") != std::string::npos || l.find("routine failed") != std::string::npos;
+    for (auto& l : lines)
+        found |= l.find("Exception in Worker") != std::string::npos ||
+                 l.find("routine failed") != std::string::npos;
     EXPECT_TRUE(found);
 }
 

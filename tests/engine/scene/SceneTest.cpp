@@ -90,7 +90,8 @@ TEST_F(SceneTest, LifecycleAndFrameOrder) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
     g_events.clear();
     rt.Frame(0.05f);  // two fixed steps are due, with 0.01 s carried over
-    EXPECT_EQ(g_events, (std::vector<std::string>{"r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
     g_events.clear();
     rt.Frame(0.01f);
     EXPECT_EQ(g_events, (std::vector<std::string>{"r.FixedUpdate", "r.Update", "r.LateUpdate"}));
