@@ -57,6 +57,7 @@ Runtime::~Runtime() {
     _deadComponents.clear();
     _deadObjects.clear();
     _objects.clear();
+    _context.Clear();
     if (g_current == this) g_current = _previousCurrent;
     if (Time::Current() == &_clock) Time::SetCurrent(nullptr);
 }

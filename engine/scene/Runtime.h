@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RuntimeContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneReferenceResolver.h"
@@ -35,6 +36,8 @@ public:
     Clock& GetClock() { return _clock; }
     const Clock& GetClock() const { return _clock; }
     RoutineScheduler& Routines() { return _routines; }
+    // Per-runtime state of the modules built on the scene layer.
+    RuntimeContext& Context() { return _context; }
 
     // ---- objects ----
     // A new object in the active scene (or under `parent`, in the parent's scene).
@@ -141,6 +144,7 @@ private:
                        CloneMap& map);
 
     Clock _clock;
+    RuntimeContext _context;  // cleared after the objects are gone, so their hooks may still use it
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; null after cleanup
     std::vector<Component*> _components;                 // creation order; null once destroyed

@@ -227,3 +227,27 @@ TEST_F(SceneTest, SurvivorsOutliveSceneUnload) {
 }
 
 }  // namespace
+
+namespace {
+struct Counted {
+    static inline std::vector<int> destroyed;
+    int id = 0;
+    ~Counted() { destroyed.push_back(id); }
+};
+struct CountedB : Counted {};
+}  // namespace
+
+TEST(RuntimeContextTest, OneValuePerTypeAndRuntimeDestroyedLastFirst) {
+    Counted::destroyed.clear();
+    {
+        Runtime a;
+        Runtime b;
+        a.Context().Get<Counted>().id = 1;
+        a.Context().Get<CountedB>().id = 2;
+        b.Context().Get<Counted>().id = 3;
+        EXPECT_EQ(a.Context().Get<Counted>().id, 1);
+        EXPECT_EQ(b.Context().Find<CountedB>(), nullptr);
+        EXPECT_EQ(&a.Context().Get<Counted>(), a.Context().Find<Counted>());
+    }
+    EXPECT_EQ(Counted::destroyed, (std::vector<int>{3, 2, 1}));
+}
