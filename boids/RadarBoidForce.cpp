@@ -24,7 +24,7 @@ void RadarBoidForce::Start() {
 }
 
 void RadarBoidForce::Update() {
-    const RadarDataAccessor* accessor = RadarDataAccessor::Instance;
+    const RadarDataAccessor* accessor = RadarDataAccessor::Instance.Get();
     if (!accessor) {
         _alpha = 0;
         return;

@@ -16,7 +16,7 @@ AMBIENT_REGISTER_TYPE(RadarRepelBoidForce, [](auto& t) {
 });
 
 Vector2 RadarRepelBoidForce::CalculateForce(const IBoid& boid) {
-    const RadarDataAccessor* accessor = RadarDataAccessor::Instance;
+    const RadarDataAccessor* accessor = RadarDataAccessor::Instance.Get();
     if (!Enabled() || !accessor || !accessor->TestDataArray(dataArray)) return Vector2(0, 0);
     const RadarProcessed* processed = accessor->Processed();
     const std::vector<float>* data = accessor->GetDataArray(dataArray);

@@ -1,8 +1,5 @@
 #include "host/AmbientApp.h"
 
-#include <atomic>
-#include <stdexcept>
-
 #include "engine/input/Input.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
@@ -15,48 +12,12 @@
 
 namespace ambient {
 
-namespace {
-std::atomic<bool> g_alive{false};
-
-// The facade's host is process-wide; each app puts its own in place while its code runs.
-class ScopedHost {
-public:
-    explicit ScopedHost(IHostConnection* host) : _previous(AmbientCallbackInterface::AttachedHost()) {
-        Set(host);
-    }
-    ~ScopedHost() { Set(_previous); }
-    ScopedHost(const ScopedHost&) = delete;
-    ScopedHost& operator=(const ScopedHost&) = delete;
-
-private:
-    static void Set(IHostConnection* host) {
-        if (host)
-            AmbientCallbackInterface::AttachHost(host);
-        else
-            AmbientCallbackInterface::DetachHost();
-    }
-    IHostConnection* _previous;
-};
-}  // namespace
-
-AmbientApp::Claim::Claim() {
-    bool expected = false;
-    if (!g_alive.compare_exchange_strong(expected, true))
-        throw std::logic_error("another runtime is alive in this process");
-}
-AmbientApp::Claim::~Claim() {
-    g_alive = false;
-}
-
-bool AmbientApp::Alive() {
-    return g_alive;
-}
-
 AmbientApp::AmbientApp(IHostConnection* host) : _host(host) {
-    ScopedHost attach(_host);
     RegisterHostTypes();
     RegisterRadarTypes();
     _runtime = std::make_unique<Runtime>();
+    Runtime::CurrentScope current(*_runtime);
+    AmbientCallbackInterface::AttachHost(*_runtime, _host);
     _packages = std::make_unique<PackageManager>(*_runtime);
     _scenes = std::make_unique<SceneManager>(*_packages);
 
@@ -68,12 +29,20 @@ AmbientApp::AmbientApp(IHostConnection* host) : _host(host) {
 }
 
 AmbientApp::~AmbientApp() {
-    ScopedHost attach(_host);
-    // Package templates are runtime objects: they go while the runtime stands, the scenes after.
-    _packages->UnloadAllPackages(true);
+    {
+        Runtime::CurrentScope current(*_runtime);
+        // Package templates are runtime objects: they go while the runtime stands, the scenes after.
+        // The managers keep their place in the runtime, so they go before it.
+        _packages->UnloadAllPackages(true);
+        _scenes.reset();
+        _packages.reset();
+    }
     _runtime.reset();
-    _scenes.reset();
-    _packages.reset();
+}
+
+void AmbientApp::SetHost(IHostConnection* host) {
+    _host = host;
+    AmbientCallbackInterface::AttachHost(*_runtime, host);
 }
 
 void AmbientApp::PostMessage(std::string target, std::string method, std::string text) {
@@ -81,7 +50,7 @@ void AmbientApp::PostMessage(std::string target, std::string method, std::string
 }
 
 void AmbientApp::Frame(double dt) {
-    ScopedHost attach(_host);
+    Runtime::CurrentScope current(*_runtime);
     Input::BeginFrame();
     _packages->Poll();
     _runtime->Frame(dt);

@@ -16,8 +16,9 @@ class SceneObject;
 // Component types of the modules above host/ are registered by the caller before construction.
 //
 // The host it is given receives the callbacks of everything this app runs (its frames, its start-up
-// and its shutdown). The long-lived components keep their static slots, so only one app may live in
-// a process at a time; constructing a second throws std::logic_error.
+// and its shutdown). All of an app's state is its runtime's, so several apps may live side by side in
+// one process, each with its own scenes, packages, clock, input and host. Each call into an app makes
+// its runtime current on the calling thread for the call.
 class AmbientApp {
 public:
     static constexpr std::string_view UNITY_SHIM_OBJECT_NAME = "UnityShim";
@@ -27,11 +28,9 @@ public:
     AmbientApp(const AmbientApp&) = delete;
     AmbientApp& operator=(const AmbientApp&) = delete;
 
-    static bool Alive();
-
     Runtime& GetRuntime() { return *_runtime; }
     // None detaches the host; callbacks are then only logged.
-    void SetHost(IHostConnection* host) { _host = host; }
+    void SetHost(IHostConnection* host);
     IHostConnection* Host() const { return _host; }
     PackageManager& Packages() { return *_packages; }
 
@@ -41,15 +40,6 @@ public:
     void Frame(double dt);
 
 private:
-    class Claim {
-    public:
-        Claim();
-        ~Claim();
-        Claim(const Claim&) = delete;
-        Claim& operator=(const Claim&) = delete;
-    };
-
-    Claim _claim;
     IHostConnection* _host = nullptr;
     std::unique_ptr<Runtime> _runtime;
     std::unique_ptr<PackageManager> _packages;

@@ -44,7 +44,7 @@ SceneManager& Scenes() {
 }
 }  // namespace
 
-Handle<GameManager> GameManager::gameManager;
+StaticSlot<GameManager> GameManager::gameManager;
 const std::string GameManager::EMPTY_SCENE(SceneManager::EMPTY_SCENE_PATH);
 
 void GameManager::Awake() {

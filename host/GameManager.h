@@ -9,6 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/StaticSlot.h"
 
 namespace ambient {
 
@@ -21,7 +22,7 @@ class RadarWatchdog;
 // queue.
 class GameManager : public Component {
 public:
-    static Handle<GameManager> gameManager;
+    static StaticSlot<GameManager> gameManager;
     // Built into the runtime; stands in whenever no package scene runs.
     static const std::string EMPTY_SCENE;
 

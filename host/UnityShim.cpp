@@ -24,7 +24,7 @@ std::string PathOf(const Scene* scene) {
 }
 }  // namespace
 
-Handle<UnityShim> UnityShim::unityShim;
+StaticSlot<UnityShim> UnityShim::unityShim;
 
 void UnityShim::Awake() {
     AmbientDebug::Log(TYPE, __func__, "Awake");

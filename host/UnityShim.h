@@ -7,6 +7,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/StaticSlot.h"
 
 namespace ambient {
 
@@ -16,7 +17,7 @@ class GameManager;
 // the scene loader, which it looks up by name on every request.
 class UnityShim : public Component {
 public:
-    static Handle<UnityShim> unityShim;
+    static StaticSlot<UnityShim> unityShim;
     static constexpr std::string_view GAME_MANAGER_OBJECT_NAME = "GameObject";
 
     UnityShim() = default;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view TYPE = "RadarData";
 }
 
-Handle<RadarData> RadarData::radarData;
+StaticSlot<RadarData> RadarData::radarData;
 
 AMBIENT_REGISTER_COMPONENT(RadarData, [](auto& t) {
     t.Field("invertDataXAxis", &RadarData::invertDataXAxis)

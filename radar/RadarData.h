@@ -9,6 +9,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticSlot.h"
 #include "radar/CachedSpatialRangeMean.h"
 #include "radar/RadarProcessed.h"
 #include "radar/RadarSource.h"
@@ -20,7 +21,7 @@ namespace ambient {
 // arrays, the smoothed depth map (every fixed step) and the four tracking points.
 class RadarData : public Component {
 public:
-    static Handle<RadarData> radarData;
+    static StaticSlot<RadarData> radarData;
 
     RadarSource radarSource;
     RadarProcessed radarProcessed;

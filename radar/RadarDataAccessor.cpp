@@ -10,7 +10,7 @@
 
 namespace ambient {
 
-RadarDataAccessor* RadarDataAccessor::Instance = nullptr;
+StaticSlot<RadarDataAccessor> RadarDataAccessor::Instance;
 
 AMBIENT_REGISTER_COMPONENT(RadarDataAccessor, [](auto& t) {
     t.Field("_radarData", &RadarDataAccessor::_radarData)

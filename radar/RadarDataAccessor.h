@@ -6,6 +6,7 @@
 #include "engine/data/EnumInfo.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticSlot.h"
 #include "radar/RadarData.h"
 #include "radar/RadarDataPositionMapper.h"
 
@@ -45,7 +46,7 @@ AMBIENT_ENUM(TrackingPoint, {"Mouse", TrackingPoint::Mouse}, {"Tracking", Tracki
 // is the unit square at the world origin.
 class RadarDataAccessor : public Component {
 public:
-    static RadarDataAccessor* Instance;
+    static StaticSlot<RadarDataAccessor> Instance;
 
     Handle<RadarData> _radarData;
     Handle<RadarDataPositionMapper> _positionMapper;

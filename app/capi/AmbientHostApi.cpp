@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/StateHash.h"
 #include "host/AmbientApp.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #include "radar/RadarData.h"
@@ -29,6 +30,26 @@ namespace {
 using namespace ambient;
 
 thread_local std::string g_createError;
+
+// The engine log's stderr output is the process's: on while no live runtime asked for it off, and
+// back as it was before the first runtime once the last one is gone.
+std::mutex g_stderrMutex;
+int g_liveRuntimes = 0;
+int g_stderrSilencers = 0;
+bool g_stderrBefore = true;
+
+void JoinStderr(bool toStderr) {
+    std::lock_guard lock(g_stderrMutex);
+    if (g_liveRuntimes++ == 0) g_stderrBefore = Log::StderrEnabled();
+    if (!toStderr) ++g_stderrSilencers;
+    Log::SetStderrEnabled(g_stderrSilencers == 0);
+}
+void LeaveStderr(bool toStderr) {
+    std::lock_guard lock(g_stderrMutex);
+    if (!toStderr) --g_stderrSilencers;
+    --g_liveRuntimes;
+    Log::SetStderrEnabled(g_liveRuntimes == 0 ? g_stderrBefore : g_stderrSilencers == 0);
+}
 
 class CallbackHost final : public IHostConnection {
 public:
@@ -74,7 +95,7 @@ struct ambient_runtime {
     std::unique_ptr<AmbientApp> app;
     std::string lastError;
     Log::SinkId logSink = 0;
-    bool previousStderr = true;
+    bool toStderr = true;
 
     // Radar frames wait here until the frame thread can see which object owns the radar.
     std::mutex radarMutex;
@@ -146,16 +167,12 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
         cfg.size = sizeof cfg;
     }
 
-    // The long-lived components keep process-wide slots, so runtimes cannot live side by side.
-    if (AmbientApp::Alive())
-        return Fail(g_createError, AMBIENT_ERROR_BUSY, "another runtime is alive in this process");
-
     ambient_runtime* rt = nullptr;
     try {
         auto owned = std::make_unique<ambient_runtime>();
         rt = owned.get();
-        rt->previousStderr = Log::StderrEnabled();
-        Log::SetStderrEnabled(cfg.log_to_stderr != 0);
+        rt->toStderr = cfg.log_to_stderr != 0;
+        JoinStderr(rt->toStderr);
         if (cfg.log_callback) {
             ambient_log_callback callback = cfg.log_callback;
             void* user = cfg.log_user;
@@ -166,8 +183,6 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
                 });
         }
         RegisterAllModules();
-        // Development input is process-wide; a new runtime must not inherit a key held in the last.
-        Input::Reset();
         rt->app = std::make_unique<AmbientApp>(&rt->host);
         *out = owned.release();
         return AMBIENT_OK;
@@ -175,7 +190,7 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
         ambient_result r = FromCurrentException(g_createError);
         if (rt) {
             if (rt->logSink) Log::RemoveSink(rt->logSink);
-            Log::SetStderrEnabled(rt->previousStderr);
+            LeaveStderr(rt->toStderr);
             delete rt;
         }
         return r;
@@ -195,7 +210,7 @@ AMBIENT_API void ambient_runtime_destroy(ambient_runtime* runtime) {
         // Nothing can report it any more; the runtime is gone either way.
     }
     if (runtime->logSink) Log::RemoveSink(runtime->logSink);
-    Log::SetStderrEnabled(runtime->previousStderr);
+    LeaveStderr(runtime->toStderr);
     delete runtime;
 }
 
@@ -221,6 +236,7 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                     "frame duration must be finite and >= 0");
     try {
+        Runtime::CurrentScope current(runtime->app->GetRuntime());
         DeliverRadarFrames(*runtime);
 #ifdef AMBIENT_WITH_RENDER
         if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
@@ -251,6 +267,18 @@ AMBIENT_API ambient_result ambient_post_radar_frame(ambient_runtime* runtime, co
         std::string frame = text ? std::string(text, len) : std::string();
         std::lock_guard lock(runtime->radarMutex);
         runtime->radarFrames.push_back(std::move(frame));
+        return AMBIENT_OK;
+    } catch (const std::bad_alloc&) {
+        return AMBIENT_ERROR_OUT_OF_MEMORY;
+    } catch (...) {
+        return AMBIENT_ERROR_INTERNAL;
+    }
+}
+
+AMBIENT_API ambient_result ambient_state_hash(const ambient_runtime* runtime, uint64_t* hash) {
+    if (!runtime || !hash) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    try {
+        *hash = StateHash(runtime->app->GetRuntime());
         return AMBIENT_OK;
     } catch (const std::bad_alloc&) {
         return AMBIENT_ERROR_OUT_OF_MEMORY;
@@ -290,6 +318,7 @@ AMBIENT_API ambient_result ambient_set_key(ambient_runtime* runtime, const char*
         if (!code)
             return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                         std::string("unknown key \"") + key + "\"");
+        Runtime::CurrentScope current(runtime->app->GetRuntime());
         Input::SetKey(*code, down != 0);
         return AMBIENT_OK;
     } catch (...) {
@@ -302,6 +331,7 @@ AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, 
     runtime->lastError.clear();
     if (button < 0 || button >= Input::MOUSE_BUTTON_COUNT)
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "pointer button must be 0, 1 or 2");
+    Runtime::CurrentScope current(runtime->app->GetRuntime());
     Input::SetMouseButton(button, down != 0);
     return AMBIENT_OK;
 }
@@ -330,6 +360,7 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                     "output size, rate or samples out of range");
     try {
+        Runtime::CurrentScope current(runtime->app->GetRuntime());
         runtime->output = std::make_unique<RenderOutput>(ro);
         runtime->output->Attach(runtime->app->GetRuntime());
         runtime->outputActive = true;

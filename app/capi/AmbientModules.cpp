@@ -1,5 +1,7 @@
 #include "app/capi/AmbientModules.h"
 
+#include <mutex>
+
 #include "host/HostTypes.h"
 #include "radar/RadarTypes.h"
 
@@ -47,7 +49,8 @@
 
 namespace ambient {
 
-void RegisterAllModules() {
+namespace {
+void RegisterEveryModule() {
 #ifdef AMBIENT_REGISTER_RENDER
     RegisterRenderTypes();
 #endif
@@ -80,6 +83,14 @@ void RegisterAllModules() {
 #ifdef AMBIENT_REGISTER_EFFECTS
     RegisterEffectsTypes();
 #endif
+}
+}  // namespace
+
+void RegisterAllModules() {
+    // Hosts may create runtimes from several threads at once: registration runs once, and the others
+    // wait for it to finish.
+    static std::once_flag once;
+    std::call_once(once, RegisterEveryModule);
 }
 
 }  // namespace ambient

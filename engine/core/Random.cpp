@@ -15,7 +15,7 @@ constexpr std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr Random::State Seeded(int seed) {
+constexpr Random::State SeededState(int seed) {
     std::uint64_t x = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
     const std::uint64_t a = SplitMix64(x);
     const std::uint64_t b = SplitMix64(x);
@@ -38,23 +38,37 @@ double UnitExclusive(std::uint32_t bits) {
     return bits / 4294967296.0;
 }
 
+// Without a current runtime (tools, tests of plain code), each thread draws from its own state.
+thread_local Random::State t_ownState = SeededState(0);
+thread_local Random::State* t_current = nullptr;
+
+Random::State& Current() {
+    return t_current ? *t_current : t_ownState;
+}
+
 }  // namespace
 
-Random::State Random::_state = Seeded(0);
+Random::State Random::Seeded(int seed) {
+    return SeededState(seed);
+}
+void Random::SetCurrent(State* state) {
+    t_current = state;
+}
 
 void Random::InitState(int seed) {
-    _state = Seeded(seed);
+    Current() = SeededState(seed);
 }
 Random::State Random::GetState() {
-    return _state;
+    return Current();
 }
 void Random::SetState(const State& state) {
-    _state = state;
-    if ((_state.s[0] | _state.s[1] | _state.s[2] | _state.s[3]) == 0) _state.s[0] = 1;
+    State& s = Current();
+    s = state;
+    if ((s.s[0] | s.s[1] | s.s[2] | s.s[3]) == 0) s.s[0] = 1;
 }
 
 std::uint32_t Random::NextUInt() {
-    std::uint32_t* s = _state.s;
+    std::uint32_t* s = Current().s;
     const std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

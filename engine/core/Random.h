@@ -7,14 +7,20 @@
 
 namespace ambient {
 
-// The one engine-wide generator (xoshiro128**, seeded through splitmix64). Deterministic for a seed;
-// used from the frame thread only.
+// The engine-wide generator (xoshiro128**, seeded through splitmix64). Deterministic for a seed.
+// Its state belongs to the runtime: each runtime has its own, which the runtime makes current on its
+// thread while it runs, so two runtimes never move each other's sequence. Without a current runtime
+// each thread has a state of its own.
 class Random {
 public:
     struct State {
         std::uint32_t s[4];
         friend constexpr bool operator==(const State&, const State&) = default;
     };
+
+    static State Seeded(int seed);
+    // The state draws come from on this thread; null: this thread's own. Set by the runtime.
+    static void SetCurrent(State* state);
 
     static void InitState(int seed);
     static State GetState();
@@ -34,9 +40,6 @@ public:
     static Quaternion Rotation();
 
     static std::uint32_t NextUInt();
-
-private:
-    static State _state;
 };
 
 }  // namespace ambient

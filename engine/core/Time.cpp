@@ -3,7 +3,8 @@
 namespace ambient {
 
 namespace {
-Clock* g_current = nullptr;
+// Per thread: the runtime running on this thread makes its clock current.
+thread_local Clock* g_current = nullptr;
 
 const Clock& Idle() {
     static const Clock clock;

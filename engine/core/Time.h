@@ -5,7 +5,8 @@
 
 namespace ambient {
 
-// Reads of the clock the runtime has made current. Without one, a default clock at time zero answers.
+// Reads of the clock the runtime has made current on this thread (each runtime has its own clock).
+// Without one, a default clock at time zero answers.
 class Time {
 public:
     static void SetCurrent(Clock* clock);

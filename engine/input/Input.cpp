@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/scene/CurrentState.h"
+
 namespace ambient {
 
 namespace {
@@ -30,9 +32,16 @@ struct Switches {
 
 constexpr size_t KEY_COUNT = static_cast<size_t>(KeyCode::Count);
 
-Vector2 g_pointer{0.5f, 0.5f};
-Switches<KEY_COUNT> g_keys;
-Switches<Input::MOUSE_BUTTON_COUNT> g_buttons;
+// Each runtime's own: a new runtime starts with everything up and the pointer at the centre.
+struct InputState {
+    Vector2 pointer{0.5f, 0.5f};
+    Switches<KEY_COUNT> keys;
+    Switches<Input::MOUSE_BUTTON_COUNT> buttons;
+};
+
+InputState& State() {
+    return CurrentState<InputState>();
+}
 
 bool ValidKey(KeyCode key) {
     return key != KeyCode::None && static_cast<size_t>(key) < KEY_COUNT;
@@ -44,47 +53,42 @@ bool ValidButton(int button) {
 }  // namespace
 
 Vector2 Input::PointerPosition() {
-    return g_pointer;
+    return State().pointer;
 }
 void Input::SetPointerPosition(Vector2 position) {
-    g_pointer = position;
+    State().pointer = position;
 }
 
 bool Input::GetKey(KeyCode key) {
-    return ValidKey(key) && g_keys.held[static_cast<size_t>(key)];
+    return ValidKey(key) && State().keys.held[static_cast<size_t>(key)];
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return ValidKey(key) && g_keys.down[static_cast<size_t>(key)];
+    return ValidKey(key) && State().keys.down[static_cast<size_t>(key)];
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return ValidKey(key) && g_keys.up[static_cast<size_t>(key)];
+    return ValidKey(key) && State().keys.up[static_cast<size_t>(key)];
 }
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && g_buttons.held[static_cast<size_t>(button)];
+    return ValidButton(button) && State().buttons.held[static_cast<size_t>(button)];
 }
 bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && g_buttons.down[static_cast<size_t>(button)];
+    return ValidButton(button) && State().buttons.down[static_cast<size_t>(button)];
 }
 bool Input::GetMouseButtonUp(int button) {
-    return ValidButton(button) && g_buttons.up[static_cast<size_t>(button)];
+    return ValidButton(button) && State().buttons.up[static_cast<size_t>(button)];
 }
 
 void Input::SetKey(KeyCode key, bool down) {
-    if (ValidKey(key)) g_keys.Set(static_cast<size_t>(key), down);
+    if (ValidKey(key)) State().keys.Set(static_cast<size_t>(key), down);
 }
 void Input::SetMouseButton(int button, bool down) {
-    if (ValidButton(button)) g_buttons.Set(static_cast<size_t>(button), down);
+    if (ValidButton(button)) State().buttons.Set(static_cast<size_t>(button), down);
 }
 
 void Input::BeginFrame() {
-    g_keys.BeginFrame();
-    g_buttons.BeginFrame();
-}
-
-void Input::Reset() {
-    g_pointer = Vector2(0.5f, 0.5f);
-    g_keys = {};
-    g_buttons = {};
+    InputState& state = State();
+    state.keys.BeginFrame();
+    state.buttons.BeginFrame();
 }
 
 }  // namespace ambient

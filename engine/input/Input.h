@@ -15,6 +15,9 @@ namespace ambient {
 //
 // The pointer is in normalised screen coordinates: (0, 0) bottom left, (1, 1) top right; it is read
 // as it was last set.
+//
+// Input belongs to the current runtime: each runtime has its own keys, buttons and pointer, and a new
+// one starts with everything up and the pointer at the centre.
 class Input {
 public:
     static constexpr int MOUSE_BUTTON_COUNT = 3;  // 0 primary, 1 secondary, 2 middle
@@ -35,8 +38,6 @@ public:
     static void SetMouseButton(int button, bool down);
 
     static void BeginFrame();
-    // Everything released without edges, the pointer back at the centre: a fresh runtime's input.
-    static void Reset();
 };
 
 }  // namespace ambient

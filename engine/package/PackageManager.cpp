@@ -7,30 +7,30 @@
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageLoadOperation.h"
+#include "engine/scene/CurrentState.h"
 
 namespace ambient {
 
 namespace {
-PackageManager* g_current = nullptr;
 RenderAssetHooks& Hooks() {
     static RenderAssetHooks hooks;
     return hooks;
 }
 }  // namespace
 
-PackageManager::PackageManager(Runtime& runtime) : _runtime(&runtime), _previousCurrent(g_current) {
-    g_current = this;
+PackageManager::PackageManager(Runtime& runtime) : _runtime(&runtime) {
+    _previousCurrent = RuntimeCurrent<PackageManager>::Enter(*_runtime, this);
 }
 
 PackageManager::~PackageManager() {
     for (auto& weak : _pending)
         if (auto op = weak.lock()) op->Abandon();
     UnloadAllPackages(true);
-    if (g_current == this) g_current = _previousCurrent;
+    RuntimeCurrent<PackageManager>::Leave(*_runtime, this, _previousCurrent);
 }
 
 PackageManager* PackageManager::Current() {
-    return g_current;
+    return RuntimeCurrent<PackageManager>::Get();
 }
 
 void PackageManager::SetRenderHooks(RenderAssetHooks hooks) {

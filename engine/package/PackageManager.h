@@ -23,7 +23,8 @@ public:
     PackageManager(const PackageManager&) = delete;
     PackageManager& operator=(const PackageManager&) = delete;
 
-    // The most recently made manager that still exists.
+    // The current runtime's manager (the most recently made one of it that still exists). A manager
+    // goes before its runtime.
     static PackageManager* Current();
 
     Runtime& GetRuntime() const { return *_runtime; }

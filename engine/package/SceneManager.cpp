@@ -6,12 +6,12 @@
 #include "engine/package/Package.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageManager.h"
+#include "engine/scene/CurrentState.h"
 #include "engine/scene/Runtime.h"
 
 namespace ambient {
 
 namespace {
-SceneManager* g_current = nullptr;
 
 std::string SceneName(const std::string& path) {
     return std::filesystem::path(path).stem().string();
@@ -19,16 +19,16 @@ std::string SceneName(const std::string& path) {
 }  // namespace
 
 SceneManager::SceneManager(PackageManager& packages)
-    : _packages(&packages), _runtime(&packages.GetRuntime()), _previousCurrent(g_current) {
-    g_current = this;
+    : _packages(&packages), _runtime(&packages.GetRuntime()) {
+    _previousCurrent = RuntimeCurrent<SceneManager>::Enter(*_runtime, this);
 }
 
 SceneManager::~SceneManager() {
-    if (g_current == this) g_current = _previousCurrent;
+    RuntimeCurrent<SceneManager>::Leave(*_runtime, this, _previousCurrent);
 }
 
 SceneManager* SceneManager::Current() {
-    return g_current;
+    return RuntimeCurrent<SceneManager>::Get();
 }
 
 Scene* SceneManager::GetActiveScene() const {

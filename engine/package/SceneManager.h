@@ -43,6 +43,7 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    // The current runtime's manager, as PackageManager::Current().
     static SceneManager* Current();
 
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& path);

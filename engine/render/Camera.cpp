@@ -16,10 +16,7 @@
 namespace ambient {
 
 namespace {
-EnabledList<Camera>& Registry() {
-    static EnabledList<Camera> list;
-    return list;
-}
+using Registry = EnabledList<Camera>;
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 
 Matrix4x4 ToMatrix(const render_math::Mat4& m) {
@@ -32,9 +29,7 @@ Matrix4x4 ToMatrix(const render_math::Mat4& m) {
 Camera::Camera() {
     SetPixelSize(Screen::Width(), Screen::Height());
 }
-Camera::~Camera() {
-    Registry().Remove(this);
-}
+Camera::~Camera() = default;
 
 Camera::Camera(const Camera& other)
     : Component(other),
@@ -144,20 +139,20 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 void Camera::OnEnable() {
-    Registry().Add(this);
+    Registry::Of(*this).Add(this);
 }
 void Camera::OnDisable() {
-    Registry().Remove(this);
+    Registry::Of(*this).Remove(this);
 }
 
 const std::vector<Camera*>& Camera::EnabledCameras() {
-    return Registry().Items();
+    return Registry::Current().Items();
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Registry().Items())
+    for (Camera* c : Registry::Current().Items())
         if (c->Name() == "Main Camera") return c;
-    return Registry().Items().empty() ? nullptr : Registry().Items().front();
+    return Registry::Current().Items().empty() ? nullptr : Registry::Current().Items().front();
 }
 
 }  // namespace ambient

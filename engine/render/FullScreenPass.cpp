@@ -11,10 +11,7 @@
 namespace ambient {
 
 namespace {
-EnabledList<FullScreenPass>& Registry() {
-    static EnabledList<FullScreenPass> list;
-    return list;
-}
+using Registry = EnabledList<FullScreenPass>;
 }  // namespace
 
 FullScreenPass::FullScreenPass(const FullScreenPass& other)
@@ -29,9 +26,7 @@ void FullScreenPass::SetCamera(Camera* camera) {
     _camera = camera;
 }
 
-FullScreenPass::~FullScreenPass() {
-    Registry().Remove(this);
-}
+FullScreenPass::~FullScreenPass() = default;
 
 void FullScreenPass::Execute(RenderTexture& cameraColor) const {
     if (!_isEnabled || !_material) return;
@@ -43,14 +38,14 @@ void FullScreenPass::Execute(RenderTexture& cameraColor) const {
 }
 
 void FullScreenPass::OnEnable() {
-    Registry().Add(this);
+    Registry::Of(*this).Add(this);
 }
 void FullScreenPass::OnDisable() {
-    Registry().Remove(this);
+    Registry::Of(*this).Remove(this);
 }
 
 const std::vector<FullScreenPass*>& FullScreenPass::EnabledPasses() {
-    return Registry().Items();
+    return Registry::Current().Items();
 }
 
 }  // namespace ambient

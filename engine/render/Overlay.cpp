@@ -9,6 +9,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/CurrentState.h"
 
 namespace ambient {
 
@@ -214,9 +215,12 @@ private:
     GLint _sizeLocation = -1;
 };
 
+// What scene code drew this frame belongs to its runtime; the GL side above is the context's.
+struct OverlayQueue {
+    std::vector<Command> commands;
+};
 std::vector<Command>& Queue() {
-    static std::vector<Command> queue;
-    return queue;
+    return CurrentState<OverlayQueue>().commands;
 }
 
 }  // namespace

@@ -202,7 +202,18 @@ RenderAsset* PackageAssets::StandIn(AssetKind kind) {
     }
 }
 
+static void SetRenderAssetHooks();
+
 void RegisterRenderAssetHooks() {
+    // Once per process: the hooks are read by every runtime's loads, unlocked.
+    static const bool registered = [] {
+        SetRenderAssetHooks();
+        return true;
+    }();
+    (void)registered;
+}
+
+static void SetRenderAssetHooks() {
     RenderAssetHooks hooks;
     hooks.createAssets = [](const Package& package) -> std::shared_ptr<void> {
         return PackageAssets::Create(*package.Content());

@@ -10,19 +10,24 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/CurrentState.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
 
 namespace {
-std::uint32_t g_nextSeed = 0x9E3779B9u;
+// Per runtime, so a runtime's particles do not depend on how many systems another one made.
+struct ParticleSeeds {
+    std::uint32_t next = 0x9E3779B9u;
+    std::uint32_t Next() { return next += 0x6D2B79F5u; }
+};
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 constexpr float GRAVITY = -9.81f;
 }  // namespace
 
 // Each system has its own generator so that particles do not move the engine-wide random sequence
 // scene logic depends on.
-ParticleSystem::ParticleSystem() : _random(g_nextSeed += 0x6D2B79F5u) {}
+ParticleSystem::ParticleSystem() : _random(CurrentState<ParticleSeeds>().Next()) {}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
@@ -42,7 +47,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       _forceEnabled(other._forceEnabled),
       _force(other._force),
       _pivot(other._pivot),
-      _random(g_nextSeed += 0x6D2B79F5u) {}
+      _random(CurrentState<ParticleSeeds>().Next()) {}
 
 std::shared_ptr<Material> ParticleSystem::DefaultMaterial() const {
     return Material::Default("Particles/Alpha");

@@ -23,8 +23,8 @@
 namespace ambient {
 
 namespace {
-bool Belongs(const Component& c, const Runtime& runtime) {
-    return !c.IsDestroyed() && &c.GetRuntime() == &runtime && c.IsActiveAndEnabled();
+bool Drawn(const Component& c) {
+    return !c.IsDestroyed() && c.IsActiveAndEnabled();
 }
 
 const Texture* EffectiveTexture(const DrawItem& item) {
@@ -43,6 +43,8 @@ RenderWorld::RenderWorld() {
 RenderWorld::~RenderWorld() = default;
 
 void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
+    // The lists, the screen and the overlay read below are the current runtime's.
+    Runtime::CurrentScope current(runtime);
     const auto start = std::chrono::steady_clock::now();
     RenderDevice::Get().ResetDrawCalls();
     _stats = RenderStats{};
@@ -50,7 +52,7 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
 
     _cameras.clear();
     for (Camera* c : Camera::EnabledCameras())
-        if (Belongs(*c, runtime)) _cameras.push_back(c);
+        if (Drawn(*c)) _cameras.push_back(c);
     // Insertion sort: stable without the buffer std::stable_sort allocates, and there are few cameras.
     for (size_t i = 1; i < _cameras.size(); ++i)
         for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
@@ -82,7 +84,7 @@ void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& 
     });
     auto runPasses = [&](FullScreenPass::InsertionPoint point, RenderTexture& color) {
         for (FullScreenPass* p : FullScreenPass::EnabledPasses())
-            if (Belongs(*p, runtime) && p->WhenToInsert() == point && p->RunsFor(camera)) p->Execute(color);
+            if (Drawn(*p) && p->WhenToInsert() == point && p->RunsFor(camera)) p->Execute(color);
     };
 
     if (_effects.empty()) {
@@ -122,7 +124,7 @@ void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& tar
     }
     _list.Clear();
     for (Renderer* r : Renderer::EnabledRenderers())
-        if (Belongs(*r, runtime)) r->Collect(_list, camera);
+        if (Drawn(*r)) r->Collect(_list, camera);
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     RenderDevice& device = RenderDevice::Get();
     device.SetPass({viewProjection.Data(), static_cast<float>(Time::Now()),

@@ -8,10 +8,7 @@
 namespace ambient {
 
 namespace {
-EnabledList<Renderer>& Registry() {
-    static EnabledList<Renderer> list;
-    return list;
-}
+using Registry = EnabledList<Renderer>;
 }  // namespace
 
 Renderer::Renderer(const Renderer& other)
@@ -21,9 +18,7 @@ Renderer::Renderer(const Renderer& other)
       _sortingLayerID(other._sortingLayerID),
       _sortingOrder(other._sortingOrder) {}
 
-Renderer::~Renderer() {
-    Registry().Remove(this);
-}
+Renderer::~Renderer() = default;
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     _sharedMaterial = std::move(material);
@@ -53,18 +48,18 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 
 void Renderer::OnEnable() {
     if (!_sharedMaterial) _sharedMaterial = DefaultMaterial();
-    Registry().Add(this);
+    Registry::Of(*this).Add(this);
 }
 
 void Renderer::OnDisable() {
-    Registry().Remove(this);
+    Registry::Of(*this).Remove(this);
 }
 void Renderer::OnDestroy() {
-    Registry().Remove(this);
+    Registry::Of(*this).Remove(this);
 }
 
 const std::vector<Renderer*>& Renderer::EnabledRenderers() {
-    return Registry().Items();
+    return Registry::Current().Items();
 }
 
 }  // namespace ambient

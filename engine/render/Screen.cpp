@@ -2,22 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/scene/CurrentState.h"
+
 namespace ambient {
 
 namespace {
-int g_width = 1920;
-int g_height = 1080;
+struct ScreenSize {
+    int width = 1920;
+    int height = 1080;
+};
 }  // namespace
 
 int Screen::Width() {
-    return g_width;
+    return CurrentState<ScreenSize>().width;
 }
 int Screen::Height() {
-    return g_height;
+    return CurrentState<ScreenSize>().height;
 }
 void Screen::SetSize(int width, int height) {
-    g_width = std::max(1, width);
-    g_height = std::max(1, height);
+    ScreenSize& size = CurrentState<ScreenSize>();
+    size.width = std::max(1, width);
+    size.height = std::max(1, height);
 }
 
 }  // namespace ambient

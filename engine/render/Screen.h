@@ -2,7 +2,7 @@
 
 namespace ambient {
 
-// The size of the frame being shown (the player's --size; 1920 x 1080 unless set).
+// The size of the frame the current runtime shows (the player's --size; 1920 x 1080 unless set).
 class Screen {
 public:
     static int Width();

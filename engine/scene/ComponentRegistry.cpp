@@ -7,11 +7,14 @@ ComponentRegistry& ComponentRegistry::Instance() {
     return registry;
 }
 
-ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
+const ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
+                                            void (*fill)(ComponentType&)) {
+    std::unique_lock lock(_mutex);
     if (auto it = _byType.find(type); it != _byType.end()) return *it->second;
     auto t = std::make_unique<ComponentType>();
     t->name = std::move(name);
     t->type = type;
+    fill(*t);
     ComponentType* raw = t.get();
     _types.push_back(std::move(t));
     _byName[raw->name] = raw;
@@ -20,11 +23,13 @@ ComponentType& ComponentRegistry::Add(std::string name, std::type_index type) {
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    std::shared_lock lock(_mutex);
     auto it = _byName.find(std::string(name));
     return it == _byName.end() ? nullptr : it->second;
 }
 
 const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    std::shared_lock lock(_mutex);
     auto it = _byType.find(type);
     return it == _byType.end() ? nullptr : it->second;
 }
@@ -36,6 +41,7 @@ void ComponentRegistry::RemapHandles(const TypeInfo* info, void* self, const Clo
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {
+    std::shared_lock lock(_mutex);
     std::vector<std::string> names;
     for (auto& t : _types) names.push_back(t->name);
     return names;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,28 +30,31 @@ struct ComponentType {
     const TypeInfo* info = nullptr;
 };
 
+// Process-wide. A type's entry is complete once Register returns and never changes afterwards, so
+// runtimes on several threads may register and look up at once.
 class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
 
-    // Registering a type again keeps its first name; module registration may run more than once.
+    // Registering a type again keeps its first entry; module registration may run more than once.
     template <class T>
-    ComponentType& Register(std::string name) {
+    const ComponentType& Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
-        ComponentType& t = Add(std::move(name), typeid(T));
-        if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
-        if constexpr (std::is_copy_constructible_v<T>)
-            t.copy = [](const Component& c) -> std::unique_ptr<Component> {
-                return std::make_unique<T>(static_cast<const T&>(c));
-            };
-        t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
-        if constexpr (Reflected<T>) {
-            t.info = &TypeOf<T>();
-            t.remap = [](Component& c, const CloneMap& map) {
-                RemapHandles(&TypeOf<T>(), static_cast<T*>(&c), map);
-            };
-        }
-        return t;
+        if constexpr (Reflected<T>) TypeOf<T>();  // described before the registry's lock is taken
+        return Add(std::move(name), typeid(T), [](ComponentType& t) {
+            if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
+            if constexpr (std::is_copy_constructible_v<T>)
+                t.copy = [](const Component& c) -> std::unique_ptr<Component> {
+                    return std::make_unique<T>(static_cast<const T&>(c));
+                };
+            t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+            if constexpr (Reflected<T>) {
+                t.info = &TypeOf<T>();
+                t.remap = [](Component& c, const CloneMap& map) {
+                    RemapHandles(&TypeOf<T>(), static_cast<T*>(&c), map);
+                };
+            }
+        });
     }
 
     const ComponentType* Find(std::string_view name) const;
@@ -62,7 +66,9 @@ public:
     static void RemapHandles(const TypeInfo* info, void* self, const CloneMap& map);
 
 private:
-    ComponentType& Add(std::string name, std::type_index type);
+    // Fills a new entry under the lock; an existing one is returned as it is.
+    const ComponentType& Add(std::string name, std::type_index type, void (*fill)(ComponentType&));
+    mutable std::shared_mutex _mutex;
     std::vector<std::unique_ptr<ComponentType>> _types;
     std::unordered_map<std::string, ComponentType*> _byName;
     std::unordered_map<std::type_index, ComponentType*> _byType;

@@ -1,6 +1,7 @@
 #include "engine/scene/Runtime.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -12,6 +13,10 @@ namespace ambient {
 
 namespace {
 thread_local Runtime* g_current = nullptr;
+
+// Every live runtime, for handing "most recently created" on when one in the middle goes.
+std::mutex g_liveMutex;
+std::vector<Runtime*> g_live;
 
 std::string DescribeException(std::exception_ptr e) {
     try {
@@ -28,19 +33,39 @@ Runtime* Runtime::Current() {
     return g_current;
 }
 
+void Runtime::MakeCurrent(Runtime* runtime) {
+    g_current = runtime;
+    Time::SetCurrent(runtime ? &runtime->_clock : nullptr);
+    Random::SetCurrent(runtime ? &runtime->_random : nullptr);
+}
+
+Runtime::CurrentScope::CurrentScope(Runtime& runtime) : _previous(g_current) {
+    MakeCurrent(&runtime);
+}
+Runtime::CurrentScope::~CurrentScope() {
+    MakeCurrent(_previous);
+}
+
 Runtime::Runtime() {
-    _previousCurrent = g_current;
-    g_current = this;
+    {
+        std::lock_guard lock(g_liveMutex);
+        _previousCurrent = g_current;
+        g_live.push_back(this);
+    }
+    MakeCurrent(this);
     _scenes.push_back(std::make_unique<Scene>(0, "DontDestroyOnLoad", "DontDestroyOnLoad"));
     _survivors = _scenes.back().get();
     _activeScene = &CreateScene("Startup", "Startup");
     _routines.SetFailureHandler([this](const void* owner, std::exception_ptr e) {
         ReportException(static_cast<const Component*>(owner), "routine", e);
     });
-    Time::SetCurrent(&_clock);
 }
 
 Runtime::~Runtime() {
+    // What is current afterwards: as before, unless it was this one.
+    Runtime* const outer = g_current == this ? _previousCurrent : g_current;
+    // Destruction hooks (a radar owner telling the host it goes) run with this runtime current.
+    MakeCurrent(this);
     _routines.StopEverything();
     // Destruction hooks still run for what is left, survivors last.
     for (auto& s : _scenes)
@@ -58,8 +83,14 @@ Runtime::~Runtime() {
     _deadObjects.clear();
     _objects.clear();
     _context.Clear();
-    if (g_current == this) g_current = _previousCurrent;
-    if (Time::Current() == &_clock) Time::SetCurrent(nullptr);
+    {
+        std::lock_guard lock(g_liveMutex);
+        std::erase(g_live, this);
+        // Whoever was made after this one falls back to what was current before it.
+        for (Runtime* r : g_live)
+            if (r->_previousCurrent == this) r->_previousCurrent = _previousCurrent;
+    }
+    MakeCurrent(outer);
 }
 
 void Runtime::ReportException(const Component* component, std::string_view hook, std::exception_ptr e) const {
@@ -75,11 +106,16 @@ void Runtime::ReportException(const Component* component, std::string_view hook,
 
 template <class F>
 void Runtime::Guarded(Component& c, std::string_view hook, F&& call) {
+    // Hooks may run outside a frame (an object created or destroyed by a host call, a test); they
+    // still read and write their own runtime's state.
+    Runtime* const previous = g_current;
+    if (previous != this) MakeCurrent(this);
     try {
         call();
     } catch (...) {
         ReportException(&c, hook, std::current_exception());
     }
+    if (previous != this) MakeCurrent(previous);
 }
 
 SceneObject* Runtime::NewObject(std::string name, Scene* scene, bool isTemplate) {
@@ -478,9 +514,7 @@ void Runtime::ForEachRunning(Hook hook, std::string_view name) {
 }
 
 void Runtime::Frame(double dt) {
-    Runtime* previous = g_current;
-    g_current = this;
-    Time::SetCurrent(&_clock);
+    CurrentScope scope(*this);
     _inFrame = true;
     _clock.BeginFrame(dt);
     _routines.SetClock(_clock.FrameCount(), _clock.Now());
@@ -504,7 +538,6 @@ void Runtime::Frame(double dt) {
     _routines.ResumeEndOfFrame();
     EndOfFrameCleanup();
     _inFrame = false;
-    g_current = previous ? previous : this;
 }
 
 void Runtime::EndOfFrameCleanup() {

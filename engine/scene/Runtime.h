@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/RuntimeContext.h"
@@ -29,13 +30,29 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime whose objects scene code is working with (the most recently created one that
-    // still exists, or the one running a frame).
+    // The runtime whose objects scene code is working with, on this thread: the one running a frame
+    // or a hook, or inside a CurrentScope; otherwise the most recently created one that still exists.
+    // The clock (Time) and the random generator (Random) read the current runtime's.
     static Runtime* Current();
+
+    // Makes a runtime current on this thread until the scope ends (hosts wrap each call into a
+    // runtime with one, so its state is the one read and written).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Runtime& runtime);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Runtime* _previous;
+    };
 
     Clock& GetClock() { return _clock; }
     const Clock& GetClock() const { return _clock; }
     RoutineScheduler& Routines() { return _routines; }
+    // This runtime's state of the engine-wide random generator.
+    const Random::State& RandomState() const { return _random; }
     // Per-runtime state of the modules built on the scene layer.
     RuntimeContext& Context() { return _context; }
 
@@ -143,7 +160,11 @@ private:
     SceneObject* Clone(const SceneObject& original, SceneObject* parent, Scene* scene, bool top,
                        CloneMap& map);
 
+    // Makes `runtime` (or none) current on this thread: its clock and random state with it.
+    static void MakeCurrent(Runtime* runtime);
+
     Clock _clock;
+    Random::State _random = Random::Seeded(0);
     RuntimeContext _context;  // cleared after the objects are gone, so their hooks may still use it
     RoutineScheduler _routines;
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; null after cleanup

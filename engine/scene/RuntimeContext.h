@@ -1,6 +1,7 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -20,40 +21,52 @@ public:
     template <class T>
     T& Get() {
         if (T* found = Find<T>()) return *found;
+        const std::size_t id = IdOf<T>();
+        if (_slots.size() <= id) _slots.resize(id + 1, nullptr);
         auto owned = std::make_unique<T>();
         T* raw = owned.get();
-        _entries.push_back(
-            Entry{std::type_index(typeid(T)), raw, [](void* p) { delete static_cast<T*>(p); }});
-        owned.release();
+        _made.push_back(Entry{id, [](void* p) { delete static_cast<T*>(p); }});
+        _slots[id] = owned.release();
         return *raw;
     }
 
     // Null until the first Get of this type.
     template <class T>
     T* Find() const {
-        const std::type_index key(typeid(T));
-        for (const Entry& e : _entries)
-            if (e.type == key) return static_cast<T*>(e.value);
-        return nullptr;
+        const std::size_t id = IdOf<T>();
+        return id < _slots.size() ? static_cast<T*>(_slots[id]) : nullptr;
     }
 
     // Destroys every value, the last made first (a value may still read the ones made before it).
     void Clear() {
-        while (!_entries.empty()) {
-            Entry e = _entries.back();
-            _entries.pop_back();
-            e.destroy(e.value);
+        while (!_made.empty()) {
+            const Entry e = _made.back();
+            _made.pop_back();
+            void* value = _slots[e.id];
+            _slots[e.id] = nullptr;
+            e.destroy(value);
         }
     }
 
 private:
     struct Entry {
-        std::type_index type;
-        void* value;
+        std::size_t id;
         void (*destroy)(void*);
     };
-    // A handful of entries per runtime: a linear search beats hashing here.
-    std::vector<Entry> _entries;
+    // Slot reads are on hot paths (a radar map asks for the radar owner on every read): each type gets
+    // a small process-wide index once, so a read is one array access instead of a search.
+    static std::size_t NextId() {
+        static std::atomic<std::size_t> next{0};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    template <class T>
+    static std::size_t IdOf() {
+        static const std::size_t id = NextId();
+        return id;
+    }
+
+    std::vector<void*> _slots;  // by type index; null where this runtime has none
+    std::vector<Entry> _made;   // creation order
 };
 
 }  // namespace ambient

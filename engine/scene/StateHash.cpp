@@ -33,7 +33,7 @@ std::uint64_t StateHash(const Runtime& runtime) {
     const Clock& clock = runtime.GetClock();
     f.Value(clock.FrameCount());
     f.Value(clock.Now());
-    auto random = Random::GetState();
+    const Random::State random = runtime.RandomState();
     f.Value(random);
     std::string json;
     runtime.ForEachObject([&](SceneObject& o) {

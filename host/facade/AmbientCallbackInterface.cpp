@@ -2,13 +2,16 @@
 
 #include <charconv>
 
+#include "engine/scene/Runtime.h"
 #include "host/facade/AmbientDebug.h"
 
 namespace ambient {
 
 namespace {
 constexpr std::string_view TYPE = "AmbientCallbackInterface";
-IHostConnection* g_host = nullptr;
+struct AttachedHostCell {
+    IHostConnection* host = nullptr;
+};
 
 struct DecimalText {
     char digits[24];
@@ -19,19 +22,19 @@ struct DecimalText {
 };
 }  // namespace
 
-void AmbientCallbackInterface::AttachHost(IHostConnection* host) {
-    g_host = host;
+void AmbientCallbackInterface::AttachHost(Runtime& runtime, IHostConnection* host) {
+    runtime.Context().Get<AttachedHostCell>().host = host;
 }
-void AmbientCallbackInterface::DetachHost() {
-    g_host = nullptr;
-}
-IHostConnection* AmbientCallbackInterface::AttachedHost() {
-    return g_host;
+IHostConnection* AmbientCallbackInterface::AttachedHost(Runtime& runtime) {
+    const AttachedHostCell* cell = runtime.Context().Find<AttachedHostCell>();
+    return cell ? cell->host : nullptr;
 }
 
 void AmbientCallbackInterface::SendToJava(std::string_view methodName, std::string_view args) {
-    if (g_host == nullptr) return;
-    g_host->Call(methodName, args);
+    Runtime* runtime = Runtime::Current();
+    IHostConnection* host = runtime ? AttachedHost(*runtime) : nullptr;
+    if (host == nullptr) return;
+    host->Call(methodName, args);
 }
 
 void AmbientCallbackInterface::sendOnUnitySceneLoadedSuccessfully(int64_t sceneId) {

@@ -1,9 +1,14 @@
 /* The runtime's C interface for embedding hosts.
  *
- * One opaque runtime per handle. Strings passed in are copied before a call returns; strings passed
- * to callbacks live for that call only. Every call except ambient_post_message must come from the
- * thread that advances frames, and callbacks run on that thread. No C++ exception crosses this
- * interface: failures come back as result codes, with a text from ambient_last_error. */
+ * One opaque runtime per handle. A process may hold several runtimes at once, created and destroyed
+ * from any threads: each has its own scenes, packages, clock, input, radar feed and host callback,
+ * and neither sees the other's. The engine log is the process's: every runtime's log callback
+ * receives every line. Strings passed in are copied before a call returns; strings passed to
+ * callbacks live for that call only. Every call on a runtime except ambient_post_message and
+ * ambient_post_radar_frame must come from the thread that advances its frames, and its callbacks run
+ * on that thread. Runtimes that draw (ambient_output_open) share the process's one GL context: draw
+ * them all from one thread. No C++ exception crosses this interface: failures come back as result
+ * codes, with a text from ambient_last_error. */
 #ifndef AMBIENT_HOST_H
 #define AMBIENT_HOST_H
 
@@ -27,7 +32,7 @@ typedef enum ambient_result {
     AMBIENT_OK = 0,
     AMBIENT_ERROR_INVALID_ARGUMENT = 1,
     AMBIENT_ERROR_VERSION = 2, /* config from a newer interface, or one this runtime cannot read */
-    AMBIENT_ERROR_BUSY = 3,    /* another runtime is alive in this process */
+    AMBIENT_ERROR_BUSY = 3,    /* no longer returned (runtimes may live side by side); kept for older hosts */
     AMBIENT_ERROR_OUT_OF_MEMORY = 4,
     AMBIENT_ERROR_INTERNAL = 5
 } ambient_result;
@@ -59,7 +64,9 @@ typedef struct ambient_config {
 
 AMBIENT_API int ambient_api_version(void);
 
-/* `config` may be NULL for the defaults. On failure *out is NULL and ambient_last_error(NULL) says why. */
+/* `config` may be NULL for the defaults. On failure *out is NULL and ambient_last_error(NULL) says why.
+ * Safe from several threads at once. Engine lines go to stderr while no live runtime was created
+ * with log_to_stderr zero. */
 AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, ambient_runtime** out);
 /* Destroys every scene (their destruction callbacks still reach the attached host). NULL is ignored. */
 AMBIENT_API void ambient_runtime_destroy(ambient_runtime* runtime);
@@ -140,6 +147,11 @@ AMBIENT_API ambient_result ambient_set_pointer(ambient_runtime* runtime, float x
  * press. A window opened by ambient_output_open reports its own keys and buttons as well. */
 AMBIENT_API ambient_result ambient_set_key(ambient_runtime* runtime, const char* key, int down);
 AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, int button, int down);
+
+/* A hash of everything a replay must reproduce (every object and registered component field, the
+ * clock, the random state): two runs of the same inputs give the same value, whatever other runtimes
+ * did meanwhile. For determinism checks. */
+AMBIENT_API ambient_result ambient_state_hash(const ambient_runtime* runtime, uint64_t* hash);
 
 #ifdef __cplusplus
 }

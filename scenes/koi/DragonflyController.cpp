@@ -138,7 +138,7 @@ Vector2 DragonflyController::GetRandomPointFromAvoid(int attempts) const {
 
 void DragonflyController::Update() {
     AvoidPoint.reset();
-    if (const RadarDataAccessor* accessor = RadarDataAccessor::Instance)
+    if (const RadarDataAccessor* accessor = RadarDataAccessor::Instance.Get())
         AvoidPoint = accessor->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
     // Development input: holding the primary button stands in for the viewer under the pointer.
     if (Input::GetMouseButton(0))

@@ -242,7 +242,7 @@ Routine FishSceneDirector::RandomRipplesCoroutine() {
 Routine FishSceneDirector::FishCountCorountine() {
     float cooldown = 0.0f;
     while (true) {
-        const RadarDataAccessor* accessor = RadarDataAccessor::Instance;
+        const RadarDataAccessor* accessor = RadarDataAccessor::Instance.Get();
         FishSpawner* spawner = _fishSpawner.Get();
         if (!accessor || !spawner) {
             co_await NextFrame();

@@ -63,7 +63,7 @@ void RadarFieldAccumulator::Awake() {
 }
 
 void RadarFieldAccumulator::Start() {
-    _radarDataAccessor = RadarDataAccessor::Instance;
+    _radarDataAccessor = RadarDataAccessor::Instance.Get();
     ComputeKernel();
 }
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -129,12 +131,9 @@ TEST_F(HostApiTest, RejectsBadArgumentsWithAReason) {
     EXPECT_EQ(ambient_post_message(rt, "t", "m", nullptr, 3), AMBIENT_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(ambient_post_message(rt, "t", "m", nullptr, 0), AMBIENT_OK);
     EXPECT_EQ(ambient_frame(nullptr, 0.0), AMBIENT_ERROR_INVALID_ARGUMENT);
-
-    // Only one runtime may live at a time.
-    ambient_runtime* second = nullptr;
-    EXPECT_EQ(ambient_runtime_create(nullptr, &second), AMBIENT_ERROR_BUSY);
-    EXPECT_EQ(second, nullptr);
-    EXPECT_STRNE(ambient_last_error(nullptr), "");
+    std::uint64_t hash = 0;
+    EXPECT_EQ(ambient_state_hash(nullptr, &hash), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_state_hash(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
 }
 
 TEST_F(HostApiTest, DevelopmentKeysAreNamedAndButtonsNumbered) {
@@ -286,3 +285,137 @@ TEST_F(HostApiTest, OutputOptionsOutOfRangeAreRefused) {
     EXPECT_EQ(ambient_output_keep_running(rt), 1);
     EXPECT_EQ(ambient_output_finish(rt), AMBIENT_ERROR_INVALID_ARGUMENT);
 }
+
+namespace {
+
+// One runtime as its host drives it: its own callback, package, radar feed and frame length.
+struct DrivenRuntime {
+    Recorder rec;
+    ambient_runtime* rt = nullptr;
+    std::string package;
+    long long sceneId;
+    double dt;
+    float phase;  // of its radar pattern
+    int played = 0;
+
+    // Zero-length frames while the package loads on its worker, padded to this many, so when the
+    // worker finished does not show in the state.
+    static constexpr int LOAD_FRAMES = 1500;
+
+    DrivenRuntime(std::string package, long long sceneId, double dt, float phase)
+        : package(std::move(package)), sceneId(sceneId), dt(dt), phase(phase) {
+        ambient_config config{};
+        config.size = sizeof config;
+        config.log_to_stderr = 0;
+        EXPECT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
+        EXPECT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
+    }
+    ~DrivenRuntime() { ambient_runtime_destroy(rt); }
+
+    void Post(const char* method, const std::string& text) {
+        EXPECT_EQ(ambient_post_message(rt, "UnityShim", method, text.data(), text.size()), AMBIENT_OK);
+    }
+    void Load() { Post("LoadScene", SceneData(sceneId, package)); }
+    bool Loaded() const { return rec.calls.size() >= 2; }  // loaded, and its radar owner started
+    int loadFrames = 0;
+    void LoadFrame() {
+        EXPECT_EQ(ambient_frame(rt, 0.0), AMBIENT_OK);
+        ++loadFrames;
+    }
+    void PadLoad() {
+        EXPECT_LE(loadFrames, LOAD_FRAMES) << "the load took too many frames to compare runs";
+        while (loadFrames < LOAD_FRAMES) LoadFrame();
+    }
+    // A blob of presence moving along the grid, at this runtime's own phase and pace.
+    void Play() {
+        std::string cells;
+        for (int i = 0; i < 144; ++i) {
+            const float x = static_cast<float>(i % 12), y = static_cast<float>(i / 12);
+            const float cx = 6.0f + 5.0f * std::sin(phase + 0.05f * played),
+                        cy = 6.0f + 3.0f * std::cos(phase);
+            const float v = std::max(0.0f, 9.0f - (x - cx) * (x - cx) - (y - cy) * (y - cy));
+            cells += (i ? ", " : "") + std::to_string(v);
+        }
+        const std::string frame = "{\"azimuthBinCount\": 12, \"elevationBinCount\": 12, \"energy\": [" +
+                                  cells + "], \"depth\": [" + cells + "], \"velocity\": [" + cells + "]}";
+        EXPECT_EQ(ambient_post_radar_frame(rt, frame.data(), frame.size()), AMBIENT_OK);
+        EXPECT_EQ(ambient_frame(rt, dt), AMBIENT_OK);
+        ++played;
+    }
+    std::uint64_t Hash() const {
+        std::uint64_t h = 0;
+        EXPECT_EQ(ambient_state_hash(rt, &h), AMBIENT_OK);
+        return h;
+    }
+    void Unload() {
+        Post("UnloadCurrentScene", "");
+        for (int i = 0; i < 100 && rec.calls.size() < 4; ++i) ambient_frame(rt, dt);
+    }
+};
+
+constexpr int PLAYED_FRAMES = 240;
+
+// Loads, plays and reports the hash after play, driving the given runtimes frame by frame in turn.
+std::vector<std::uint64_t> RunInTurn(std::vector<DrivenRuntime*> runtimes) {
+    for (DrivenRuntime* r : runtimes) r->Load();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (bool all = false; !all && std::chrono::steady_clock::now() < end;) {
+        all = true;
+        for (DrivenRuntime* r : runtimes)
+            if (!r->Loaded()) {
+                r->LoadFrame();
+                all = false;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::uint64_t> hashes;
+    for (DrivenRuntime* r : runtimes) {
+        EXPECT_TRUE(r->Loaded()) << r->package;
+        r->PadLoad();
+    }
+    for (int i = 0; i < PLAYED_FRAMES; ++i)
+        for (DrivenRuntime* r : runtimes) r->Play();
+    for (DrivenRuntime* r : runtimes) hashes.push_back(r->Hash());
+    for (DrivenRuntime* r : runtimes) r->Unload();
+    return hashes;
+}
+
+TEST(TwoRuntimesTest, InterleavedFramesMatchEachRuntimeRunAlone) {
+    // Trackers follow their runtime's radar owner in their transforms, so their hash sees the feed
+    // and the clock; the map chain reads its own radar owner on every frame.
+    const auto makeA = [] { return std::make_unique<DrivenRuntime>(TRACKER_PACKAGE, 11, 1.0 / 60.0, 0.0f); };
+    const auto makeB = [] { return std::make_unique<DrivenRuntime>(MAPCHAIN_PACKAGE, 22, 1.0 / 25.0, 2.0f); };
+
+    auto a = makeA(), b = makeB();
+    const std::vector<std::uint64_t> together = RunInTurn({a.get(), b.get()});
+    // Each host heard exactly its own runtime: its own scene id, its own radar owner.
+    for (auto* r : {a.get(), b.get()}) {
+        SCOPED_TRACE(r->package);
+        ASSERT_EQ(r->rec.calls.size(), 4u);
+        const std::string id = std::to_string(r->sceneId);
+        EXPECT_THAT(std::vector<std::string>(r->rec.calls.begin(), r->rec.calls.begin() + 2),
+                    ::testing::UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"" + id + "\")",
+                                                    "onRadarEnabledSceneStarted(\"\")"));
+        EXPECT_EQ(r->rec.calls[2], "onRadarEnabledSceneDestroyed(\"\")");
+        EXPECT_EQ(r->rec.calls[3], "onUnityUnloadRequestCompleted(\"\")");
+    }
+    a.reset();
+    b.reset();
+
+    auto aloneA = makeA();
+    EXPECT_EQ(RunInTurn({aloneA.get()}), std::vector<std::uint64_t>{together[0]}) << "the trackers' runtime";
+    aloneA.reset();
+    auto aloneB = makeB();
+    EXPECT_EQ(RunInTurn({aloneB.get()}), std::vector<std::uint64_t>{together[1]})
+        << "the map chain's runtime";
+    aloneB.reset();
+
+    // The comparison has teeth: the trackers' runtime under another radar pattern, or with another
+    // frame length, ends elsewhere.
+    for (auto [phase, dt] : {std::pair{0.5f, 1.0 / 60.0}, std::pair{0.0f, 1.0 / 50.0}}) {
+        auto other = std::make_unique<DrivenRuntime>(TRACKER_PACKAGE, 11, dt, phase);
+        EXPECT_NE(RunInTurn({other.get()}), std::vector<std::uint64_t>{together[0]}) << phase << " " << dt;
+    }
+}
+
+}  // namespace

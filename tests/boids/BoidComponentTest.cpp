@@ -141,7 +141,6 @@ TEST(BoidSimulator, DropsABoidWhoseComponentIsDestroyed) {
 }
 
 TEST(SceneForces, PointerForceReadsTheButtonsEveryFrame) {
-    Input::Reset();
     Runtime rt;
     auto* mouse = rt.CreateObject("pointer")->AddComponent<MouseBoidForce>();
     mouse->Radius = 2;
@@ -160,7 +159,6 @@ TEST(SceneForces, PointerForceReadsTheButtonsEveryFrame) {
         rt.Frame(0.02f);
         EXPECT_EQ(mouse->CalculateForce(boid), c.force) << c.primary << c.secondary;
     }
-    Input::Reset();
 }
 
 TEST(SceneForces, PointerRadialAndDragonflyEdgeCases) {

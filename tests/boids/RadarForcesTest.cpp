@@ -32,7 +32,7 @@ struct RadarForces : ::testing::Test {
         radar->temporalSpacialSmoothTracking = Vector2(0.5f, 0.5f);
         accessor = o->AddComponent<RadarDataAccessor>();
         accessor->_radarData = radar;
-        ASSERT_EQ(RadarDataAccessor::Instance, accessor);
+        ASSERT_EQ(RadarDataAccessor::Instance.Get(), accessor);
     }
 };
 

@@ -27,16 +27,12 @@ class MapChainSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterMapsTypes();
-        RadarData::radarData.Reset();
         path = std::filesystem::temp_directory_path() / fmt::format("mapchain-{}.ambpkg", ::getpid());
         PackageBuilder builder;
         builder.AddDirectory(std::filesystem::path(AMBIENT_SOURCE_DIR) / "content" / "mapchain");
         builder.Write(path);
     }
-    void TearDown() override {
-        RadarData::radarData.Reset();
-        std::filesystem::remove(path);
-    }
+    void TearDown() override { std::filesystem::remove(path); }
 
     void LoadScene() {
         packages.LoadFromFile(path.string());

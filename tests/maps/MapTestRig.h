@@ -39,18 +39,16 @@ public:
     void NextFrame() { ++generation; }
 };
 
-// A runtime with a grid source, a radar owner in its static slot, and helpers to add maps to them.
+// A fresh runtime with a grid source, and helpers to add maps and a radar owner to them.
 class MapRig : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterMapsTypes();
         RadarProcessed::radarFrameSize = 144;
-        RadarData::radarData.Reset();
         object = runtime.CreateObject("Maps");
         grid = object->AddComponent<GridMap>();
         grid->Resize(12, 12);
     }
-    void TearDown() override { RadarData::radarData.Reset(); }
 
     template <class T>
     T* Filter(MapSource* source) {

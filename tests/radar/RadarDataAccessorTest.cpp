@@ -37,7 +37,7 @@ TEST_F(RadarDataAccessorTest, ArraysByName) {
     EXPECT_EQ(accessor->GetDataArray(static_cast<DataArray>(7)), nullptr);
     EXPECT_FALSE(accessor->TestDataArray(static_cast<DataArray>(7)));
     EXPECT_TRUE(accessor->TestDataArray(DataArray::FilteredVelocityNegative));
-    EXPECT_EQ(RadarDataAccessor::Instance, accessor);
+    EXPECT_EQ(RadarDataAccessor::Instance.Get(), accessor);
 }
 
 TEST_F(RadarDataAccessorTest, CellReadsByIndexAndByWorldPosition) {
@@ -120,7 +120,7 @@ TEST_F(RadarDataAccessorTest, MapperKeepsTheOriginTakenBeforeItsFirstFrame) {
 
 TEST_F(RadarDataAccessorTest, DisablingTheInstanceClearsIt) {
     accessor->SetEnabled(false);
-    EXPECT_EQ(RadarDataAccessor::Instance, nullptr);
+    EXPECT_EQ(RadarDataAccessor::Instance.Get(), nullptr);
 }
 
 }  // namespace

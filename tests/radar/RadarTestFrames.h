@@ -41,18 +41,16 @@ struct RecordingHost : IHostConnection {
     void Call(std::string_view method, std::string_view) override { calls.emplace_back(method); }
 };
 
-// A runtime with one object carrying a radar owner; the frame size and the static slot start fresh.
+// A fresh runtime (so a fresh static slot) with one object carrying a radar owner.
 class RadarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRadarTypes();
         RadarProcessed::radarFrameSize = 144;
-        RadarData::radarData.Reset();
-        AmbientCallbackInterface::AttachHost(&host);
+        AmbientCallbackInterface::AttachHost(runtime, &host);
         object = runtime.CreateObject("RadarData");
         radar = object->AddComponent<RadarData>();
     }
-    void TearDown() override { AmbientCallbackInterface::DetachHost(); }
 
     RecordingHost host;
     Runtime runtime;

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
 
 using namespace ambient;
 
 namespace {
 
+// Input is the current runtime's: each test (and each sequence) starts from a fresh one.
 struct InputTest : ::testing::Test {
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    Runtime runtime;
 };
 
 // What the host reports before one frame ("d" down, "u" up, in order) and what that frame reads.
@@ -53,7 +54,7 @@ void Report(const std::string& reports, bool key) {
 TEST_F(InputTest, KeysAndButtonsReadTheirEdgesForExactlyOneFrame) {
     for (bool key : {true, false})
         for (const Sequence& s : SEQUENCES) {
-            Input::Reset();
+            Runtime fresh;
             for (size_t f = 0; f < s.frames.size(); ++f) {
                 SCOPED_TRACE(std::string(key ? "key: " : "button: ") + s.name + ", frame " +
                              std::to_string(f));
@@ -103,16 +104,24 @@ TEST_F(InputTest, UnknownKeysAndButtonsAreIgnoredAndReadAsUp) {
     }
 }
 
-TEST_F(InputTest, ResetReleasesEverythingWithoutEdges) {
+TEST_F(InputTest, EachRuntimeHasItsOwnInputAndANewOneStartsAtRest) {
     Input::SetKey(KeyCode::Escape, true);
     Input::SetPointerPosition(Vector2(0.1f, 0.9f));
     Input::BeginFrame();
     Input::SetKey(KeyCode::Escape, false);
-    Input::Reset();
+    {
+        Runtime other;  // current while it lives
+        Input::BeginFrame();
+        EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+        EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
+        EXPECT_EQ(Input::PointerPosition(), Vector2(0.5f, 0.5f));
+        Input::SetKey(KeyCode::Space, true);
+    }
+    // The first runtime's release is still pending, and the other's key never reached it.
     Input::BeginFrame();
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Escape));
-    EXPECT_EQ(Input::PointerPosition(), Vector2(0.5f, 0.5f));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_EQ(Input::PointerPosition(), Vector2(0.1f, 0.9f));
 }
 
 TEST(KeyCodeTest, EveryKeyIsFoundByItsOwnName) {

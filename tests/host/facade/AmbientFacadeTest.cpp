@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Runtime.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #include "host/facade/AmbientDebug.h"
 #include "tests/host/facade/LogCapture.h"
@@ -49,9 +50,10 @@ struct RecordingHost : IHostConnection {
     }
 };
 
+// The host is the runtime's: each test attaches to a fresh one.
 class CallbackTest : public ::testing::Test {
 protected:
-    void TearDown() override { AmbientCallbackInterface::DetachHost(); }
+    Runtime runtime;
 };
 
 TEST_F(CallbackTest, EachCallbackLogsThenCallsTheAttachedHost) {
@@ -83,9 +85,9 @@ TEST_F(CallbackTest, EachCallbackLogsThenCallsTheAttachedHost) {
         EXPECT_NE(log.lines[0].text.find(std::string("): ") + c.logged), std::string::npos);
         EXPECT_EQ(log.lines[0].text.rfind("AmbientCallbackInterface-", 0), 0u);
 
-        AmbientCallbackInterface::AttachHost(&host);
+        AmbientCallbackInterface::AttachHost(runtime, &host);
         c.send();
-        AmbientCallbackInterface::DetachHost();
+        AmbientCallbackInterface::AttachHost(runtime, nullptr);
         ASSERT_EQ(host.calls.size(), 1u);
         EXPECT_EQ(host.calls[0].first, c.method);
         EXPECT_EQ(host.calls[0].second, c.text);
@@ -96,10 +98,28 @@ TEST_F(CallbackTest, EachCallbackLogsThenCallsTheAttachedHost) {
 TEST_F(CallbackTest, HostFailureReachesTheSenderAfterTheLogLine) {
     RecordingHost host;
     host.fail = true;
-    AmbientCallbackInterface::AttachHost(&host);
+    AmbientCallbackInterface::AttachHost(runtime, &host);
     LogCapture log;
     EXPECT_THROW(AmbientCallbackInterface::SendOnRadarEnabledSceneStarted(), std::runtime_error);
     EXPECT_TRUE(log.Contains("sendOnRadarEnabledSceneStarted"));
+}
+
+TEST_F(CallbackTest, ACallbackGoesToTheHostOfTheCurrentRuntime) {
+    RecordingHost mine, theirs;
+    AmbientCallbackInterface::AttachHost(runtime, &mine);
+    LogCapture log;
+    {
+        Runtime other;
+        AmbientCallbackInterface::AttachHost(other, &theirs);
+        AmbientCallbackInterface::sendOnUnitySceneLoadedSuccessfully(2);
+        Runtime::CurrentScope first(runtime);
+        AmbientCallbackInterface::sendOnUnitySceneLoadedSuccessfully(1);
+    }
+    AmbientCallbackInterface::sendOnUnityUnloadRequestCompleted();
+    using Calls = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(mine.calls,
+              (Calls{{"onUnitySceneLoadedSuccessfully", "1"}, {"onUnityUnloadRequestCompleted", ""}}));
+    EXPECT_EQ(theirs.calls, (Calls{{"onUnitySceneLoadedSuccessfully", "2"}}));
 }
 
 }  // namespace

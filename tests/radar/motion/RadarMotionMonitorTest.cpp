@@ -14,7 +14,6 @@ class RadarMotionMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRadarMotionTypes();
-        RadarData::radarData.Reset();
         SceneObject* o = runtime.CreateObject("Monitor");
         velocity = o->AddComponent<GridMap>();
         depth = o->AddComponent<GridMap>();

@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         RegisterRadarMotionTypes();
         RadarProcessed::radarFrameSize = 144;
-        RadarData::radarData.Reset();
         radar = runtime.CreateObject("Radar")->AddComponent<RadarData>();
         RadarProcessed& p = radar->radarProcessed;
         p.azimuthBinCount = p.elevationBinCount = 12;
@@ -33,7 +32,6 @@ protected:
         mapper->myPosition = field->GetTransform().Position();
         mapper->scalePoint = Vector2(24.0f, 12.0f);
     }
-    void TearDown() override { RadarData::radarData.Reset(); }
 
     Runtime runtime;
     RadarData* radar = nullptr;

@@ -91,7 +91,7 @@ TEST(DragonflyControllerTest, TargetsMoveAwayFromTheViewerButATieStays) {
     rig.Add<RadarDataAccessor>(rig.Make("Radar"));
     DragonflyController* c = MakeController(rig);
     const Vector2 viewer =
-        RadarDataAccessor::Instance->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
+        RadarDataAccessor::Instance.Get()->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
     SceneObject* near = c->CreateDragonfly(*rig.resolver.templates.back());
     SceneObject* tie = c->CreateDragonfly(*rig.resolver.templates.back());
     near->GetComponent<IDragonfly>()->SetTarget(viewer + Vector2(1.9f, 0.0f));
@@ -104,12 +104,11 @@ TEST(DragonflyControllerTest, TargetsMoveAwayFromTheViewerButATieStays) {
 }
 
 TEST(DragonflyControllerTest, HoldingThePrimaryButtonAvoidsThePointerInsteadOfTheViewer) {
-    Input::Reset();
     KoiRig rig;
     rig.Add<RadarDataAccessor>(rig.Make("Radar"));
     DragonflyController* c = MakeController(rig);
     const Vector2 viewer =
-        RadarDataAccessor::Instance->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
+        RadarDataAccessor::Instance.Get()->GetTrackingPoint(TrackingPoint::TemporalSpacialSmooth);
     // The pond's camera: 17.78 × 10 world units from the lower left, so this pointer is at (4.44, 7.5).
     SceneObject* cameraObject = rig.Make("Main Camera");
     cameraObject->GetTransform().SetPosition(Vector3(8.8889f, 5.0f, -10.0f));
@@ -150,7 +149,6 @@ TEST(DragonflyControllerTest, HoldingThePrimaryButtonAvoidsThePointerInsteadOfTh
         }
         if (s.button >= 0) Input::SetMouseButton(s.button, false);
     }
-    Input::Reset();
 }
 
 TEST(DragonflyControllerTest, AvoidingEverywhereReturnsTheLastOfTheAttempts) {

@@ -17,14 +17,12 @@ struct SpaceToDiveTest : ::testing::Test {
     SpaceToDive* diver = nullptr;
 
     void SetUp() override {
-        Input::Reset();
         koi = rig.Make("Koi");
         animator = rig.Add<FishAnimator>(koi);
         diver = rig.Add<SpaceToDive>(rig.Make("Diver"), R"({"_fishAnimatorManual":
             {"object": "Koi", "component": "FishAnimator"}, "_depth": 0.75, "_duration": 0.1})");
         Frame();
     }
-    void TearDown() override { Input::Reset(); }
 
     // One frame as the host runs it: input first, then the runtime.
     void Frame(float dt = 0.02f) {

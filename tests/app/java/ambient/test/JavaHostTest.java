@@ -113,14 +113,21 @@ public final class JavaHostTest {
         }
         expect(List.of("onRadarEnabledSceneDestroyed(\"\")"), "closing the runtime destroys the scene");
 
-        boolean busy = false;
-        try (AmbientRuntime a = new AmbientRuntime()) {
-            try (AmbientRuntime b = new AmbientRuntime()) {
-            } catch (IllegalStateException e) {
-                busy = true;
+        // One runtime per Java object: two live side by side, each running its own scene. The host
+        // object is the process's one UnityShimImpl, so each runtime's report carries its own id.
+        try (AmbientRuntime a = new AmbientRuntime(); AmbientRuntime b = new AmbientRuntime()) {
+            a.postMessage("UnityShim", "LoadScene", json(21, scenes));
+            b.postMessage("UnityShim", "LoadScene", json(22, missing));
+            for (int i = 0; i < 2000 && HOST.calls.size() < 2; i++) {
+                a.frame(1f / 60f);
+                b.frame(1f / 30f);
+                Thread.sleep(1);
             }
+            check(HOST.calls.size() == 2 && HOST.calls.contains("onUnitySceneLoadedSuccessfully(\"21\")")
+                    && HOST.calls.contains("onUnitySceneLoadingFailure(\"22\")"),
+                "two live runtimes each report their own request: " + HOST.calls);
+            HOST.calls.clear();
         }
-        check(busy, "a second live runtime is refused");
 
         if (failures > 0) {
             System.out.println(failures + " check(s) failed");
