@@ -11,7 +11,7 @@ namespace {
 constexpr std::string_view TYPE = "RadarProcessed";
 }
 
-int32_t RadarProcessed::radarFrameSize = 144;
+StaticValue<int32_t, RadarProcessed> RadarProcessed::radarFrameSize{144};
 
 RadarProcessed::RadarProcessed() {
     ForEachArray(
@@ -85,9 +85,9 @@ bool RadarProcessed::CopyFrom(const RadarSource& radarSource) {
 void RadarProcessed::ReallocateBuffer() {
     const int32_t n = elevationBinCount * azimuthBinCount;
     if (radarFrameSize < n) {
-        AmbientDebug::Log(
-            TYPE, __func__,
-            fmt::format("Radar frame length changed, old length = {0}, new length = {1}", radarFrameSize, n));
+        AmbientDebug::Log(TYPE, __func__,
+                          fmt::format("Radar frame length changed, old length = {0}, new length = {1}",
+                                      static_cast<int32_t>(radarFrameSize), n));
         radarFrameSize = n;
     }
     ForEachArray([n](std::string_view name, std::vector<float>& a) {

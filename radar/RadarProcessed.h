@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/StaticValue.h"
 #include "radar/RadarSource.h"
 
 namespace ambient {
@@ -18,8 +19,8 @@ public:
 // shrink; only the first azimuthBinCount × elevationBinCount values are meaningful.
 class RadarProcessed {
 public:
-    // The largest grid (cells) seen by any processed record in this process.
-    static int32_t radarFrameSize;
+    // The largest grid (cells) seen by any processed record of the runtime.
+    static StaticValue<int32_t, RadarProcessed> radarFrameSize;
 
     std::vector<float> energy;
     std::vector<float> depth;

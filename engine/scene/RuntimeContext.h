@@ -69,4 +69,10 @@ private:
     std::vector<Entry> _made;   // creation order
 };
 
+namespace detail {
+// The current runtime's context (Runtime::Current()); null without a current runtime. For headers
+// that must not pull in the runtime.
+RuntimeContext* CurrentRuntimeContext();
+}  // namespace detail
+
 }  // namespace ambient

@@ -8,8 +8,6 @@
 namespace ambient {
 
 namespace detail {
-// The current runtime's context; null without a current runtime.
-RuntimeContext* CurrentRuntimeContext();
 RuntimeContext& RuntimeContextOf(const Component& component);
 }  // namespace detail
 

@@ -44,7 +44,6 @@ class MapRig : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterMapsTypes();
-        RadarProcessed::radarFrameSize = 144;
         object = runtime.CreateObject("Maps");
         grid = object->AddComponent<GridMap>();
         grid->Resize(12, 12);

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/scene/Runtime.h"
 #include "radar/RadarProcessed.h"
 #include "tests/host/facade/LogCapture.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 class RadarProcessedTest : public ::testing::Test {
 protected:
-    void SetUp() override { RadarProcessed::radarFrameSize = 144; }
+    Runtime runtime;  // the largest grid seen is the runtime's: each test starts at 144
 
     static RadarSource Frame(int width, int height, float fill = 1.0f) {
         RadarSource s;
@@ -53,6 +54,10 @@ TEST_F(RadarProcessedTest, GrowingGridLogsAndReplacesEveryArrayWhichNeverShrinks
     });
     EXPECT_EQ(reallocated, RadarProcessed::ARRAY_COUNT);
     EXPECT_EQ(RadarProcessed::radarFrameSize, 168);
+    {
+        Runtime other;
+        EXPECT_EQ(RadarProcessed::radarFrameSize, 144) << "another runtime has seen no grid yet";
+    }
     EXPECT_EQ(p.postSpatialAlpha[5], 0.0f);  // the smoothing restarts
     EXPECT_EQ(p.depthSpatialSmoothed, &p.postSpatialAlpha);
 

@@ -46,7 +46,6 @@ class RadarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRadarTypes();
-        RadarProcessed::radarFrameSize = 144;
         AmbientCallbackInterface::AttachHost(runtime, &host);
         object = runtime.CreateObject("RadarData");
         radar = object->AddComponent<RadarData>();

@@ -21,7 +21,6 @@ class TrackingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRadarMotionTypes();
-        RadarProcessed::radarFrameSize = 144;
         radar = runtime.CreateObject("Radar")->AddComponent<RadarData>();
         RadarProcessed& p = radar->radarProcessed;
         p.azimuthBinCount = p.elevationBinCount = 12;
