@@ -1,6 +1,7 @@
 #include "engine/render/VisualEffect.h"
 
 #include <map>
+#include <mutex>
 
 #include "engine/core/Time.h"
 #include "engine/render/Billboards.h"
@@ -14,19 +15,33 @@
 namespace ambient {
 
 namespace {
-std::map<std::string, VisualEffectAsset::Factory, std::less<>>& Factories() {
-    static std::map<std::string, VisualEffectAsset::Factory, std::less<>> factories;
+// Process-wide, like the type registries; runtimes on other threads may look effects up meanwhile.
+struct Factories {
+    std::mutex mutex;
+    std::map<std::string, VisualEffectAsset::Factory, std::less<>> byName;
+};
+Factories& AllFactories() {
+    static Factories factories;
     return factories;
 }
 }  // namespace
 
 void VisualEffectAsset::Register(std::string name, Factory factory) {
-    Factories()[std::move(name)] = std::move(factory);
+    Factories& f = AllFactories();
+    std::lock_guard lock(f.mutex);
+    f.byName[std::move(name)] = std::move(factory);
 }
 
 std::shared_ptr<VisualEffectAsset> VisualEffectAsset::Create(std::string_view name) {
-    auto it = Factories().find(name);
-    return it != Factories().end() ? it->second() : nullptr;
+    Factory factory;
+    {
+        Factories& f = AllFactories();
+        std::lock_guard lock(f.mutex);
+        auto it = f.byName.find(name);
+        if (it == f.byName.end()) return nullptr;
+        factory = it->second;
+    }
+    return factory();
 }
 
 std::shared_ptr<Material> VisualEffect::DefaultMaterial() const {

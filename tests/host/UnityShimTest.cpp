@@ -81,6 +81,23 @@ TEST_F(UnityShimTest, SecondInstanceDestroysItsOwnObject) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{Loaded(1)}));
 }
 
+TEST_F(UnityShimTest, ASecondAppInTheProcessHasSingletonsOfItsOwn) {
+    RecordingHost otherHost;
+    AmbientApp other(&otherHost);
+    EXPECT_EQ(Count("Dupe"), 0u);
+    const auto slots = [](AmbientApp& a) {
+        Runtime::CurrentScope current(a.GetRuntime());
+        return std::pair<const Component*, const Component*>(UnityShim::unityShim.Get(),
+                                                             GameManager::gameManager.Get());
+    };
+    const auto mine = slots(*app), theirs = slots(other);
+    EXPECT_TRUE(mine.first && mine.second && theirs.first && theirs.second);
+    EXPECT_NE(mine.first, theirs.first);
+    EXPECT_NE(mine.second, theirs.second);
+    EXPECT_EQ(&mine.first->GetRuntime(), &app->GetRuntime());
+    EXPECT_EQ(&theirs.second->GetRuntime(), &other.GetRuntime());
+}
+
 TEST_F(UnityShimTest, RequestsWithoutALoaderAreDroppedAfterTheirWarnings) {
     app->GetRuntime().Destroy(app->GetRuntime().Find(UnityShim::GAME_MANAGER_OBJECT_NAME));
     Frame();
