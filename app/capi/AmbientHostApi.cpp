@@ -30,6 +30,8 @@ namespace {
 using namespace ambient;
 
 thread_local std::string g_createError;
+// The runtime whose call this thread is in; none on threads that work for no runtime (package loading).
+thread_local ambient_runtime* t_calling = nullptr;
 
 // The engine log's stderr output is the process's: on while no live runtime asked for it off, and
 // back as it was before the first runtime once the last one is gone.
@@ -113,6 +115,24 @@ struct ambient_runtime {
 
 namespace {
 
+// One call into a runtime: its runtime is current on the calling thread, and the log lines of the
+// call go to its own log callback only.
+class CallScope {
+public:
+    // `ending`: the call destroys the runtime, which then must not be made current again afterwards.
+    explicit CallScope(ambient_runtime& rt, bool ending = false) : _previous(t_calling) {
+        t_calling = &rt;
+        if (rt.app && !ending) _current.emplace(rt.app->GetRuntime());
+    }
+    ~CallScope() { t_calling = _previous; }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    ambient_runtime* _previous;
+    std::optional<Runtime::CurrentScope> _current;
+};
+
 void DeliverRadarFrames(ambient_runtime& rt) {
     {
         std::lock_guard lock(rt.radarMutex);
@@ -177,12 +197,14 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
             ambient_log_callback callback = cfg.log_callback;
             void* user = cfg.log_user;
             rt->logSink =
-                Log::AddSink([callback, user](LogLevel level, std::string_view message, std::uint64_t) {
+                Log::AddSink([rt, callback, user](LogLevel level, std::string_view message, std::uint64_t) {
+                    if (t_calling && t_calling != rt) return;  // another runtime's line
                     const std::string line(message);
                     callback(user, static_cast<ambient_log_level>(level), line.c_str(), line.size());
                 });
         }
         RegisterAllModules();
+        CallScope call(*rt);
         rt->app = std::make_unique<AmbientApp>(&rt->host);
         *out = owned.release();
         return AMBIENT_OK;
@@ -200,6 +222,7 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
 AMBIENT_API void ambient_runtime_destroy(ambient_runtime* runtime) {
     if (!runtime) return;
     try {
+        CallScope call(*runtime, true);
         // Renderers go with the scene, before the context they draw in.
         runtime->app.reset();
 #ifdef AMBIENT_WITH_RENDER
@@ -236,7 +259,7 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                     "frame duration must be finite and >= 0");
     try {
-        Runtime::CurrentScope current(runtime->app->GetRuntime());
+        CallScope call(*runtime);
         DeliverRadarFrames(*runtime);
 #ifdef AMBIENT_WITH_RENDER
         if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
@@ -318,7 +341,7 @@ AMBIENT_API ambient_result ambient_set_key(ambient_runtime* runtime, const char*
         if (!code)
             return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                         std::string("unknown key \"") + key + "\"");
-        Runtime::CurrentScope current(runtime->app->GetRuntime());
+        CallScope call(*runtime);
         Input::SetKey(*code, down != 0);
         return AMBIENT_OK;
     } catch (...) {
@@ -331,7 +354,7 @@ AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, 
     runtime->lastError.clear();
     if (button < 0 || button >= Input::MOUSE_BUTTON_COUNT)
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "pointer button must be 0, 1 or 2");
-    Runtime::CurrentScope current(runtime->app->GetRuntime());
+    CallScope call(*runtime);
     Input::SetMouseButton(button, down != 0);
     return AMBIENT_OK;
 }
@@ -360,7 +383,7 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
                     "output size, rate or samples out of range");
     try {
-        Runtime::CurrentScope current(runtime->app->GetRuntime());
+        CallScope call(*runtime);
         runtime->output = std::make_unique<RenderOutput>(ro);
         runtime->output->Attach(runtime->app->GetRuntime());
         runtime->outputActive = true;
@@ -397,6 +420,7 @@ AMBIENT_API ambient_result ambient_output_finish(ambient_runtime* runtime) {
     if (!runtime || !runtime->output) return AMBIENT_ERROR_INVALID_ARGUMENT;
     runtime->lastError.clear();
     try {
+        CallScope call(*runtime);
         runtime->output->Finish();
         return AMBIENT_OK;
     } catch (...) {

@@ -2,8 +2,9 @@
  *
  * One opaque runtime per handle. A process may hold several runtimes at once, created and destroyed
  * from any threads: each has its own scenes, packages, clock, input, radar feed and host callback,
- * and neither sees the other's. The engine log is the process's: every runtime's log callback
- * receives every line. Strings passed in are copied before a call returns; strings passed to
+ * and neither sees the other's. A runtime's log callback receives the lines logged during calls into
+ * that runtime, and the lines of background work that belongs to no call (package reading threads).
+ * Strings passed in are copied before a call returns; strings passed to
  * callbacks live for that call only. Every call on a runtime except ambient_post_message and
  * ambient_post_radar_frame must come from the thread that advances its frames, and its callbacks run
  * on that thread. Runtimes that draw (ambient_output_open) share the process's one GL context: draw

@@ -307,8 +307,15 @@ struct DrivenRuntime {
         ambient_config config{};
         config.size = sizeof config;
         config.log_to_stderr = 0;
+        config.log_callback = &OnLog;
+        config.log_user = &rec;
         EXPECT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
         EXPECT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
+    }
+    bool Logged(const std::string& text) {
+        std::lock_guard lock(rec.logMutex);
+        return std::any_of(rec.logLines.begin(), rec.logLines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     ~DrivenRuntime() { ambient_runtime_destroy(rt); }
 
@@ -399,6 +406,11 @@ TEST(TwoRuntimesTest, InterleavedFramesMatchEachRuntimeRunAlone) {
         EXPECT_EQ(r->rec.calls[2], "onRadarEnabledSceneDestroyed(\"\")");
         EXPECT_EQ(r->rec.calls[3], "onUnityUnloadRequestCompleted(\"\")");
     }
+    // And its log callback the lines of its own runtime only.
+    EXPECT_TRUE(a->Logged("Loading sceneId 11"));
+    EXPECT_FALSE(a->Logged("Loading sceneId 22"));
+    EXPECT_TRUE(b->Logged("Loading sceneId 22"));
+    EXPECT_FALSE(b->Logged("Loading sceneId 11"));
     a.reset();
     b.reset();
 
