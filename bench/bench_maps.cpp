@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bench/AllocCounter.h"
+#include "engine/scene/Runtime.h"
 #include "maps/RawDepthMap.h"
 #include "maps/VerticalBowlCorrectionMap.h"
 #include "maps/VerticalDepthMap.h"
@@ -16,7 +17,8 @@ namespace {
 
 // The tile walls' chain over a radar owner fed with a crowd from the simulator.
 struct Chain {
-    RadarData radar;
+    Runtime runtime;  // current while the chain lives; its radar owner fills the runtime's slot
+    RadarData& radar = *runtime.CreateObject("Radar")->AddComponent<RadarData>();
     RawDepthMap raw;
     VerticalDepthMap vertical;
     VerticalEdgeCorrectionMap edge;
@@ -24,7 +26,6 @@ struct Chain {
     RadarSource frame;
 
     Chain() {
-        RadarData::radarData = &radar;
         RadarSimulator sim(7);
         sim.Render(RadarScenario(RadarScenario::Kind::Crowd), 3.0, frame);
         radar.UpdateRadarData(frame);
@@ -33,7 +34,6 @@ struct Chain {
         bowl.source = &edge;
         bowl.GetMap();  // sizes every buffer once
     }
-    ~Chain() { RadarData::radarData.Reset(); }
 };
 
 // A new radar frame and the whole chain recomputed once, as the first reader after it sees.

@@ -32,6 +32,7 @@ struct SpriteScene {
 
     SpriteScene(int count, float scale, int samples)
         : target(RenderTexture::Create(1920, 1080, true, samples)) {
+        Random::InitState(7);  // the runtime's generator: the same layout every run
         SceneObject* cam = runtime.CreateObject("Main Camera");
         cam->GetTransform().SetPosition(Vector3(0, 0, -10));
         cam->AddComponent<Camera>()->SetBackgroundColor(Color(0.05f, 0.08f, 0.12f, 1));
@@ -59,7 +60,6 @@ struct SpriteScene {
 
 void Frame(benchmark::State& state, bool batching) {
     Context();
-    Random::InitState(7);
     // range(1): sprite size in hundredths of a unit (tiny sprites leave only the per-call cost);
     // range(2): samples per pixel (4 is what the player draws with).
     SpriteScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f,

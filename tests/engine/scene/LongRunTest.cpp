@@ -48,8 +48,8 @@ AMBIENT_REGISTER_COMPONENT(Drifter, [](auto& t) {
 });
 
 std::uint64_t RunScenario(int frames, int perturbFrame) {
-    Random::InitState(1234);
     Runtime rt;
+    Random::InitState(1234);  // the runtime's own generator
     SceneObject* tmpl = rt.CreateTemplate("Seed");
     tmpl->AddComponent<Drifter>()->speed = 0.5f;
     for (int i = 0; i < 5; ++i) {
