@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "radar/RadarData.h"
-#include "radar/RadarProcessed.h"
 #include "radar/RadarTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -21,9 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ambient;
     constexpr int MAX_FRAMES = 4;
-    RadarProcessed::radarFrameSize = 144;
-    RadarData::radarData.Reset();
-    Runtime runtime;
+    Runtime runtime;  // a fresh one per input: its slot and its largest grid start anew
     SceneObject* object = runtime.CreateObject("RadarData");
     object->AddComponent<RadarData>();
     runtime.Frame(0.02);

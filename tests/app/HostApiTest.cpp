@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,29 @@ TEST_F(HostApiTest, DevelopmentKeysAreNamedAndButtonsNumbered) {
     }
     EXPECT_EQ(ambient_set_pointer_button(nullptr, 0, 1), AMBIENT_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+}
+
+TEST(HostApiConcurrencyTest, RuntimesAreCreatedAndDestroyedFromSeveralThreadsAtOnce) {
+    constexpr int THREADS = 4, ROUNDS = 5;
+    std::atomic<int> ready{0}, ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready < THREADS) std::this_thread::yield();
+            for (int i = 0; i < ROUNDS; ++i) {
+                ambient_config config{};
+                config.size = sizeof config;
+                config.log_to_stderr = 0;
+                ambient_runtime* rt = nullptr;
+                if (ambient_runtime_create(&config, &rt) == AMBIENT_OK &&
+                    ambient_frame(rt, 1.0 / 60.0) == AMBIENT_OK)
+                    ++ok;
+                ambient_runtime_destroy(rt);
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(ok, THREADS * ROUNDS);
 }
 
 TEST(HostApiConfigTest, ReadsConfigsOfOtherSizes) {
