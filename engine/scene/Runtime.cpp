@@ -62,8 +62,9 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
-    // What is current afterwards: as before, unless it was this one.
-    Runtime* const outer = g_current == this ? _previousCurrent : g_current;
+    // What is current afterwards: as before, unless it was this one (then what was before it).
+    Runtime* outer = g_current == this ? nullptr : g_current;
+    const bool wasCurrent = g_current == this;
     // Destruction hooks (a radar owner telling the host it goes) run with this runtime current.
     MakeCurrent(this);
     _routines.StopEverything();
@@ -89,6 +90,7 @@ Runtime::~Runtime() {
         // Whoever was made after this one falls back to what was current before it.
         for (Runtime* r : g_live)
             if (r->_previousCurrent == this) r->_previousCurrent = _previousCurrent;
+        if (wasCurrent) outer = _previousCurrent;
     }
     MakeCurrent(outer);
 }
