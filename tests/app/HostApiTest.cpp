@@ -41,20 +41,27 @@ std::string SceneData(long long id, const std::string& path) {
     return "{\"sceneId\": " + std::to_string(id) + ", \"assetBundlePath\": \"" + path + "\"}";
 }
 
+// A runtime whose callbacks and log lines go to `rec`; null if it could not be made.
+ambient_runtime* CreateRecorded(Recorder& rec) {
+    ambient_config config{};
+    config.size = sizeof config;
+    config.log_to_stderr = 0;
+    config.log_callback = &OnLog;
+    config.log_user = &rec;
+    ambient_runtime* rt = nullptr;
+    EXPECT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
+    if (rt) {
+        EXPECT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
+    }
+    return rt;
+}
+
 class HostApiTest : public ::testing::Test {
 public:
     Recorder rec;
     ambient_runtime* rt = nullptr;
 
-    void SetUp() override {
-        ambient_config config{};
-        config.size = sizeof config;
-        config.log_to_stderr = 0;
-        config.log_callback = &OnLog;
-        config.log_user = &rec;
-        ASSERT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
-        ASSERT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
-    }
+    void SetUp() override { ASSERT_NE(rt = CreateRecorded(rec), nullptr); }
     void TearDown() override { ambient_runtime_destroy(rt); }
 
     void Post(const char* method, const std::string& text) {
@@ -327,15 +334,7 @@ struct DrivenRuntime {
     static constexpr int LOAD_FRAMES = 1500;
 
     DrivenRuntime(std::string package, long long sceneId, double dt, float phase)
-        : package(std::move(package)), sceneId(sceneId), dt(dt), phase(phase) {
-        ambient_config config{};
-        config.size = sizeof config;
-        config.log_to_stderr = 0;
-        config.log_callback = &OnLog;
-        config.log_user = &rec;
-        EXPECT_EQ(ambient_runtime_create(&config, &rt), AMBIENT_OK) << ambient_last_error(nullptr);
-        EXPECT_EQ(ambient_set_host_callback(rt, &OnCallback, &rec), AMBIENT_OK);
-    }
+        : rt(CreateRecorded(rec)), package(std::move(package)), sceneId(sceneId), dt(dt), phase(phase) {}
     bool Logged(const std::string& text) {
         std::lock_guard lock(rec.logMutex);
         return std::any_of(rec.logLines.begin(), rec.logLines.end(),
