@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/cli/ParseCommandLine.h"
 #include "engine/package/PackageBuilder.h"
 #include "engine/package/PackageChecker.h"
 #include "engine/package/PackageContent.h"
@@ -26,6 +27,11 @@ int PrintProblems(const std::vector<PackageError>& problems) {
 }
 
 int Build(const std::string& dir, const std::string& out) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "manifest.json")) {
+        std::fprintf(stderr, "%s: no manifest.json in this folder; a package's folder holds one\n",
+                     dir.c_str());
+        return 1;
+    }
     PackageBuilder builder;
     std::vector<std::uint8_t> bytes;
     try {
@@ -35,8 +41,8 @@ int Build(const std::string& dir, const std::string& out) {
         std::fprintf(stderr, "%s: %s\n", dir.c_str(), e.what());
         return 1;
     }
-    // A package that would not load is not written.
-    if (int status = PrintProblems(PackageChecker::CheckBytes(bytes, out)); status != 0) return status;
+    // A package that would not load is not written; its problems are the folder's files'.
+    if (int status = PrintProblems(PackageChecker::CheckBytes(bytes, dir)); status != 0) return status;
     try {
         builder.Write(out);
     } catch (const std::exception& e) {
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
     auto* list = app.add_subcommand("list", "Print a package's scenes and assets");
     list->add_option("FILE", file, "Package file")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (const auto status = ParseCommandLine(app, argc, argv)) return *status;
     if (*build) return Build(dir, out);
     if (*check) return Check(file);
     if (*list) return List(file);

@@ -4,14 +4,24 @@
 #include <string>
 #include <vector>
 
-// Frames spread evenly over a run, tiled into one image: the first and the last frame and the rest
-// between, left to right and top to bottom.
+// Moments of a run tiled into one image: `count` moments spread evenly over each span of the run,
+// first and last frame included. A grid holds one span's moments in a near-square layout, left to
+// right and top to bottom; rows give each span (a scene of a tour) a row of its own.
 class ContactSheet {
 public:
-    // `count` 0 takes no frames.
-    ContactSheet(int count, long long totalFrames);
+    enum class Layout { Grid, Rows };
+    struct Span {
+        double begin = 0.0, end = 0.0;  // times of its first and last frame
+    };
 
-    bool Wants(long long frame) const { return _next < _picks.size() && _picks[_next] == frame; }
+    ContactSheet() = default;
+    // `count` 0 takes no frames. Frames are `frameDuration` apart; tiles are the frames shrunk by
+    // `scale` (1: full size).
+    ContactSheet(int count, std::vector<Span> spans, double frameDuration, int scale = 1,
+                 Layout layout = Layout::Grid);
+
+    // Whether the frame at `time` is the next moment's (or, when frames come late, the first after it).
+    bool Wants(double time, double frameDuration) const;
     // The wanted frame's pixels, RGBA8 in image order. Every frame has the first frame's size.
     void Add(std::span<const std::uint8_t> rgba, int width, int height);
     int Columns() const { return _columns; }
@@ -24,9 +34,13 @@ public:
     int Height() const { return _height * _rows; }
 
 private:
-    std::vector<long long> _picks;
+    struct Pick {
+        double time;
+        int tile;
+    };
+    std::vector<Pick> _picks;
     size_t _next = 0;
-    int _columns = 0, _rows = 0;
-    int _width = 0, _height = 0;
+    int _columns = 0, _rows = 0, _scale = 1;
+    int _width = 0, _height = 0;  // of a tile
     std::vector<std::uint8_t> _sheet;
 };

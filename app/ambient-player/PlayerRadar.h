@@ -16,7 +16,10 @@ public:
     static constexpr float MIN_DISTANCE = 0.5f;
     static constexpr float MAX_DISTANCE = 5.5f;
 
-    // Throws what RadarFeed::Open throws.
+    // A scenario ("sim:walk") or a recording; throws as Open does.
+    static ambient::RadarFeed OpenFeed(std::string_view source);
+    // Throws std::invalid_argument for an unknown scenario, std::runtime_error naming the file for a
+    // recording that cannot be read.
     void Open(std::string_view source);
     bool IsOpen() const { return _pointer || _feed.has_value(); }
     // Back to the first frame, at time 0.

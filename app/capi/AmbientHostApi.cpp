@@ -12,7 +12,9 @@
 
 #include "ambient/host.h"
 #include "app/capi/AmbientModules.h"
+#include "app/capi/SceneSnapshot.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
@@ -357,6 +359,41 @@ AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, 
     CallScope call(*runtime);
     Input::SetMouseButton(button, down != 0);
     return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_set_seed(ambient_runtime* runtime, uint32_t seed) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    // The generator's state is the current runtime's.
+    CallScope call(*runtime);
+    // 2026-01-01 00:00:00 UTC: a fixed instant, so that scenes seeding from the clock repeat too.
+    constexpr std::int64_t EPOCH_MS = 1'767'225'600'000;
+    Clock& clock = runtime->app->GetRuntime().GetClock();
+    const std::int64_t start = EPOCH_MS + seed;
+    clock.SetWallClock([&clock, start] {
+        return start + static_cast<std::int64_t>(std::llround(clock.UnscaledTime() * 1000.0));
+    });
+    Random::InitState(static_cast<int>(seed));
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char* json, size_t capacity,
+                                                  size_t* length) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    try {
+        CallScope call(*runtime);
+        const std::string text = SceneSnapshot(runtime->app->GetRuntime());
+        if (length) *length = text.size();
+        if (json && capacity > 0) {
+            const size_t n = std::min(capacity - 1, text.size());
+            std::memcpy(json, text.data(), n);
+            json[n] = '\0';
+        }
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
 }
 
 #ifdef AMBIENT_WITH_RENDER

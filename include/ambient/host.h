@@ -154,6 +154,20 @@ AMBIENT_API ambient_result ambient_set_pointer_button(ambient_runtime* runtime, 
  * did meanwhile. For determinism checks. */
 AMBIENT_API ambient_result ambient_state_hash(const ambient_runtime* runtime, uint64_t* hash);
 
+/* Makes a run reproducible from its inputs: seeds the engine's random generator with `seed` and
+ * replaces the wall clock (which scenes may seed from) by one that reads 2026-01-01 00:00:00 UTC
+ * plus `seed` milliseconds when the runtime starts and advances with its unscaled time. Call it
+ * before the first frame. */
+AMBIENT_API ambient_result ambient_set_seed(ambient_runtime* runtime, uint32_t seed);
+
+/* The state of every live scene object as JSON text: name, path, active flag, world position,
+ * rotation and scale, and each component's registered fields as scene files spell them. At most
+ * `capacity` bytes, a terminating NUL included, go to `json`; `*length` receives the text's full
+ * length without the NUL, so `json` needs `*length + 1` bytes. `json` may be NULL to ask for the
+ * length only. */
+AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char* json, size_t capacity,
+                                                  size_t* length);
+
 #ifdef __cplusplus
 }
 #endif

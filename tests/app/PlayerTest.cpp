@@ -133,7 +133,8 @@ TEST(PlayerTest, BadRadarSourcesFailBeforeRunning) {
              "record --radar sim:dance --seconds 1 -o " + Scratch("x.json"),
              "record --radar " + Scratch("walk.json") + " --seconds 1 -o " + Scratch("x.json"),
              "probe --radar sim:dance --seconds 1", "probe --radar /nonexistent.json --seconds 1",
-             "run --radar sim:dance --seconds 0.1", "run --size 320by180 --seconds 0.1"}) {
+             "run --package " LINES_PACKAGE " --radar sim:dance --seconds 0.1",
+             "run --package " LINES_PACKAGE " --size 320by180 --seconds 0.1"}) {
         const Result r = Player(args);
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(r.out.find("host:"), std::string::npos) << args;
@@ -201,12 +202,13 @@ TEST(ContactSheetTest, PicksFramesEvenlyFromFirstToLast) {
         std::vector<long long> frames;
         int columns, rows;
     };
+    // Frames a second apart: the frame at time f is frame f.
     for (const Case& c : {Case{6, 60, {0, 12, 24, 35, 47, 59}, 3, 2}, Case{1, 10, {9}, 1, 1},
                           Case{4, 3, {0, 1, 2}, 2, 2}, Case{3, 1, {0}, 1, 1}, Case{0, 10, {}, 0, 0}}) {
-        ContactSheet sheet(c.count, c.total);
+        ContactSheet sheet(c.count, {{0.0, static_cast<double>(c.total - 1)}}, 1.0);
         std::vector<long long> picked;
         for (long long f = 0; f < c.total; ++f)
-            if (sheet.Wants(f)) {
+            if (sheet.Wants(static_cast<double>(f), 1.0)) {
                 picked.push_back(f);
                 const std::vector<std::uint8_t> pixel(4, static_cast<std::uint8_t>(f));
                 sheet.Add(pixel, 1, 1);
@@ -217,11 +219,39 @@ TEST(ContactSheetTest, PicksFramesEvenlyFromFirstToLast) {
         // Left to right, then top to bottom; unused tiles stay black.
         for (size_t i = 0; i < picked.size(); ++i) EXPECT_EQ(sheet.Pixels()[i * 4], picked[i]);
     }
-    ContactSheet sheet(2, 2);
+    ContactSheet sheet(2, {{0.0, 1.0}}, 1.0);
     const std::vector<std::uint8_t> small(4), large(16);
     sheet.Add(small, 1, 1);
     EXPECT_THROW(sheet.Add(large, 2, 2), std::invalid_argument);
-    EXPECT_THROW(ContactSheet(3, 0).Write(Scratch("never.png")), std::runtime_error);
+    EXPECT_THROW(ContactSheet(3, {{0.0, 0.0}}, 1.0).Write(Scratch("never.png")), std::runtime_error);
+}
+
+TEST(ContactSheetTest, RowsGiveEachSceneItsMomentsAndTilesAreShrunk) {
+    // Two scenes of 10 frames each, three moments each; 4 × 2 frames shrunk by 2 to 2 × 1 tiles.
+    ContactSheet sheet(3, {{0.0, 9.0}, {10.0, 19.0}}, 1.0, 2, ContactSheet::Layout::Rows);
+    ASSERT_EQ(sheet.Columns(), 3);
+    ASSERT_EQ(sheet.Rows(), 2);
+    std::vector<long long> picked;
+    for (long long f = 0; f < 20; ++f)
+        if (sheet.Wants(static_cast<double>(f), 1.0)) {
+            picked.push_back(f);
+            // The left pixel pair averages f and f + 2, the right pair is white.
+            std::vector<std::uint8_t> frame(4 * 2 * 4, 255);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        frame[(y * 4 + x) * 4 + c] = static_cast<std::uint8_t>(f + (x + y) % 2 * 2);
+            sheet.Add(frame, 4, 2);
+        }
+    EXPECT_EQ(picked, (std::vector<long long>{0, 5, 9, 10, 15, 19}));
+    ASSERT_EQ(sheet.Width(), 6);
+    ASSERT_EQ(sheet.Height(), 1 * 2);
+    for (size_t i = 0; i < picked.size(); ++i) {
+        const size_t row = i / 3, column = i % 3;
+        const size_t left = (row * 6 + column * 2) * 4;
+        EXPECT_EQ(sheet.Pixels()[left], picked[i] + 1) << "tile " << i;
+        EXPECT_EQ(sheet.Pixels()[left + 4], 255) << "tile " << i;
+    }
 }
 
 TEST(PlayerRadarTest, PointerPersonStandsWhereThePointerIs) {

@@ -1,0 +1,93 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ambient/host.h"
+#include "app/ambient-player/ContactSheet.h"
+#include "app/ambient-player/HostScript.h"
+#include "app/ambient-player/LoadTracker.h"
+#include "app/ambient-player/PlayerRadar.h"
+#include "engine/render/FrameStats.h"
+
+class Console;
+
+struct PlayerOptions {
+    std::string package, script, log, radar, size = "1920x1080", out, contactSheet;
+    std::vector<std::string> snapshots;  // "T:FILE.json"
+    long long sceneId = 1;
+    double seconds = 10.0, fps = 60.0;
+    bool window = false, fixedStep = false, stats = false, contactRows = false;
+    int contactFrames = 6, contactScale = 1;
+    std::optional<std::uint32_t> seed;
+};
+
+// A native host of the runtime, driven through the C API: it posts the script's messages and the
+// radar frames on time, runs frames, renders and writes what was asked for, and prints every
+// callback as host: METHOD("ARG").
+//
+// Writing files, frames follow the simulated clock (exact frame durations; a load is waited for
+// in frames that move no time), so a run renders as fast as the machine can and, with a seed, comes
+// out the same each time. In a window or headless, the clock follows the wall clock as on the TV
+// (or, with fixedStep, advances one frame duration per frame at the frame rate).
+class Player {
+public:
+    Player(PlayerOptions options, Console& console);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Reads the script, opens the radar and the output files' places, creates the runtime and its
+    // output. False, with the reason printed, when the run cannot start.
+    bool Open();
+    // One frame. False once the run is over: its length reached, the window closed, a failure, or
+    // a load that failed with nothing left in the script.
+    bool Step();
+    // Completes the files and prints the summary; the exit status (0, 1 for a failure, 2 when a
+    // load the player requested failed).
+    int Finish();
+
+private:
+    static void OnHostCallback(void* user, const char* method, const char* text, size_t len);
+    static void OnLogLine(void* user, ambient_log_level level, const char* line, size_t len);
+
+    bool Fail(const std::string& message);
+    bool CheckOutputs();
+    void Post(double now);
+    void Apply(const ScriptMessage& m);
+    bool WaitForLoads();
+    bool TakeSnapshots();
+    void WriteSnapshot(const std::string& path);
+    bool WritesFiles() const;
+
+    PlayerOptions _o;
+    Console& _console;
+    HostScript _script;
+    PlayerRadar _radar;
+    LoadTracker _loads;
+    ContactSheet _sheet;
+    ambient::FrameStats _stats;
+    ambient_runtime* _runtime = nullptr;
+    std::mutex _logMutex;
+    std::ofstream _log;
+    std::vector<std::pair<double, std::string>> _snapshots;  // in time order
+    size_t _nextSnapshot = 0;
+    std::vector<std::pair<std::string, int>> _callbacks;  // by method, in order of first arrival
+    std::vector<std::uint8_t> _pixels;
+
+    int _width = 0, _height = 0;
+    bool _rendering = false, _simulated = false;
+    double _frameDuration = 0.0, _time = 0.0, _radarStart = 0.0;
+    long long _frame = 0, _frames = 0;
+    size_t _next = 0;
+    int _status = 0;
+    bool _radarOwnerLive = false, _radarOwnerStarted = false;
+    std::chrono::steady_clock::time_point _start, _lastFrame;
+};
