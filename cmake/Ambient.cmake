@@ -17,7 +17,9 @@ function(ambient_test name)
   target_compile_definitions(${name} PRIVATE
     AMBIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     AMBIENT_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # NO_PRETTY_VALUES: a parameter is no part of a test's name (unprintable ones show as bytes that
+  # change from build to build); name instances with a generator instead.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${A_LABELS}")
 endfunction()

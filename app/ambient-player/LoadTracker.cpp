@@ -80,6 +80,7 @@ void LoadTracker::Answered(std::string_view method, std::string_view arg) {
         if (it->second.sceneId == id) {
             _pending.erase(it);
             if (failed) _failed = true;
+            _lastFailed = failed;
             return;
         }
 }

@@ -23,6 +23,8 @@ public:
     std::int64_t FirstPending() const { return _pending.empty() ? 0 : _pending.begin()->second.sceneId; }
     // A load the player asked for failed.
     bool Failed() const { return _failed; }
+    // The last answer was a failure: no scene of the player's runs.
+    bool LastFailed() const { return _lastFailed; }
 
 private:
     struct Load {
@@ -31,5 +33,5 @@ private:
     };
     std::map<long long, Load> _pending;  // by the order they were posted
     long long _sequence = 0, _batchStart = 0;
-    bool _failed = false;
+    bool _failed = false, _lastFailed = false;
 };

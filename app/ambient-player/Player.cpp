@@ -329,7 +329,7 @@ bool Player::Step() {
     if (_simulated) _console.Progress(_frame, _frames);
     if (!ambient_output_keep_running(_runtime)) return false;
     // Nothing more will happen: the run would only idle to its end.
-    if (_loads.Failed() && !_loads.Waiting() && _next >= _script.Messages().size()) return false;
+    if (_loads.LastFailed() && !_loads.Waiting() && _next >= _script.Messages().size()) return false;
     return true;
 }
 

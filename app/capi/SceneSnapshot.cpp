@@ -20,8 +20,6 @@ std::string SceneSnapshot(const Runtime& runtime) {
     w.BeginObject();
     w.Key("time");
     w.Number(runtime.GetClock().Now());
-    w.Key("frame");
-    w.Unsigned(runtime.GetClock().FrameCount());
     w.Key("activeScene");
     if (const Scene* scene = runtime.ActiveScene())
         w.String(scene->Name());

@@ -454,3 +454,36 @@ TEST(TwoRuntimesTest, InterleavedFramesMatchEachRuntimeRunAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Snapshot(ambient_runtime* rt) {
+    size_t length = 0;
+    EXPECT_EQ(ambient_scene_snapshot(rt, nullptr, 0, &length), AMBIENT_OK);
+    std::string json(length + 1, '\x7f');
+    EXPECT_EQ(ambient_scene_snapshot(rt, json.data(), json.size(), &length), AMBIENT_OK);
+    EXPECT_EQ(json[length], '\0');
+    json.resize(length);
+    return json;
+}
+
+}  // namespace
+
+TEST_F(HostApiTest, SnapshotsFitTheBufferTheyAreGiven) {
+    Post("LoadScene", SceneData(1, RADAR_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(2));
+    const std::string json = Snapshot(rt);
+    EXPECT_THAT(json, ::testing::HasSubstr(R"("name":"RadarRoot","path":"RadarRoot","scene":)"));
+    EXPECT_THAT(json, ::testing::HasSubstr(R"({"type":"RadarData","enabled":true,"fields":{)"));
+
+    // A short buffer gets the beginning, terminated, and never a byte past its end.
+    char small[9];
+    std::memset(small, 'x', sizeof small);
+    size_t length = 0;
+    ASSERT_EQ(ambient_scene_snapshot(rt, small, 8, &length), AMBIENT_OK);
+    EXPECT_EQ(length, json.size());
+    EXPECT_EQ(std::string(small), json.substr(0, 7));
+    EXPECT_EQ(small[8], 'x');
+    EXPECT_EQ(ambient_scene_snapshot(rt, small, 0, &length), AMBIENT_OK) << "capacity 0 writes nothing";
+    EXPECT_EQ(ambient_scene_snapshot(nullptr, nullptr, 0, &length), AMBIENT_ERROR_INVALID_ARGUMENT);
+}

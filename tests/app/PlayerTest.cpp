@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "app/ambient-player/ContactSheet.h"
+#include "app/ambient-player/HostScript.h"
+#include "app/ambient-player/LoadTracker.h"
 #include "app/ambient-player/PlayerRadar.h"
 #include "engine/package/PngDecoder.h"
 
@@ -19,21 +25,41 @@ namespace {
 
 struct Result {
     int status = -1;
-    std::string out;
+    std::string out, err;
 };
 
-// Runs the player with stderr discarded; stdout is what a host sees.
-Result Player(const std::string& args) {
-    const std::string command = std::string(PLAYER) + " " + args + " 2>/dev/null";
+std::string ReadText(const std::string& path);
+
+// Runs a command; stdout is what a host sees, stderr what its user sees.
+Result RunCommand(const std::string& command) {
+    // CTest runs the cases side by side, each in its own process.
+    static int calls = 0;
+    const std::string errFile = std::string(SCRATCH_DIR) + "/stderr-" + std::to_string(getpid()) + "-" +
+                                std::to_string(++calls) + ".txt";
     Result r;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen((command + " 2>" + errFile).c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer;
     size_t n = 0;
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadText(errFile);
+    std::remove(errFile.c_str());
     return r;
+}
+
+Result Player(const std::string& args) {
+    return RunCommand(std::string(PLAYER) + " " + args);
+}
+
+// The host callbacks in the order the player printed them.
+std::vector<std::string> HostLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("host: ")) lines.push_back(line.substr(6));
+    return lines;
 }
 
 std::string Scratch(const std::string& name) {
@@ -275,6 +301,245 @@ TEST(PlayerRadarTest, PointerPersonStandsWhereThePointerIs) {
     EXPECT_EQ(frames, 11) << "10 a second, the first at 0";
     radar.Restart();
     EXPECT_TRUE(radar.Due(0.0));
+}
+
+TEST(PlayerTest, UsageErrorsSayWhatWasMeantAndBadInputIsRefusedBeforeRunning) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const std::string lines = LINES_PACKAGE;
+    const std::string readme = std::string(AMBIENT_SOURCE_DIR) + "/README.md";
+    const Case cases[] = {
+        {"run", 2, "nothing to load; give --package or --script"},
+        {"run --seconds 10", 2, "Usage: run [OPTIONS]"},
+        {"rn --package " + lines, 2, "did you mean 'run'?"},
+        {"run --package " + lines + " --radr sim:walk", 2, "did you mean --radar?"},
+        {"run --package " + lines + " --contact-frame 3", 2, "did you mean --contact-frames?"},
+        {"probe --radar sim:walk --second 1", 2, "did you mean --seconds?"},
+        {"run --package " + lines + " --radar " + readme, 1, readme + ": malformed JSON at line 1, column 1"},
+        {"probe --radar " + readme, 1, readme + ": malformed JSON at line 1, column 1"},
+        {"run --package " + lines + " --radar /nonexistent/walk.json", 1,
+         "/nonexistent/walk.json: cannot read"},
+        {"run --package " + lines + " --size 20000x100", 1, "each from 1 to 16384, not 20000x100"},
+        {"run --package " + lines + " --size 320x180 --contact-sheet /nonexistent/sheet.png", 1,
+         "cannot write --contact-sheet /nonexistent/sheet.png: no folder /nonexistent"},
+        {"run --package " + lines + " --snapshot 2:/nonexistent/s.json", 1, "cannot write --snapshot"},
+        {"run --package " + lines + " --snapshot two:" + Scratch("s.json"), 1,
+         "--snapshot wants SECONDS:FILE.json"},
+    };
+    for (const Case& c : cases) {
+        const Result r =
+            Player(c.args + (c.args.starts_with("run ") ? " --log " + Scratch("usage.log") : ""));
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out.find("host:"), std::string::npos) << c.args << ": nothing ran";
+    }
+}
+
+TEST(PlayerTest, AFailedLoadEndsTheRunWhenTheScriptHasNothingMore) {
+    // Headless, in real time: without the early end this would idle for ten minutes.
+    const Result alone = Player("run --package " + Scratch("missing.ambpkg") +
+                                " --seconds 600 --stats --log " + Scratch("failed.log"));
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.out.find("host: onUnitySceneLoadingFailure(\"1\")"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("stats: frames 1 "), std::string::npos) << alone.out;
+
+    // A later line still runs, and the run keeps its length.
+    const std::string script = Scratch("failed-then-loaded.jsonl");
+    std::ofstream(script) << "{\"t\": 0.2, \"target\": \"UnityShim\", \"method\": \"LoadScene\", \"arg\": "
+                          << HostScript::SceneDataJson(2, LINES_PACKAGE) << "}\n";
+    const Result later = Player("run --package " + Scratch("missing.ambpkg") + " --script " + script +
+                                " --seconds 0.5 --size 64x36 --out " + Scratch("later.png") +
+                                " --stats --log " + Scratch("failed.log"));
+    EXPECT_EQ(later.status, 2) << "a requested load failed";
+    EXPECT_EQ(HostLines(later.out), (std::vector<std::string>{"onUnitySceneLoadingFailure(\"1\")",
+                                                              "onUnitySceneLoadedSuccessfully(\"2\")"}));
+    EXPECT_NE(later.out.find("stats: frames 30 "), std::string::npos) << later.out;
+}
+
+TEST(PlayerTest, WritingFramesWaitsOnlyForLoadsThatWillBeAnswered) {
+    // Each script runs three frames into a PNG; a load waited for in vain would hold each frame
+    // for a minute and say so on stderr.
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> callbacks;
+    };
+    const std::string lines = LINES_PACKAGE;
+    auto load = [&](int id, const std::string& arg) {
+        return "{\"t\": 0, \"target\": \"UnityShim\", \"method\": \"LoadScene\", \"arg\": " + arg + "}";
+    };
+    const Case cases[] = {
+        {"two loads in one frame: the first is superseded",
+         {load(1, HostScript::SceneDataJson(1, lines)), load(2, HostScript::SceneDataJson(2, lines))},
+         {"onUnitySceneLoadedSuccessfully(\"2\")"}},
+        {"a load then an unload in one frame",
+         {load(1, HostScript::SceneDataJson(1, lines)),
+          R"({"t": 0, "target": "UnityShim", "method": "UnloadCurrentScene", "arg": ""})"},
+         {"onUnityUnloadRequestCompleted(\"\")"}},
+        {"a mistyped sceneId is dropped by the bridge",
+         {load(1, "{\"sceneId\": \"1\", \"assetBundlePath\": \"" + lines + "\"}"),
+          load(2, "{\"sceneId\": 2.0, \"assetBundlePath\": \"" + lines + "\"}")},
+         {"onUnitySceneLoadedSuccessfully(\"2\")"}},
+        {"a missing file fails at once and supersedes nothing",
+         {load(1, HostScript::SceneDataJson(1, lines)),
+          load(2, HostScript::SceneDataJson(2, Scratch("none.ambpkg")))},
+         {"onUnitySceneLoadingFailure(\"2\")", "onUnitySceneLoadedSuccessfully(\"1\")"}},
+    };
+    for (const Case& c : cases) {
+        const std::string script = Scratch("loads.jsonl");
+        std::ofstream file(script);
+        for (const std::string& line : c.lines) file << line << "\n";
+        file.close();
+        const Result r = Player("run --script " + script + " --seconds 0.05 --fps 60 --size 32x18 --out " +
+                                Scratch("loads.png") + " --log " + Scratch("loads.log"));
+        EXPECT_EQ(HostLines(r.out), c.callbacks) << c.name;
+        EXPECT_EQ(r.err.find("no answer"), std::string::npos) << c.name << "\n" << r.err;
+    }
+}
+
+TEST(LoadTrackerTest, ExpectsAnswersAsTheLoadersQueueGivesThem) {
+    const std::string lines = LINES_PACKAGE;
+    LoadTracker tracker;
+    tracker.Posted("UnityShim", "LoadScene", HostScript::SceneDataJson(1, lines));
+    tracker.Posted("UnityShim", "LoadScene", HostScript::SceneDataJson(2, lines));
+    tracker.Posted("RadarData", "LoadScene", HostScript::SceneDataJson(3, lines));
+    tracker.FrameRan();
+    EXPECT_EQ(tracker.FirstPending(), 2) << "1 was superseded in its frame; 3 went to no bridge";
+    // Queued after a frame, a load waits behind the running one instead of superseding it.
+    tracker.Posted("UnityShim", "LoadScene", HostScript::SceneDataJson(4, lines));
+    tracker.Answered("onUnitySceneLoadedSuccessfully", "2");
+    EXPECT_TRUE(tracker.Waiting());
+    EXPECT_EQ(tracker.FirstPending(), 4);
+    tracker.Answered("onUnitySceneLoadingFailure", "4");
+    EXPECT_FALSE(tracker.Waiting());
+    EXPECT_TRUE(tracker.Failed());
+
+    LoadTracker dropped;
+    for (const char* arg :
+         {"{\"sceneId\": 1,", "[1]", "{\"sceneId\": 1.5}", "{\"sceneId\": null}", "{\"assetBundlePath\": 7}"})
+        dropped.Posted("UnityShim", "LoadScene", arg);
+    EXPECT_FALSE(dropped.Waiting()) << "the bridge drops SceneData it cannot read";
+    dropped.Answered("onUnitySceneLoadingFailure", "9");
+    EXPECT_FALSE(dropped.Failed()) << "a failure of a load this player did not ask for";
+}
+
+TEST(PlayerTest, LogLinesGoToTheLogFileAndWarningsStillShow) {
+    const std::string log = Scratch("quiet.log");
+    const Result quiet = Player("run --package " + Scratch("missing.ambpkg") + " --seconds 1 --log " + log);
+    EXPECT_NE(quiet.err.find("[warning] GameManager-LoadScene"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("frame 1/"), std::string::npos) << "no progress line off a terminal";
+    const std::string text = ReadText(log);
+    EXPECT_NE(text.find("info: UnityShim-LoadScene"), std::string::npos) << text;
+    EXPECT_NE(text.find("warning: GameManager-LoadScene"), std::string::npos) << text;
+
+    const Result loud = Player("run --package " + Scratch("missing.ambpkg") + " --seconds 1");
+    EXPECT_NE(loud.err.find("[info] UnityShim-LoadScene"), std::string::npos) << "without --log, all of it";
+}
+
+TEST(PlayerTest, FixedStepRunsOneFrameDurationPerFrame) {
+    const Result r = Player("run --package " LINES_PACKAGE " --seconds 0.5 --fixed-step --stats --log " +
+                            Scratch("fixed.log"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("stats: frames 30 "), std::string::npos) << r.out;
+}
+
+// The scene state of a koi run at `seconds`, from a snapshot.
+std::string KoiSnapshot(const std::string& seed, const std::string& name, double seconds = 6) {
+    const std::string path = Scratch(name);
+    std::remove(path.c_str());
+    const Result r = Player("run --package " KOI_PACKAGE " --radar sim:walk --seconds 6 --seed " + seed +
+                            " --snapshot 2:" + Scratch("early-" + name) + " --snapshot " +
+                            std::to_string(seconds) + ":" + path + " --log " + Scratch("koi.log"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("summary: wrote " + Scratch("early-" + name) + ", " + path), std::string::npos)
+        << r.out;
+    return ReadText(path);
+}
+
+TEST(PlayerTest, SnapshotsShowTheKoiPondsStateAndASeedRepeatsIt) {
+    const std::string first = KoiSnapshot("3", "koi-a.json"), again = KoiSnapshot("3", "koi-b.json");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, again) << "same seed, same inputs: the same pond";
+    EXPECT_NE(KoiSnapshot("4", "koi-c.json"), first) << "another seed, another pond";
+
+    simdjson::dom::parser parser;
+    simdjson::dom::element doc;
+    ASSERT_FALSE(parser.parse(first).get(doc));
+    EXPECT_NEAR(double(doc["time"]), 6.0, 1e-9);
+    EXPECT_EQ(std::string_view(doc["activeScene"]), "Koi");
+    int fish = 0, directors = 0;
+    std::set<std::string> paths;
+    for (simdjson::dom::element o : doc["objects"].get_array()) {
+        EXPECT_TRUE(paths.insert(std::string(std::string_view(o["path"]))).second) << "paths name one object";
+        for (simdjson::dom::element c : o["components"].get_array()) {
+            const std::string_view type = c["type"];
+            if (type == "FishMovement") {
+                ++fish;
+                // Fish swim in the pond: the camera's view, 17.8 × 10 units from the origin.
+                const double x = o["position"].at(0), y = o["position"].at(1);
+                EXPECT_TRUE(x > -3 && x < 21 && y > -3 && y < 13)
+                    << std::string_view(o["path"]) << " at " << x << ", " << y;
+            }
+            if (type == "FishSceneDirector") {
+                ++directors;
+                // Registered fields by their scene-file names.
+                EXPECT_FALSE(c["fields"]["_fishCount"].error()) << simdjson::minify(c);
+            }
+        }
+    }
+    EXPECT_EQ(directors, 1);
+    EXPECT_GE(fish, 1) << "the walker has drawn fish by now";
+    EXPECT_NE(ReadText(Scratch("early-koi-a.json")).find("\"time\":2"), std::string::npos);
+}
+
+TEST(PlayerTest, SnapshotsGiveWorldTransformsAndFieldsAsSceneFilesSpellThem) {
+    const std::string path = Scratch("lines.json");
+    const Result r = Player("run --package " LINES_PACKAGE " --seconds 0.2 --snapshot 0.1:" + path +
+                            " --log " + Scratch("snap.log"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string json = ReadText(path);
+    EXPECT_NE(json.find(R"("name":"Main Camera","path":"Main Camera","scene":)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("position":[0,0,-10],"rotation":[0,0,0,1],"scale":[1,1,1])"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("_positions":[{"x":-4,"y":0,"z":0},{"x":4,"y":0,"z":0}])"), std::string::npos)
+        << json;
+    EXPECT_NE(json.find(R"("type":"UnityShim","enabled":true)"), std::string::npos)
+        << "the long-lived objects too";
+}
+
+TEST(PlayerTest, TheTourLoadsEachSceneInTurnThroughTheBridge) {
+    const std::string dir = Scratch("tour");
+    std::filesystem::remove_all(dir);
+    const Result r =
+        RunCommand(std::string(AMBIENT_SOURCE_DIR) +
+                   "/scripts/tour --player " PLAYER " --seconds 3 --fps 10 --size 320x180 --out " + dir +
+                   " " KOI_PACKAGE "=sim:walk " RADAR_PACKAGE "=sim:still");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> calls = HostLines(r.out);
+    ASSERT_EQ(calls.size(), 6u) << r.out;
+    // A scene's start and its load's report come in either order; a scene ends before the next loads.
+    auto pair = [](const std::string& a, const std::string& b) { return std::set<std::string>{a, b}; };
+    EXPECT_EQ(pair(calls[0], calls[1]),
+              pair("onRadarEnabledSceneStarted(\"\")", "onUnitySceneLoadedSuccessfully(\"1\")"));
+    EXPECT_EQ(calls[2], "onRadarEnabledSceneDestroyed(\"\")");
+    EXPECT_EQ(pair(calls[3], calls[4]),
+              pair("onRadarEnabledSceneStarted(\"\")", "onUnitySceneLoadedSuccessfully(\"2\")"));
+    EXPECT_EQ(calls[5], "onRadarEnabledSceneDestroyed(\"\")") << "when the player shuts down";
+    EXPECT_NE(r.out.find("summary: 60 frames, 6.0 s at 10 fps"), std::string::npos) << r.out;
+
+    // One row per scene, four moments each; the koi pond's row is not the empty scene's black.
+    const ambient::Image sheet = ReadPng(dir + "/tour.png");
+    EXPECT_EQ(sheet.width, 4u * 320u);
+    EXPECT_EQ(sheet.height, 2u * 180u);
+    long long koi = 0;
+    for (std::uint32_t x = 0; x < sheet.width; ++x) koi += sheet.rgba[(90 * sheet.width + x) * 4 + 1];
+    EXPECT_GT(koi / sheet.width, 10) << "the pond's water";
+    EXPECT_GT(std::filesystem::file_size(dir + "/tour.mp4"), 1000u);
+    EXPECT_NE(ReadText(dir + "/demo.log").find("LoadSceneInternal - Completed"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PackageFixtures.h"
 
@@ -74,9 +77,26 @@ TEST(AmbientPack, BuildListAndCheckAContentFolder) {
     std::filesystem::remove(out);
     r = Pack("build " + dir.string() + " -o " + out);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("scenes/A.json: object 'A': unknown component type 'Missing'"), std::string::npos)
-        << r.output;
+    EXPECT_EQ(
+        r.output.rfind(dir.string() + ": scenes/A.json: object 'A': unknown component type 'Missing'", 0), 0u)
+        << "the folder's file is at fault, not the package never written: " << r.output;
     EXPECT_FALSE(std::filesystem::exists(out));
+
+    // A folder without a manifest is named, whatever it holds.
+    std::filesystem::remove(dir / "manifest.json");
+    r = Pack("build " + dir.string() + " -o " + out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind(dir.string() + ": no manifest.json in this folder", 0), 0u) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(AmbientPack, MistypedCommandsNameTheNearestOne) {
+    for (const auto& [args, hint] : std::vector<std::pair<std::string, std::string>>{
+             {"chek x.ambpkg", "did you mean 'check'?"}, {"build . --ouput x", "did you mean --output?"}}) {
+        const PackRun r = Pack(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find(hint), std::string::npos) << args << "\n" << r.output;
+    }
 }
 
 }  // namespace
