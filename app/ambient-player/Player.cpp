@@ -125,6 +125,8 @@ bool Player::Open() {
         output.out = _o.out.c_str();
         output.window = _o.window ? 1 : 0;
         output.frames_per_second = static_cast<int>(std::lround(_o.fps));
+        // Timed, the GPU's work shows as its own figure instead of inside whatever waits for it next.
+        output.time_gpu = _o.stats ? 1 : 0;
         if (ambient_output_open(_runtime, &output) != AMBIENT_OK) return Fail(ambient_last_error(_runtime));
     }
 
@@ -305,8 +307,12 @@ bool Player::Step() {
         render.drawCalls = rs.draw_calls;
         render.renderers = rs.renderers;
         render.vertices = rs.vertices;
+        render.gpuWaitMilliseconds = rs.gpu_wait_milliseconds;
+        render.readbackMilliseconds = rs.readback_milliseconds;
+        render.encodeMilliseconds = rs.encode_milliseconds;
     }
-    _stats.Add(std::max(0.0, ms - render.milliseconds), render);
+    const double drawing = render.milliseconds + render.gpuWaitMilliseconds + render.readbackMilliseconds;
+    _stats.Add(std::max(0.0, ms - drawing), render);
     if (_rendering && _sheet.Wants(_time, _frameDuration)) {
         int w = 0, h = 0;
         ambient_output_read_pixels(_runtime, nullptr, 0, &w, &h);

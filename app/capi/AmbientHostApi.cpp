@@ -415,6 +415,7 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
     ro.window = o.window != 0;
     if (o.frames_per_second) ro.framesPerSecond = o.frames_per_second;
     if (o.samples) ro.samples = o.samples;
+    ro.timeGpu = o.time_gpu != 0;
     if (ro.width < 1 || ro.height < 1 || ro.width > 16384 || ro.height > 16384 || ro.framesPerSecond < 1 ||
         ro.samples < 1)
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
@@ -475,6 +476,9 @@ AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, 
     out.draw_calls = s.drawCalls;
     out.renderers = s.renderers;
     out.vertices = s.vertices;
+    out.gpu_wait_milliseconds = s.gpuWaitMilliseconds;
+    out.readback_milliseconds = s.readbackMilliseconds;
+    out.encode_milliseconds = s.encodeMilliseconds;
     std::memcpy(stats, &out, out.size);
     return AMBIENT_OK;
 }

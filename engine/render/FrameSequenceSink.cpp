@@ -16,7 +16,11 @@ std::string FrameSequenceSink::PathOf(int frame) const {
     return (std::filesystem::path(_directory) / fmt::format("frame_{:06d}.png", frame)).string();
 }
 
-void FrameSequenceSink::Write(std::span<const std::uint8_t> rgba, int width, int height) {
+void FrameSequenceSink::Write(std::span<const std::uint8_t> rgba, int width, int height, RowOrder order) {
+    if (order == RowOrder::BottomUp) {
+        Capture::CopyTopDown(rgba, width, height, true, _flipped);
+        rgba = _flipped;
+    }
     Capture::WritePng(PathOf(_next), width, height, rgba);
     ++_next;
 }

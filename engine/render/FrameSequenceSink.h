@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/FrameSink.h"
 
 namespace ambient {
@@ -8,13 +10,15 @@ class FrameSequenceSink : public FrameSink {
 public:
     // Creates the directory when it does not exist.
     explicit FrameSequenceSink(std::string directory);
-    void Write(std::span<const std::uint8_t> rgba, int width, int height) override;
+    void Write(std::span<const std::uint8_t> rgba, int width, int height,
+               RowOrder order = RowOrder::TopDown) override;
     int FramesWritten() const { return _next; }
     std::string PathOf(int frame) const;
 
 private:
     std::string _directory;
     int _next = 0;
+    std::vector<std::uint8_t> _flipped;
 };
 
 }  // namespace ambient

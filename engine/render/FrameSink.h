@@ -6,11 +6,15 @@
 
 namespace ambient {
 
-// Where finished frames go (the player's --out). Frames are RGBA8 in image order.
+// Where finished frames go (the player's --out). Frames are RGBA8, top row first unless the
+// writer says they come as GL reads them, bottom row first.
 class FrameSink {
 public:
+    enum class RowOrder { TopDown, BottomUp };
+
     virtual ~FrameSink() = default;
-    virtual void Write(std::span<const std::uint8_t> rgba, int width, int height) = 0;
+    virtual void Write(std::span<const std::uint8_t> rgba, int width, int height,
+                       RowOrder order = RowOrder::TopDown) = 0;
     // Flushes and closes; throws std::runtime_error when the output could not be completed.
     virtual void Finish() {}
 

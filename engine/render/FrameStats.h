@@ -5,23 +5,25 @@
 
 namespace ambient {
 
-// Frame times of logic and rendering and draw calls over a run, for the player's --stats.
+// Frame times and draw calls over a run, for the player's --stats: the frame's logic, issuing
+// its drawing, waiting for the GPU (only measured when the output times it), reading the frame
+// back for the file, and encoding it (on the writer's thread, beside the frames).
 class FrameStats {
 public:
     void Add(double logicMilliseconds, const RenderStats& render);
     int Frames() const { return _frames; }
-    double MeanLogicMilliseconds() const { return _frames ? _logic / _frames : 0; }
-    double MeanRenderMilliseconds() const { return _frames ? _render / _frames : 0; }
-    double MaxLogicMilliseconds() const { return _maxLogic; }
-    double MaxRenderMilliseconds() const { return _maxRender; }
-    int LastDrawCalls() const { return _lastDrawCalls; }
-    int MaxDrawCalls() const { return _maxDrawCalls; }
-    // One line: "frames 300  logic 0.42 ms (max 1.10)  render 9.80 ms (max 12.40)  draw calls 4 (max 6)".
+    // One line: "frames 300  logic 0.42 ms (max 1.10)  submit 9.80 ms (max 12.40)  gpu wait …
+    // readback …  encode …  draw calls 4 (max 6)".
     std::string Summary() const;
 
 private:
+    struct Phase {
+        double total = 0, max = 0;
+        void Add(double ms);
+        double Mean(int frames) const { return frames ? total / frames : 0; }
+    };
     int _frames = 0;
-    double _logic = 0, _render = 0, _maxLogic = 0, _maxRender = 0;
+    Phase _logic, _submit, _gpuWait, _readback, _encode;
     int _lastDrawCalls = 0, _maxDrawCalls = 0;
 };
 

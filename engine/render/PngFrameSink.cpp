@@ -14,8 +14,8 @@ PngFrameSink::~PngFrameSink() {
     }
 }
 
-void PngFrameSink::Write(std::span<const std::uint8_t> rgba, int width, int height) {
-    _last.assign(rgba.begin(), rgba.end());
+void PngFrameSink::Write(std::span<const std::uint8_t> rgba, int width, int height, RowOrder order) {
+    Capture::CopyTopDown(rgba, width, height, order == RowOrder::BottomUp, _last);
     _width = width;
     _height = height;
 }

@@ -11,7 +11,8 @@ class PngFrameSink : public FrameSink {
 public:
     explicit PngFrameSink(std::string path) : _path(std::move(path)) {}
     ~PngFrameSink() override;
-    void Write(std::span<const std::uint8_t> rgba, int width, int height) override;
+    void Write(std::span<const std::uint8_t> rgba, int width, int height,
+               RowOrder order = RowOrder::TopDown) override;
     void Finish() override;
 
 private:

@@ -1,9 +1,13 @@
 #include "engine/render/RenderOutput.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "engine/render/FrameSink.h"
+#include "engine/render/FrameWriter.h"
+#include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/PixelReadback.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
@@ -34,12 +38,16 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
     _target = RenderTexture::Create(options.width, options.height, true, options.samples);
     Screen::SetSize(options.width, options.height);
     _world = std::make_unique<RenderWorld>();
-    if (!options.out.empty()) _sink = FrameSink::ForPath(options.out, options.framesPerSecond);
+    if (!options.out.empty()) {
+        _writer = std::make_unique<FrameWriter>(FrameSink::ForPath(options.out, options.framesPerSecond));
+        _readback = std::make_unique<PixelReadback>();
+    }
 }
 
 RenderOutput::~RenderOutput() {
     // GL objects go before the context they live in.
-    _sink.reset();
+    _writer.reset();
+    _readback.reset();
     _world.reset();
     _target.reset();
 }
@@ -52,9 +60,25 @@ void RenderOutput::Attach(Runtime& runtime) {
 }
 
 void RenderOutput::Deliver() {
-    if (_sink) {
-        _target->ReadPixels(_pixels);
-        _sink->Write(_pixels, _target->Width(), _target->Height());
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    _stats = _world->Stats();
+    if (_options.timeGpu) {
+        const auto start = Clock::now();
+        glFinish();
+        _stats.gpuWaitMilliseconds = since(start);
+    }
+    if (_writer) {
+        const auto start = Clock::now();
+        // The frame drawn before this one: reading it now does not wait for this one's drawing.
+        const auto previous = _readback->Swap(*_target);
+        if (!previous.empty())
+            _writer->Submit(previous, _target->Width(), _target->Height(), FrameSink::RowOrder::BottomUp);
+        _readback->Release();
+        _stats.readbackMilliseconds = since(start);
+        _stats.encodeMilliseconds = _writer->LastWriteMilliseconds();
     }
     if (_window) {
         _window->Present(*_target);
@@ -69,11 +93,12 @@ bool RenderOutput::KeepRunning() {
 }
 
 void RenderOutput::Finish() {
-    if (_sink) _sink->Finish();
-}
-
-const RenderStats& RenderOutput::Stats() const {
-    return _world->Stats();
+    if (!_writer) return;
+    const auto last = _readback->Collect();
+    if (!last.empty())
+        _writer->Submit(last, _target->Width(), _target->Height(), FrameSink::RowOrder::BottomUp);
+    _readback->Release();
+    _writer->Finish();
 }
 
 }  // namespace ambient

@@ -9,8 +9,9 @@
 
 namespace ambient {
 
-class FrameSink;
+class FrameWriter;
 class GraphicsContext;
+class PixelReadback;
 class RenderTexture;
 class RenderWorld;
 class Runtime;
@@ -27,6 +28,9 @@ public:
         bool window = false;
         int framesPerSecond = 30;  // of the written video
         int samples = 4;           // per pixel: smooth edges on lines and meshes; 1 is fastest
+        // Waits for the GPU after drawing (glFinish), so its time is reported apart instead of
+        // landing wherever the driver next synchronises; costs the overlap of GPU and logic.
+        bool timeGpu = false;
     };
 
     // Throws GraphicsError (no context or window) or std::invalid_argument (a bad --out).
@@ -48,7 +52,7 @@ public:
 
     RenderWorld& World() { return *_world; }
     RenderTexture& Target() { return *_target; }
-    const RenderStats& Stats() const;
+    const RenderStats& Stats() const { return _stats; }
 
 private:
     void Deliver();
@@ -58,8 +62,9 @@ private:
     std::unique_ptr<GraphicsContext> _context;
     std::shared_ptr<RenderTexture> _target;
     std::unique_ptr<RenderWorld> _world;
-    std::unique_ptr<FrameSink> _sink;
-    std::vector<std::uint8_t> _pixels;
+    std::unique_ptr<PixelReadback> _readback;
+    std::unique_ptr<FrameWriter> _writer;
+    RenderStats _stats;
 };
 
 }  // namespace ambient

@@ -59,9 +59,10 @@ VideoFrameSink::~VideoFrameSink() {
     }
 }
 
-void VideoFrameSink::Start(int width, int height) {
+void VideoFrameSink::Start(int width, int height, RowOrder order) {
     _width = width;
     _height = height;
+    _order = order;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -70,32 +71,12 @@ void VideoFrameSink::Start(int width, int height) {
     // An argument list, not a shell line: the output path reaches ffmpeg as it is.
     std::string out = _path;
     if (!out.empty() && out[0] == '-') out = "./" + out;  // not to be read as an option
-    std::vector<std::string> args = {"ffmpeg",
-                                     "-hide_banner",
-                                     "-loglevel",
-                                     "error",
-                                     "-y",
-                                     "-f",
-                                     "rawvideo",
-                                     "-pix_fmt",
-                                     "rgba",
-                                     "-s",
-                                     size,
-                                     "-r",
-                                     rate,
-                                     "-i",
-                                     "pipe:0",
-                                     "-vf",
-                                     "pad=ceil(iw/2)*2:ceil(ih/2)*2",
-                                     "-c:v",
-                                     "libx264",
-                                     "-preset",
-                                     "veryfast",
-                                     "-crf",
-                                     "18",
-                                     "-pix_fmt",
-                                     "yuv420p",
-                                     out};
+    std::vector<std::string> args = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgba", "-s",
+        size, "-r", rate, "-i", "pipe:0", "-vf",
+        // Frames as GL reads them are turned over here, off the frame thread.
+        std::string(order == RowOrder::BottomUp ? "vflip," : "") + "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v",
+        "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", out};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -116,11 +97,11 @@ void VideoFrameSink::Start(int width, int height) {
     _pipe = fds[1];
 }
 
-void VideoFrameSink::Write(std::span<const std::uint8_t> rgba, int width, int height) {
+void VideoFrameSink::Write(std::span<const std::uint8_t> rgba, int width, int height, RowOrder order) {
     if (_failed) return;
-    if (_pipe < 0) Start(width, height);
-    if (width != _width || height != _height)
-        throw std::invalid_argument("video frames must keep the size of the first frame");
+    if (_pipe < 0) Start(width, height, order);
+    if (width != _width || height != _height || order != _order)
+        throw std::invalid_argument("video frames must keep the size and row order of the first frame");
     if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         throw std::invalid_argument("video frame pixel data does not match its size");
     if (!WriteAll(_pipe, rgba.data(), rgba.size())) {

@@ -106,6 +106,7 @@ typedef struct ambient_output_options {
     int window;            /* non-zero: show frames in a desktop window (Esc closes it) */
     int frames_per_second; /* of a written video; default 30 */
     int samples;           /* per pixel; default 4 */
+    int time_gpu;          /* non-zero: wait for the GPU after drawing, to report its time apart */
 } ambient_output_options;
 
 /* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one
@@ -122,10 +123,13 @@ AMBIENT_API ambient_result ambient_output_finish(ambient_runtime* runtime);
 /* What drawing the last frame cost. Set `size = sizeof(ambient_render_stats)`. */
 typedef struct ambient_render_stats {
     size_t size;
-    double milliseconds; /* wall time of drawing */
+    double milliseconds; /* wall time of drawing (issuing the GL calls; with time_gpu, not the GPU's) */
     int draw_calls;
     int renderers;
     int vertices;
+    double gpu_wait_milliseconds; /* glFinish after drawing; 0 unless time_gpu was set */
+    double readback_milliseconds; /* reading the frame back for the output file */
+    double encode_milliseconds;   /* writing a frame to the file, beside the frame thread */
 } ambient_render_stats;
 AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, ambient_render_stats* stats);
 

@@ -176,6 +176,8 @@ TEST(PlayerTest, PngOutputShowsTheSceneAndStatsArePrinted) {
     EXPECT_NE(r.out.find("host: onUnitySceneLoadedSuccessfully(\"1\")"), std::string::npos);
     EXPECT_NE(r.out.find("stats: frames 30  logic "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("draw calls 1"), std::string::npos) << r.out;
+    for (const char* phase : {"  submit ", "  gpu wait ", "  readback ", "  encode "})
+        EXPECT_NE(r.out.find(phase), std::string::npos) << phase << " in " << r.out;
     const ambient::Image image = ReadPng(png);
     ASSERT_EQ(image.width, 320u);
     ASSERT_EQ(image.height, 180u);
