@@ -374,11 +374,10 @@ int Player::Finish() {
         }
     }
     if (_status == 0 && _nextSnapshot < _snapshots.size()) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g s", _time);
-        Fail("the run ended at " + std::string(text) + ", before the snapshot at " +
-             std::to_string(_snapshots[_nextSnapshot].first) + " s (" + _snapshots[_nextSnapshot].second +
-             ")");
+        char text[160];
+        std::snprintf(text, sizeof text, "the run ended at %g s, before the snapshot at %g s (", _time,
+                      _snapshots[_nextSnapshot].first);
+        Fail(text + _snapshots[_nextSnapshot].second + ")");
         _status = 1;
     }
     if (_o.stats) _console.Out("stats: " + _stats.Summary());

@@ -511,6 +511,14 @@ TEST(PlayerTest, SnapshotsGiveWorldTransformsAndFieldsAsSceneFilesSpellThem) {
         << json;
     EXPECT_NE(json.find(R"("type":"UnityShim","enabled":true)"), std::string::npos)
         << "the long-lived objects too";
+
+    // A snapshot the run never reached is a failure, not a quiet success.
+    const Result late =
+        Player("run --package " LINES_PACKAGE " --seconds 0.2 --snapshot 5:" + Scratch("late.json") +
+               " --log " + Scratch("snap.log"));
+    EXPECT_EQ(late.status, 1);
+    EXPECT_NE(late.err.find("the run ended at 0.2 s, before the snapshot at 5 s"), std::string::npos)
+        << late.err;
 }
 
 TEST(PlayerTest, TheTourLoadsEachSceneInTurnThroughTheBridge) {
