@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -89,11 +90,10 @@ bool Player::Open() {
     for (const std::string& spec : _o.snapshots) {
         const size_t colon = spec.find(':');
         double t = -1;
-        try {
-            if (colon != std::string::npos) t = std::stod(spec.substr(0, colon));
-        } catch (...) {
-        }
-        if (colon == std::string::npos || colon + 1 == spec.size() || !std::isfinite(t) || t < 0)
+        const char* end = spec.data() + (colon == std::string::npos ? spec.size() : colon);
+        const auto parsed = std::from_chars(spec.data(), end, t);
+        if (colon == std::string::npos || colon + 1 == spec.size() || parsed.ec != std::errc() ||
+            parsed.ptr != end || !std::isfinite(t) || t < 0)
             return Fail("--snapshot wants SECONDS:FILE.json, not " + spec);
         _snapshots.emplace_back(t, spec.substr(colon + 1));
     }

@@ -330,6 +330,8 @@ TEST(PlayerTest, UsageErrorsSayWhatWasMeantAndBadInputIsRefusedBeforeRunning) {
         {"run --package " + lines + " --snapshot 2:/nonexistent/s.json", 1, "cannot write --snapshot"},
         {"run --package " + lines + " --snapshot two:" + Scratch("s.json"), 1,
          "--snapshot wants SECONDS:FILE.json"},
+        {"run --package " + lines + " --snapshot 2s:" + Scratch("s.json"), 1,
+         "--snapshot wants SECONDS:FILE.json"},
     };
     for (const Case& c : cases) {
         const Result r =
