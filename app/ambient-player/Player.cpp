@@ -299,19 +299,13 @@ bool Player::Step() {
     _loads.FrameRan();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-    ambient::RenderStats render;
-    ambient_render_stats rs{};
-    rs.size = sizeof rs;
-    if (_rendering && ambient_output_stats(_runtime, &rs) == AMBIENT_OK) {
-        render.milliseconds = rs.milliseconds;
-        render.drawCalls = rs.draw_calls;
-        render.renderers = rs.renderers;
-        render.vertices = rs.vertices;
-        render.gpuWaitMilliseconds = rs.gpu_wait_milliseconds;
-        render.readbackMilliseconds = rs.readback_milliseconds;
-        render.encodeMilliseconds = rs.encode_milliseconds;
+    ambient_render_stats render{};
+    render.size = sizeof render;
+    if (!_rendering || ambient_output_stats(_runtime, &render) != AMBIENT_OK) {
+        render = {};
+        render.size = sizeof render;
     }
-    const double drawing = render.milliseconds + render.gpuWaitMilliseconds + render.readbackMilliseconds;
+    const double drawing = render.milliseconds + render.gpu_wait_milliseconds + render.readback_milliseconds;
     _stats.Add(std::max(0.0, ms - drawing), render);
     if (_rendering && _sheet.Wants(_time, _frameDuration)) {
         int w = 0, h = 0;

@@ -12,10 +12,10 @@
 
 #include "ambient/host.h"
 #include "app/ambient-player/ContactSheet.h"
+#include "app/ambient-player/FrameStats.h"
 #include "app/ambient-player/HostScript.h"
 #include "app/ambient-player/LoadTracker.h"
 #include "app/ambient-player/PlayerRadar.h"
-#include "engine/render/FrameStats.h"
 
 class Console;
 
@@ -73,7 +73,7 @@ private:
     PlayerRadar _radar;
     LoadTracker _loads;
     ContactSheet _sheet;
-    ambient::FrameStats _stats;
+    FrameStats _stats;
     ambient_runtime* _runtime = nullptr;
     std::mutex _logMutex;
     std::ofstream _log;

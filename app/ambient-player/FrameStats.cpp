@@ -1,25 +1,23 @@
-#include "engine/render/FrameStats.h"
+#include "app/ambient-player/FrameStats.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
-
-namespace ambient {
 
 void FrameStats::Phase::Add(double ms) {
     total += ms;
     max = std::max(max, ms);
 }
 
-void FrameStats::Add(double logicMilliseconds, const RenderStats& render) {
+void FrameStats::Add(double logicMilliseconds, const ambient_render_stats& render) {
     ++_frames;
     _logic.Add(logicMilliseconds);
     _submit.Add(render.milliseconds);
-    _gpuWait.Add(render.gpuWaitMilliseconds);
-    _readback.Add(render.readbackMilliseconds);
-    _encode.Add(render.encodeMilliseconds);
-    _lastDrawCalls = render.drawCalls;
-    _maxDrawCalls = std::max(_maxDrawCalls, render.drawCalls);
+    _gpuWait.Add(render.gpu_wait_milliseconds);
+    _readback.Add(render.readback_milliseconds);
+    _encode.Add(render.encode_milliseconds);
+    _lastDrawCalls = render.draw_calls;
+    _maxDrawCalls = std::max(_maxDrawCalls, render.draw_calls);
 }
 
 std::string FrameStats::Summary() const {
@@ -35,5 +33,3 @@ std::string FrameStats::Summary() const {
     fmt::format_to(std::back_inserter(line), "  draw calls {} (max {})", _lastDrawCalls, _maxDrawCalls);
     return line;
 }
-
-}  // namespace ambient

@@ -1,16 +1,15 @@
 #pragma once
 #include <string>
 
-#include "engine/render/RenderStats.h"
-
-namespace ambient {
+#include "ambient/host.h"
 
 // Frame times and draw calls over a run, for the player's --stats: the frame's logic, issuing
 // its drawing, waiting for the GPU (only measured when the output times it), reading the frame
 // back for the file, and encoding it (on the writer's thread, beside the frames).
 class FrameStats {
 public:
-    void Add(double logicMilliseconds, const RenderStats& render);
+    // `render` zero-initialised for frames that draw nothing.
+    void Add(double logicMilliseconds, const ambient_render_stats& render);
     int Frames() const { return _frames; }
     // One line: "frames 300  logic 0.42 ms (max 1.10)  submit 9.80 ms (max 12.40)  gpu wait …
     // readback …  encode …  draw calls 4 (max 6)".
@@ -26,5 +25,3 @@ private:
     Phase _logic, _submit, _gpuWait, _readback, _encode;
     int _lastDrawCalls = 0, _maxDrawCalls = 0;
 };
-
-}  // namespace ambient
