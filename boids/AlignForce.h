@@ -13,6 +13,14 @@ public:
     bool ShouldApply(const IBoid& boid) override { return _settings->AlignEnabled; }
     Vector2 CalculateForce(const IBoid& boid) override;
 
+    // The two halves of the force, as in FlockForce.
+    static void AddNeighbour(Vector2& sum, int& count, const Vector2& neighbourVelocity) {
+        sum = sum + neighbourVelocity;
+        ++count;
+    }
+    static Vector2 FromNeighbours(const Vector2& sum, int count, const Vector2& velocity,
+                                  const BoidSettings& settings);
+
 private:
     IBoidSearch* _search;
     const BoidSettings* _settings;

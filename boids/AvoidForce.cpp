@@ -7,16 +7,16 @@ Vector2 AvoidForce::CalculateForce(const IBoid& boid) {
     Vector2 sum(0, 0);
     int count = 0;
     _search->FindWithinRadius(position, _settings->AvoidRadius, [&](const IBoid& other) {
-        if (&other == &boid) return;
-        const Vector2 away = position - other.Position();
-        // Two boids on one spot have no direction to part in; propel separates them instead.
-        if (!(away.Magnitude() > 0)) return;
-        sum = sum + away / away.SqrMagnitude();
-        ++count;
+        if (&other != &boid) AddNeighbour(sum, count, position, other.Position());
     });
+    return FromNeighbours(sum, count, boid.Velocity(), *_settings);
+}
+
+Vector2 AvoidForce::FromNeighbours(const Vector2& sum, int count, const Vector2& velocity,
+                                   const BoidSettings& settings) {
     if (count == 0) return Vector2(0, 0);
     // Not divided by the count: more and closer neighbours push harder.
-    return (sum - boid.Velocity()) * _settings->AvoidPower;
+    return (sum - velocity) * settings.AvoidPower;
 }
 
 }  // namespace ambient

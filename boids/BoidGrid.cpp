@@ -8,7 +8,21 @@ void BoidGrid::Build(float cellSize) {
     const size_t n = _positions.size();
     _cellOf.resize(n);
     _cellItems.resize(n);
+    _cellPositions.resize(n);
+    _candidates.resize(n);
+    _candidateX.resize(n);
+    _candidateY.resize(n);
+    _identity.resize(n);
+    _x.resize(n);
+    _y.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        _identity[i] = static_cast<uint32_t>(i);
+        _x[i] = _positions[i].x;
+        _y[i] = _positions[i].y;
+    }
+    _cellStart.assign(n + 1, 0);
     _marks.assign((n + 63) / 64, 0);
+    _cellCount = 0;
 
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const Vector2& p : _positions) {
@@ -21,50 +35,54 @@ void BoidGrid::Build(float cellSize) {
     _useCells = minX <= maxX;
     if (!_useCells) return;
 
-    const double extent = std::max(maxX - minX, maxY - minY);
     double cell = cellSize;
-    if (!(cell > 0) || !std::isfinite(cell))
+    if (!(cell > 0) || !std::isfinite(cell)) {
+        const double extent = std::max(maxX - minX, maxY - minY);
         cell = extent > 0 ? extent / std::sqrt(static_cast<double>(n)) : 1.0;
+    }
     // Slightly larger than the radius, so that a query of that radius spans at most 3 × 3 cells.
     cell *= 1.01;
-    if (!(cell > 0)) cell = 1.0;
-    // A few far outliers must not make the grid huge: coarser cells stay exact, only slower.
-    const double maxCells = 4.0 * static_cast<double>(n) + 64.0;
-    // The cell count follows the flock's extent from step to step; room for the largest one means
-    // a moving flock never makes a step allocate.
-    _cellStart.reserve(static_cast<size_t>(maxCells) + 1);
-    double dimX = std::floor((maxX - minX) / cell) + 1, dimY = std::floor((maxY - minY) / cell) + 1;
-    while (dimX * dimY > maxCells) {
-        cell *= 2;
-        dimX = std::floor((maxX - minX) / cell) + 1;
-        dimY = std::floor((maxY - minY) / cell) + 1;
-    }
-    _minX = minX;
-    _minY = minY;
+    if (!(cell > 0) || !std::isfinite(cell)) cell = 1.0;
     _invCell = 1.0 / cell;
-    _dimX = static_cast<int>(dimX);
-    _dimY = static_cast<int>(dimY);
 
-    const size_t cells = static_cast<size_t>(_dimX) * _dimY;
-    _cellStart.assign(cells + 1, 0);
+    // At most half full; the table only grows, so a warmed-up flock builds without allocating.
+    size_t capacity = 16;
+    while (capacity < 2 * n) capacity *= 2;
+    if (_table.size() < capacity) {
+        _table.assign(capacity, Slot{});
+        _stamp = 0;
+    }
+    _mask = _table.size() - 1;
+    _shift = 64 - std::countr_zero(_table.size());
+    if (++_stamp == 0) {
+        for (Slot& slot : _table) slot.stamp = 0;
+        _stamp = 1;
+    }
+
     for (size_t i = 0; i < n; ++i) {
         const Vector2& p = _positions[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             _cellOf[i] = -1;
             continue;
         }
-        const int32_t c = CellY(p.y) * _dimX + CellX(p.x);
-        _cellOf[i] = c;
-        ++_cellStart[c + 1];
+        const int64_t x = Cell(p.x), y = Cell(p.y);
+        size_t s = Home(x, y);
+        while (_table[s].stamp == _stamp && !(_table[s].x == x && _table[s].y == y)) s = (s + 1) & _mask;
+        Slot& slot = _table[s];
+        if (slot.stamp != _stamp) slot = Slot{x, y, static_cast<uint32_t>(_cellCount++), _stamp};
+        _cellOf[i] = static_cast<int32_t>(slot.cell);
+        ++_cellStart[slot.cell + 1];
     }
-    for (size_t c = 0; c < cells; ++c) _cellStart[c + 1] += _cellStart[c];
+    for (size_t c = 0; c < _cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     // Filling in index order keeps every cell's list ascending. The fill advances each cell's start to
     // its end; shifting by one restores the starts.
     for (size_t i = 0; i < n; ++i) {
         const int32_t c = _cellOf[i];
-        if (c >= 0) _cellItems[_cellStart[c]++] = static_cast<uint32_t>(i);
+        if (c < 0) continue;
+        _cellPositions[_cellStart[c]] = _positions[i];
+        _cellItems[_cellStart[c]++] = static_cast<uint32_t>(i);
     }
-    for (size_t c = cells; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
+    for (size_t c = _cellCount; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
     _cellStart[0] = 0;
 }
 

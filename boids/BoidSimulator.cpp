@@ -1,6 +1,8 @@
 #include "boids/BoidSimulator.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "boids/AlignForce.h"
 #include "boids/AvoidForce.h"
@@ -40,6 +42,11 @@ BoidSimulator::BoidSimulator(std::shared_ptr<BoidSettings> settings) : _settings
     _builtInForces.push_back(std::make_unique<AvoidForce>(this, _settings.get()));
     _builtInForces.push_back(std::make_unique<PropelForce>(_settings.get()));
     _builtInForces.push_back(std::make_unique<WallsForce>(_settings.get()));
+    _flock = _builtInForces[0].get();
+    _align = _builtInForces[1].get();
+    _avoid = _builtInForces[2].get();
+    _propel = _builtInForces[3].get();
+    _walls = _builtInForces[4].get();
     for (auto& force : _builtInForces) AddForce(force.get());
 }
 
@@ -70,6 +77,7 @@ bool BoidSimulator::RemoveBoid(IBoid* boid) {
 }
 
 void BoidSimulator::AddForce(IBoidForce* force) {
+    if (!force) throw ArgumentNullException("force");
     _forces.push_back(force);
     _forceLives.push_back(LifeOf(force));
     ++_version;
@@ -114,18 +122,25 @@ void BoidSimulator::Update(float deltaTime) {
     const float maximumForce = _settings->MaximumForce;
     {
         FlagScope step(_inStep);
+        _packed = _searchMode == BoidSearchMode::Grid ||
+                  (_searchMode == BoidSearchMode::Automatic && count >= GRID_MINIMUM_BOIDS);
         _gridValid = false;
+        if (_packed) {
+            Snapshot();
+            SumNeighbours();
+        }
         for (size_t i = 0; i < count; ++i) {
             IBoid& boid = *_boids[i];
             Vector2 force(0, 0);
             for (size_t f = 0; f < _forces.size(); ++f) {
                 IBoidForce& boidForce = *_forces[f];
-                if (boidForce.ShouldApply(boid)) force = force + boidForce.CalculateForce(boid);
+                if (boidForce.ShouldApply(boid))
+                    force = force + (_packed ? PackedForce(&boidForce, i) : boidForce.CalculateForce(boid));
                 if (_version != version) ThrowModified();
             }
-            if (force.SqrMagnitude() > maximumForce * maximumForce) force = force.Normalized() * maximumForce;
-            _queuedForce[i] = force;
+            _queuedForce[i] = ClampForce(force, maximumForce);
         }
+        _packed = false;
         _gridValid = false;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -134,11 +149,107 @@ void BoidSimulator::Update(float deltaTime) {
     }
 }
 
+// Positions and velocities hold still while forces are accumulated (every force sees the start of
+// the step), so one copy of them serves the whole step.
+void BoidSimulator::Snapshot() {
+    const size_t count = _boids.size();
+    auto& positions = _grid.Positions();
+    positions.resize(count);
+    _velocities.resize(count);
+    _minimumSpeeds.resize(count);
+    _maximumSpeeds.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const IBoid& boid = *_boids[i];
+        positions[i] = boid.Position();
+        _velocities[i] = boid.Velocity();
+        _minimumSpeeds[i] = boid.MinimumSpeed();
+        _maximumSpeeds[i] = boid.MaximumSpeed();
+    }
+}
+
+Vector2 BoidSimulator::PackedForce(IBoidForce* force, size_t i) {
+    const BoidSettings& s = *_settings;
+    if (force == _propel)
+        return PropelForce::Calculate(_velocities[i], _minimumSpeeds[i], _maximumSpeeds[i], s);
+    if (force == _walls) return WallsForce::Calculate(_grid.Positions()[i], s);
+    // Compared as bits, so that a NaN radius still matches itself.
+    const auto same = [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    };
+    const NeighbourSums& sums = _sums[i];
+    const Vector2 position = _grid.Positions()[i], velocity = _velocities[i];
+    if (force == _flock && _flockSummed && same(_flockRadius, s.FlockRadius))
+        return FlockForce::FromNeighbours(sums.flockSum, sums.flockCount, position, velocity,
+                                          _maximumSpeeds[i], s);
+    if (force == _align && _alignSummed && same(_alignRadius, s.AlignRadius))
+        return AlignForce::FromNeighbours(sums.alignSum, sums.alignCount, velocity, s);
+    if (force == _avoid && _avoidSummed && same(_avoidRadius, s.AvoidRadius))
+        return AvoidForce::FromNeighbours(sums.avoidSum, sums.avoidCount, velocity, s);
+    return force->CalculateForce(*_boids[i]);
+}
+
+void BoidSimulator::SumNeighbours() {
+    const BoidSettings& s = *_settings;
+    const auto listed = [&](const IBoidForce* f) {
+        return std::find(_forces.begin(), _forces.end(), f) != _forces.end();
+    };
+    _flockSummed = s.FlockEnabled && listed(_flock);
+    _alignSummed = s.AlignEnabled && listed(_align);
+    _avoidSummed = s.AvoidEnabled && listed(_avoid);
+    _flockRadius = s.FlockRadius;
+    _alignRadius = s.AlignRadius;
+    _avoidRadius = s.AvoidRadius;
+    // The members of the widest radius hold those of the narrower ones: |r| ≤ |R| gives r² ≤ R² in
+    // float. A NaN radius has no members and widens nothing.
+    float reach = -1;
+    if (_flockSummed) reach = std::fmax(reach, std::fabs(_flockRadius));
+    if (_alignSummed) reach = std::fmax(reach, std::fabs(_alignRadius));
+    if (_avoidSummed) reach = std::fmax(reach, std::fabs(_avoidRadius));
+    const size_t count = _boids.size();
+    _sums.assign(count, NeighbourSums{});
+    if (reach < 0) return;
+    // A force that is off takes no members: no squared distance is at most -infinity.
+    const float off = -INFINITY;
+    const float flock2 = _flockSummed ? _flockRadius * _flockRadius : off;
+    const float align2 = _alignSummed ? _alignRadius * _alignRadius : off;
+    const float avoid2 = _avoidSummed ? _avoidRadius * _avoidRadius : off;
+    const float reach2 = reach * reach;
+    EnsureGrid();
+    _members.resize(count + 1);
+    _memberDistances.resize(count);
+    const Vector2* positions = _grid.Positions().data();
+    const Vector2* velocities = _velocities.data();
+    uint32_t* members = _members.data();
+    float* distances = _memberDistances.data();
+    _grid.QueryAll(
+        reach, [&](uint32_t i, const uint32_t* index, const float* x, const float* y, uint32_t candidates) {
+            const Vector2 p = positions[i];
+            // First the members of the widest radius: the distances in a loop the compiler can vectorise,
+            // then the members picked without a branch per candidate.
+            for (uint32_t k = 0; k < candidates; ++k) distances[k] = BoidSquaredDistance(x[k], y[k], p);
+            uint32_t m = 0;
+            for (uint32_t k = 0; k < candidates; ++k) {
+                members[m] = k;
+                m += distances[k] <= reach2;
+            }
+            // Then each force's own, in ascending order as the scan finds them.
+            Vector2 flockSum, alignSum, avoidSum;
+            int flockCount = 0, alignCount = 0, avoidCount = 0;
+            for (uint32_t t = 0; t < m; ++t) {
+                const uint32_t k = members[t], j = index[k];
+                if (j == i) continue;
+                const float d2 = distances[k];
+                const Vector2 c(x[k], y[k]);
+                if (d2 <= flock2) FlockForce::AddNeighbour(flockSum, flockCount, c);
+                if (d2 <= align2) AlignForce::AddNeighbour(alignSum, alignCount, velocities[j]);
+                if (d2 <= avoid2) AvoidForce::AddNeighbour(avoidSum, avoidCount, p, c);
+            }
+            _sums[i] = NeighbourSums{flockSum, alignSum, avoidSum, flockCount, alignCount, avoidCount};
+        });
+}
+
 void BoidSimulator::EnsureGrid() {
     if (_gridValid) return;
-    auto& positions = _grid.Positions();
-    positions.resize(_boids.size());
-    for (size_t i = 0; i < _boids.size(); ++i) positions[i] = _boids[i]->Position();
     // Cells as large as the widest neighbour radius in use, so that the usual query spans 3 × 3 cells.
     const BoidSettings& s = *_settings;
     float cell = 0;
@@ -154,9 +265,7 @@ void BoidSimulator::FindWithinRadius(const Vector2& position, float radius, Boid
     // Positions do not change while forces are being accumulated, so within a step one snapshot of
     // them answers every query. A query nested inside another one's visitor takes the scan, since the
     // grid's marks are in use.
-    const bool useGrid = _inStep && !_gridBusy &&
-                         (_searchMode == BoidSearchMode::Grid ||
-                          (_searchMode == BoidSearchMode::Automatic && _boids.size() >= GRID_MINIMUM_BOIDS));
+    const bool useGrid = _inStep && _packed && !_gridBusy;
     if (useGrid) {
         EnsureGrid();
         FlagScope busy(_gridBusy);

@@ -14,11 +14,13 @@
 
 namespace ambient {
 
-// How neighbour queries made during a step are answered. Both give the same boids in the same order.
+// How a step finds neighbours. Both give the same forces to the bit.
 enum class BoidSearchMode {
     Automatic,   // the grid from GRID_MINIMUM_BOIDS boids on, the scan below
-    LinearScan,  // every query walks all registered boids
-    Grid,        // a uniform grid built from the positions at the start of the step
+    LinearScan,  // every force's query walks all registered boids through their interface
+    // Positions and velocities are copied into arrays at the start of the step and indexed by a
+    // hashed grid; one query per boid serves flock, align and avoid together.
+    Grid,
 };
 
 // Two-dimensional steering simulation: every force that applies to a boid adds to its queued force,
@@ -39,6 +41,7 @@ public:
     // Throw ArgumentNullException "boid" for a null boid. A boid registered twice stays once.
     void AddBoid(IBoid* boid);
     bool RemoveBoid(IBoid* boid);
+    // Throws ArgumentNullException "force" for a null force.
     void AddForce(IBoidForce* force);
     // Removes the first occurrence.
     bool RemoveForce(IBoidForce* force);
@@ -55,13 +58,33 @@ public:
     BoidSearchMode SearchMode() const { return _searchMode; }
     void SetSearchMode(BoidSearchMode mode) { _searchMode = mode; }
 
+    // The step's clamp: a force strictly longer than maximumForce is scaled down to it.
+    static Vector2 ClampForce(const Vector2& force, float maximumForce) {
+        return force.SqrMagnitude() > maximumForce * maximumForce ? force.Normalized() * maximumForce : force;
+    }
+
 private:
+    // One boid's sums for the three neighbour forces.
+    struct NeighbourSums {
+        Vector2 flockSum, alignSum, avoidSum;
+        int flockCount = 0, alignCount = 0, avoidCount = 0;
+    };
+
     void PruneDestroyed();
+    void Snapshot();
     void EnsureGrid();
+    void SumNeighbours();
+    Vector2 PackedForce(IBoidForce* force, size_t i);
     [[noreturn]] static void ThrowModified();
 
     std::shared_ptr<BoidSettings> _settings;
     std::vector<std::unique_ptr<IBoidForce>> _builtInForces;
+    // The built-in forces by kind, so the packed step can compute them from its arrays.
+    IBoidForce* _flock = nullptr;
+    IBoidForce* _align = nullptr;
+    IBoidForce* _avoid = nullptr;
+    IBoidForce* _propel = nullptr;
+    IBoidForce* _walls = nullptr;
 
     // Parallel arrays in registration order. A boid or force that is a scene component is dropped
     // when its component is destroyed, so the simulator never calls into a freed object.
@@ -77,7 +100,20 @@ private:
     int _walks = 0;
 
     BoidSearchMode _searchMode = BoidSearchMode::Automatic;
+    // The packed step's arrays, by registration order; the positions are the grid's.
     BoidGrid _grid;
+    std::vector<Vector2> _velocities;
+    std::vector<float> _minimumSpeeds;
+    std::vector<float> _maximumSpeeds;
+    // Every boid's neighbour sums, found at the start of the step for the switches and radii of that
+    // moment. A force whose switch was off then, or whose radius a force earlier in the list has
+    // changed since, is computed on its own.
+    std::vector<NeighbourSums> _sums;
+    bool _flockSummed = false, _alignSummed = false, _avoidSummed = false;
+    float _flockRadius = 0, _alignRadius = 0, _avoidRadius = 0;
+    std::vector<uint32_t> _members;  // one boid's candidates within the widest radius
+    std::vector<float> _memberDistances;
+    bool _packed = false;
     bool _inStep = false;
     bool _gridValid = false;
     bool _gridBusy = false;

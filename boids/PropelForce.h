@@ -12,6 +12,10 @@ public:
     bool ShouldApply(const IBoid& boid) override { return _settings->PropelEnabled; }
     Vector2 CalculateForce(const IBoid& boid) override;
 
+    // The force from the boid's numbers, for the simulator's packed step.
+    static Vector2 Calculate(const Vector2& velocity, float minimumSpeed, float maximumSpeed,
+                             const BoidSettings& settings);
+
 private:
     const BoidSettings* _settings;
 };

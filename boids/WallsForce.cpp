@@ -12,15 +12,14 @@ float Ramp(float t) {
 
 }  // namespace
 
-Vector2 WallsForce::CalculateForce(const IBoid& boid) {
-    const Vector2 p = boid.Position();
-    const Rect& bounds = _settings->Bounds;
-    const float padding = _settings->WallsPadding;
+Vector2 WallsForce::Calculate(const Vector2& p, const BoidSettings& settings) {
+    const Rect& bounds = settings.Bounds;
+    const float padding = settings.WallsPadding;
     const float xMin = bounds.XMin(), yMin = bounds.YMin();
     const float xMax = bounds.XMax(), yMax = bounds.YMax();
     const float fx = Ramp((xMin - p.x) / padding) - Ramp((p.x - xMax) / padding);
     const float fy = Ramp((yMin - p.y) / padding) - Ramp((p.y - yMax) / padding);
-    return Vector2(fx, fy) * _settings->WallsPower;
+    return Vector2(fx, fy) * settings.WallsPower;
 }
 
 }  // namespace ambient

@@ -10,7 +10,10 @@ public:
     explicit WallsForce(const BoidSettings* settings) : _settings(settings) {}
 
     bool ShouldApply(const IBoid& boid) override { return _settings->WallsEnabled; }
-    Vector2 CalculateForce(const IBoid& boid) override;
+    Vector2 CalculateForce(const IBoid& boid) override { return Calculate(boid.Position(), *_settings); }
+
+    // The force at a position, for the simulator's packed step.
+    static Vector2 Calculate(const Vector2& position, const BoidSettings& settings);
 
 private:
     const BoidSettings* _settings;
