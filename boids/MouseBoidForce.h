@@ -12,13 +12,15 @@ public:
     float Radius = 0;
     float Power = 0;
 
-    // The pointer in world coordinates, from whoever has the camera: this layer draws nothing and
-    // knows no camera. The buttons are read from the development input every frame.
+    // Every frame reads the buttons and, through the main camera, the pointer's place on the boids'
+    // plane (z = 0). Without a camera the pointer stays where it was last set.
+    void Update() override;
+
+    // Sets the pointer in world coordinates, for a platform without a pointer or camera.
     void SetPointer(const Vector2& worldPosition);
     // Also sets the buttons, until the next frame reads them again.
     void SetPointer(const Vector2& worldPosition, bool primaryHeld, bool secondaryHeld);
-
-    void Update() override;
+    const Vector2& MousePosition() const { return _mousePosition; }
 
     bool ShouldApply(const IBoid& boid) override;
     Vector2 CalculateForce(const IBoid& boid) override;

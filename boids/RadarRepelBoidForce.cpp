@@ -15,6 +15,11 @@ AMBIENT_REGISTER_TYPE(RadarRepelBoidForce, [](auto& t) {
         .Field("Cutoff", &RadarRepelBoidForce::Cutoff);
 });
 
+bool RadarRepelBoidForce::ShouldApply(const IBoid& boid) {
+    const Vector2 p = boid.Position();
+    return Enabled() && std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 Vector2 RadarRepelBoidForce::CalculateForce(const IBoid& boid) {
     const RadarDataAccessor* accessor = RadarDataAccessor::Instance.Get();
     if (!Enabled() || !accessor || !accessor->TestDataArray(dataArray)) return Vector2(0, 0);

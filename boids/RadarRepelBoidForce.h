@@ -22,7 +22,8 @@ public:
     Vector2 Position() const { return Vector2(0, 0); }
     float Radius() const { return std::numeric_limits<float>::infinity(); }
 
-    bool ShouldApply(const IBoid& boid) override { return Enabled(); }
+    // Every boid at a finite position: one that is not would turn the sum into NaN.
+    bool ShouldApply(const IBoid& boid) override;
     Vector2 CalculateForce(const IBoid& boid) override;
 
     AMBIENT_REFLECT(RadarRepelBoidForce);

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "tests/boids/TestBoids.h"
@@ -159,6 +160,41 @@ TEST(SceneForces, PointerForceReadsTheButtonsEveryFrame) {
         rt.Frame(0.02f);
         EXPECT_EQ(mouse->CalculateForce(boid), c.force) << c.primary << c.secondary;
     }
+}
+
+// Pointer → world through the main camera, onto the boids' plane.
+TEST(SceneForces, PointerForceFollowsThePointerThroughTheMainCamera) {
+    struct Case {
+        bool orthographic;
+        Vector3 cameraPosition;
+        Vector2 pointer;  // normalised screen
+        Vector2 world;
+    } cases[] = {
+        // half the height is 5, the width 16/9 of it: 0.75 of the way across is a quarter screen right
+        {true, {10, 20, -10}, {0.75f, 0.25f}, {10 + 2.5f * 16 / 9, 17.5f}},
+        {true, {0, 0, -3}, {0.5f, 0.5f}, {0, 0}},
+        // 90° field of view, 10 in front of the plane: the top edge is 10 above the centre
+        {false, {1, 2, -10}, {0.5f, 1}, {1, 12}},
+        {false, {0, 0, -4}, {1, 0.5f}, {4.0f * 16 / 9, 0}},
+    };
+    Input::Reset();
+    for (const Case& c : cases) {
+        Runtime rt;
+        SceneObject* eye = rt.CreateObject("Main Camera");
+        eye->GetTransform().SetPosition(c.cameraPosition);
+        auto* camera = eye->AddComponent<Camera>();
+        camera->SetOrthographic(c.orthographic);
+        camera->SetFieldOfView(90);
+        auto* mouse = rt.CreateObject("pointer")->AddComponent<MouseBoidForce>();
+        mouse->Radius = 1;
+        Input::SetPointerPosition(c.pointer);
+        Input::BeginFrame();
+        rt.Frame(0.02f);
+        EXPECT_NEAR(mouse->MousePosition().x, c.world.x, 1e-4f) << c.orthographic << " " << c.pointer.x;
+        EXPECT_NEAR(mouse->MousePosition().y, c.world.y, 1e-4f) << c.orthographic << " " << c.pointer.x;
+        EXPECT_TRUE(mouse->ShouldApply(PointBoid(c.world + Vector2(0.5f, 0))));
+    }
+    Input::Reset();
 }
 
 TEST(SceneForces, PointerRadialAndDragonflyEdgeCases) {

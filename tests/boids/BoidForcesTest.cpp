@@ -138,13 +138,19 @@ TEST(WallsForce, NoPaddingOnTheEdgeIsNotNaN) {
     ExpectVector(walls.CalculateForce(PointBoid({-0.1f, 5})), {6, 0}, "just outside");
 }
 
-TEST(BuiltInForces, ShouldApplyFollowsTheSwitchesLive) {
+// Each switch alone turns on exactly its own force (in installation order), read live.
+TEST(BuiltInForces, EachSwitchTurnsOnItsOwnForceOnly) {
     auto s = std::make_shared<BoidSettings>();
     BoidSimulator sim(s);
+    bool BoidSettings::*const switches[] = {&BoidSettings::FlockEnabled, &BoidSettings::AlignEnabled,
+                                            &BoidSettings::AvoidEnabled, &BoidSettings::PropelEnabled,
+                                            &BoidSettings::WallsEnabled};
     PointBoid b;
     for (IBoidForce* f : sim.Forces()) EXPECT_FALSE(f->ShouldApply(b));
-    s->FlockEnabled = s->AlignEnabled = s->AvoidEnabled = s->PropelEnabled = s->WallsEnabled = true;
-    for (IBoidForce* f : sim.Forces()) EXPECT_TRUE(f->ShouldApply(b));
+    for (size_t on = 0; on < 5; ++on) {
+        for (size_t k = 0; k < 5; ++k) (*s).*switches[k] = k == on;
+        for (size_t k = 0; k < 5; ++k) EXPECT_EQ(sim.Forces()[k]->ShouldApply(b), k == on) << on << " " << k;
+    }
 }
 
 }  // namespace

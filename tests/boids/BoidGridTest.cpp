@@ -16,6 +16,7 @@
 namespace ambient {
 namespace {
 
+using testing::LambdaForce;
 using testing::PointBoid;
 
 std::vector<uint32_t> Scan(const std::vector<Vector2>& points, Vector2 p, float r) {
@@ -297,6 +298,38 @@ TEST(BoidGrid, OneQueryPerBoidMatchesTheScanOnAdversarialFlocks) {
                                         << on.flock << on.align << on.avoid;
             }
         }
+}
+
+// A force ahead of the built-in ones that retunes them mid-step, as a scene may: the sums found at
+// the start of the step must not be used for a radius or switch that has changed since.
+TEST(BoidGrid, RetuningDuringAStepStillMatchesTheScan) {
+    const FlockCase c{300, 30, true, 5, 5, 2.5f, false};
+    std::vector<Vector2> positions[2];
+    for (int mode = 0; mode < 2; ++mode) {
+        Flock flock;
+        Populate(flock, c, 5);
+        BoidSettings& s = *flock.settings;
+        int calls = 0;
+        LambdaForce retune([&](const IBoid&) {
+            ++calls;
+            s.FlockRadius = calls % 3 == 0 ? 3.0f : 5.0f;
+            s.AlignEnabled = calls % 4 != 0;
+            s.AvoidRadius = calls % 5 == 0 ? 4.0f : 2.5f;
+            return Vector2(0, 0);
+        });
+        // The retuning force first, then the built-in ones.
+        const std::vector<IBoidForce*> builtIn = flock.simulator.Forces();
+        for (IBoidForce* f : builtIn) flock.simulator.RemoveForce(f);
+        flock.simulator.AddForce(&retune);
+        for (IBoidForce* f : builtIn) flock.simulator.AddForce(f);
+        RunFlock(flock, mode == 0 ? BoidSearchMode::LinearScan : BoidSearchMode::Grid, 20);
+        for (const PointBoid& b : flock.boids) positions[mode].push_back(b.position);
+    }
+    int differing = 0;
+    for (size_t i = 0; i < positions[0].size(); ++i)
+        differing += !SameBits(positions[0][i].x, positions[1][i].x) ||
+                     !SameBits(positions[0][i].y, positions[1][i].y);
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

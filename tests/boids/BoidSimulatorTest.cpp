@@ -4,9 +4,15 @@
 
 #include <cmath>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "boids/AlignForce.h"
+#include "boids/AvoidForce.h"
 #include "boids/BoidsTypes.h"
+#include "boids/FlockForce.h"
+#include "boids/PropelForce.h"
+#include "boids/WallsForce.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "signal/Exceptions.h"
@@ -30,8 +36,12 @@ std::vector<const IBoid*> Within(BoidSimulator& s, Vector2 p, float r) {
     return found;
 }
 
-TEST_F(BoidSimulatorTest, InstallsTheFiveBuiltInForcesFirst) {
-    ASSERT_EQ(simulator.Forces().size(), 5u);
+TEST_F(BoidSimulatorTest, InstallsTheFiveBuiltInForcesFirstInOrder) {
+    const std::vector<std::type_index> expected = {typeid(FlockForce), typeid(AlignForce), typeid(AvoidForce),
+                                                   typeid(PropelForce), typeid(WallsForce)};
+    std::vector<std::type_index> installed;
+    for (IBoidForce* f : simulator.Forces()) installed.emplace_back(typeid(*f));
+    EXPECT_EQ(installed, expected);
     LambdaForce extra([](const IBoid&) { return Vector2(0, 0); });
     simulator.AddForce(&extra);
     EXPECT_EQ(simulator.Forces().back(), &extra);
@@ -50,7 +60,9 @@ TEST_F(BoidSimulatorTest, NullArgumentsAreRejectedByName) {
     EXPECT_EQ(paramOf([] { BoidSimulator s(nullptr); }), "settings");
     EXPECT_EQ(paramOf([&] { simulator.AddBoid(nullptr); }), "boid");
     EXPECT_EQ(paramOf([&] { simulator.RemoveBoid(nullptr); }), "boid");
+    EXPECT_EQ(paramOf([&] { simulator.AddForce(nullptr); }), "force");
     EXPECT_TRUE(simulator.Boids().empty());
+    EXPECT_EQ(simulator.Forces().size(), 5u);
 }
 
 TEST_F(BoidSimulatorTest, ClampsOnlyForcesStrictlyLongerThanMaximumForce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "boids/RadarBoidForce.h"
 #include "boids/RadarRepelBoidForce.h"
@@ -120,6 +121,20 @@ TEST_F(RadarForces, RepelCountsCellsFromTheCutoffOnByMagnitude) {
     repel->Power = -1;
     repel->SearchRadius = 2;
     EXPECT_NEAR(repel->CalculateForce(boid).x, -0.5f, 1e-6f);
+}
+
+TEST_F(RadarForces, RepelSkipsBoidsAtPositionsThatAreNotFinite) {
+    auto* repel = rt.CreateObject("repel")->AddComponent<RadarRepelBoidForce>();
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vector2 position;
+        bool applies;
+    } cases[] = {{{0.3f, 0.3f}, true}, {{-1e30f, 1e30f}, true}, {{nan, 0}, false},
+                 {{0, nan}, false},    {{inf, 0}, false},       {{0, -inf}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(repel->ShouldApply(PointBoid(c.position)), c.applies) << c.position.x;
+    repel->SetEnabled(false);
+    EXPECT_FALSE(repel->ShouldApply(PointBoid({0.3f, 0.3f})));
 }
 
 TEST_F(RadarForces, RepelIsZeroWithoutAccessorOrData) {
