@@ -216,11 +216,11 @@ void BoidSimulator::SumNeighbours() {
     const float reach2 = reach * reach;
     EnsureGrid();
     _members.resize(count + 1);
-    _memberDistances.resize(count);
+    _distances.resize(count);
     const Vector2* positions = _grid.Positions().data();
     const Vector2* velocities = _velocities.data();
     uint32_t* members = _members.data();
-    float* distances = _memberDistances.data();
+    float* distances = _distances.data();
     _grid.QueryAll(
         reach, [&](uint32_t i, const uint32_t* index, const float* x, const float* y, uint32_t candidates) {
             const Vector2 p = positions[i];

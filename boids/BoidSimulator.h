@@ -112,7 +112,7 @@ private:
     bool _flockSummed = false, _alignSummed = false, _avoidSummed = false;
     float _flockRadius = 0, _alignRadius = 0, _avoidRadius = 0;
     std::vector<uint32_t> _members;  // one boid's candidates within the widest radius
-    std::vector<float> _memberDistances;
+    std::vector<float> _distances;   // one boid's squared distance to each candidate
     bool _packed = false;
     bool _inStep = false;
     bool _gridValid = false;

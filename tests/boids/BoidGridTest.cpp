@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -137,6 +138,17 @@ TEST(BoidGrid, BordersAndExactDistancesAtEveryScale) {
                     first = "query " + std::to_string(q.x) + "," + std::to_string(q.y) + " radius " +
                             std::to_string(r);
             EXPECT_EQ(wrong, 0) << "offset " << offset << " radius " << radius << ", first: " << first;
+            // The batched form: every point's candidates ascending and holding all its members.
+            int missing = 0;
+            grid.QueryAll(
+                radius, [&](uint32_t i, const uint32_t* index, const float*, const float*, uint32_t count) {
+                    const std::vector<uint32_t> candidates(index, index + count);
+                    const std::vector<uint32_t> members = Scan(a.points, a.points[i], radius);
+                    missing +=
+                        !std::is_sorted(candidates.begin(), candidates.end()) ||
+                        !std::includes(candidates.begin(), candidates.end(), members.begin(), members.end());
+                });
+            EXPECT_EQ(missing, 0) << "offset " << offset << " radius " << radius;
         }
 }
 
