@@ -177,7 +177,6 @@ TEST(SceneForces, PointerForceFollowsThePointerThroughTheMainCamera) {
         {false, {1, 2, -10}, {0.5f, 1}, {1, 12}},
         {false, {0, 0, -4}, {1, 0.5f}, {4.0f * 16 / 9, 0}},
     };
-    Input::Reset();
     for (const Case& c : cases) {
         Runtime rt;
         SceneObject* eye = rt.CreateObject("Main Camera");
@@ -194,7 +193,6 @@ TEST(SceneForces, PointerForceFollowsThePointerThroughTheMainCamera) {
         EXPECT_NEAR(mouse->MousePosition().y, c.world.y, 1e-4f) << c.orthographic << " " << c.pointer.x;
         EXPECT_TRUE(mouse->ShouldApply(PointBoid(c.world + Vector2(0.5f, 0))));
     }
-    Input::Reset();
 }
 
 TEST(SceneForces, PointerRadialAndDragonflyEdgeCases) {
