@@ -15,7 +15,8 @@ constexpr std::string_view TYPE = "LoadingQueueManager";
 }
 
 SemaphoreSlim::SemaphoreSlim(int initialCount, int maxCount)
-    : _state(std::make_shared<State>(State{initialCount, maxCount})) {}
+    : _state(std::make_shared<State>(
+          State{.count = initialCount, .maxCount = maxCount, .next = 0, .waiters = {}})) {}
 
 SemaphoreSlim::Ticket SemaphoreSlim::Enqueue() {
     Ticket t = ++_state->next;

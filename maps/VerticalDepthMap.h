@@ -25,7 +25,8 @@ public:
     std::vector<Frame> frames;
     int currentFrameIndex = 0;
 
-    // Steps 5 to 7 on one row, in place.
+    // The clean-up of one row, in place: fill one-cell holes between hits, drop one-cell specks,
+    // then merge each run of neighbours within the threshold of its first value into their mean.
     static void FillHoles(std::span<float> row);
     static void RemoveSpecks(std::span<float> row);
     static void MergeRuns(std::span<float> row, float threshold);

@@ -48,7 +48,8 @@ public:
     void Start() override;
     void Update() override;
 
-    // The speed of step 8, from filtered attraction and repulsion.
+    // The swimming speed from filtered attraction and repulsion: repulsion weights the flee speed,
+    // the attraction left over after repulsion weights the attracted speed, the rest wanders.
     static float MixSpeed(const FishMovementSettings& settings, float attraction, float repulsion);
 
     AMBIENT_REFLECT(FishMovement);

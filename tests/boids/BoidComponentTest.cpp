@@ -17,20 +17,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "tests/boids/TestBoids.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {
 
 using testing::PointBoid;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    Log::SinkId id;
-    LogCapture() {
-        id = Log::AddSink([this](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { Log::RemoveSink(id); }
-};
 
 // Exposes the protected tuning of the components, as a scene file would set it.
 struct TestBoid : BoidComponent {
@@ -109,8 +101,7 @@ TEST(BoidSpawner, BuildsANamedFlockAtOnePointThatPropelSeparates) {
 
     LogCapture log;
     rt.Frame(0.02f);
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "Object Lamp is not an IBoidForce"),
-              log.lines.end());
+    EXPECT_TRUE(log.Contains("Object Lamp is not an IBoidForce"));
     BoidSimulator* sim = spawner->Simulator();
     ASSERT_NE(sim, nullptr);
     ASSERT_EQ(sim->Boids().size(), 3u);

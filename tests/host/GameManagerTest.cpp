@@ -72,7 +72,9 @@ TEST_F(GameManagerTest, FailedLoadsReportFailureAndLeaveTheEmptySceneRunning) {
         Settle();
         EXPECT_EQ(host.calls, (std::vector<std::string>{Failed(3)}));
         EXPECT_EQ(Count(std::string(c.warning) + path), 1u);
-        if (c.queued) EXPECT_EQ(ActiveScenePath(), GameManager::EMPTY_SCENE);
+        if (c.queued) {
+            EXPECT_EQ(ActiveScenePath(), GameManager::EMPTY_SCENE);
+        }
         host.calls.clear();
     }
 }

@@ -20,7 +20,7 @@
 #include "host/AmbientApp.h"
 #include "host/GameManager.h"
 #include "host/facade/AmbientCallbackInterface.h"
-#include "tests/host/facade/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient::testing {
 
@@ -125,11 +125,7 @@ public:
         }
     }
 
-    size_t Count(std::string_view text) const {
-        size_t n = 0;
-        for (auto& l : log.lines) n += l.text.find(text) != std::string::npos;
-        return n;
-    }
+    size_t Count(std::string_view text) const { return log.Count(text); }
     std::string ActiveScenePath() const {
         Scene* s = app->GetRuntime().ActiveScene();
         return s ? s->Path() : std::string();

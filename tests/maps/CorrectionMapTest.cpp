@@ -6,8 +6,8 @@
 #include "maps/VerticalBowlCorrectionMap.h"
 #include "maps/VerticalDepthCorrectionMap.h"
 #include "maps/VerticalEdgeCorrectionMap.h"
-#include "tests/host/facade/LogCapture.h"
 #include "tests/maps/MapTestRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {

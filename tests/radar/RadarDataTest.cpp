@@ -4,8 +4,8 @@
 
 #include "engine/data/JsonError.h"
 #include "radar/ExactSpatialRangeMean.h"
-#include "tests/host/facade/LogCapture.h"
 #include "tests/radar/RadarTestFrames.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Runtime.h"
 #include "radar/RadarProcessed.h"
-#include "tests/host/facade/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {

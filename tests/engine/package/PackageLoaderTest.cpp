@@ -17,6 +17,7 @@
 #include "engine/package/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {
@@ -147,15 +148,8 @@ protected:
                ("ambient-loader-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(_dir);
-        _sink = Log::AddSink([this](LogLevel level, std::string_view message, std::uint64_t) {
-            std::lock_guard lock(_logMutex);
-            if (level == LogLevel::Error) _errors.emplace_back(message);
-        });
     }
-    void TearDown() override {
-        Log::RemoveSink(_sink);
-        std::filesystem::remove_all(_dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(_dir); }
 
     std::string Write(const std::string& name, const Entries& entries) {
         PackageBuilder b;
@@ -197,9 +191,7 @@ protected:
     PackageManager packages{runtime};
     SceneManager scenes{packages};
     std::filesystem::path _dir;
-    Log::SinkId _sink = 0;
-    std::mutex _logMutex;
-    std::vector<std::string> _errors;
+    LogCapture _log;
 };
 
 TEST_F(PackageLoaderTest, RoundTripFindsObjectsFieldsAndReferences) {
@@ -350,7 +342,7 @@ TEST_F(PackageLoaderTest, EveryBadArchiveFailsTheLoadAndLeavesNothing) {
         EXPECT_NE(op->Error().find(bad.expected), std::string::npos) << op->Error();
         EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
     }
-    EXPECT_EQ(_errors.size(), cases.size()) << "each failure is logged";
+    EXPECT_EQ(_log.Count(LogLevel::Error), cases.size()) << "each failure is logged";
 }
 
 struct BadScene {
@@ -414,8 +406,12 @@ TEST_F(PackageLoaderTest, EveryBadSceneFailsNamingEntryObjectAndField) {
         ASSERT_TRUE(op->Failed());
         const std::string& e = op->Error();
         EXPECT_EQ(e.rfind(path + ": " + bad.entry, 0), 0u) << e;
-        if (!bad.object.empty()) EXPECT_NE(e.find("object '" + bad.object + "'"), std::string::npos) << e;
-        if (!bad.field.empty()) EXPECT_NE(e.find("field '" + bad.field + "'"), std::string::npos) << e;
+        if (!bad.object.empty()) {
+            EXPECT_NE(e.find("object '" + bad.object + "'"), std::string::npos) << e;
+        }
+        if (!bad.field.empty()) {
+            EXPECT_NE(e.find("field '" + bad.field + "'"), std::string::npos) << e;
+        }
         EXPECT_NE(e.find(bad.expected), std::string::npos) << e;
         EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
         EXPECT_EQ(SceneObjectCount(), before);
@@ -484,7 +480,7 @@ TEST_F(PackageLoaderTest, ComponentThrowingInAwakeIsReportedAndTheSceneLoads) {
     Wait(op);
     EXPECT_FALSE(op->Failed());
     EXPECT_TRUE(runtime.Find("Good"));
-    EXPECT_FALSE(_errors.empty());
+    EXPECT_GT(_log.Count(LogLevel::Error), 0u);
 }
 
 // Loads from inside a routine, as the scene loader does.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
@@ -86,21 +87,15 @@ TEST(RoutineTest, NestedRoutinesRunInOrderAndPassFailuresOn) {
 }
 
 TEST(RoutineTest, UncaughtFailureIsLoggedAndOthersGoOn) {
-    std::vector<std::string> lines;
-    auto id = Log::AddSink([&](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
+    LogCapture log;
     Runtime rt;
     auto* w = rt.CreateObject("W")->AddComponent<Worker>();
     w->StartRoutine(w->Failing());
     w->StartRoutine(w->Forever());
     rt.Frame(0.016f);
     rt.Frame(0.016f);
-    Log::RemoveSink(id);
     EXPECT_EQ(std::count(w->trace.begin(), w->trace.end(), "tick"), 3);
-    bool found = false;
-    for (auto& l : lines)
-        found |= l.find("Exception in Worker") != std::string::npos ||
-                 l.find("routine failed") != std::string::npos;
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(log.Contains("Exception in Worker") || log.Contains("routine failed"));
 }
 
 TEST(RoutineTest, StopsWithOwnerDeactivationDestructionAndOnRequest) {

@@ -8,6 +8,7 @@
 #include "engine/data/JsonMapper.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
@@ -39,20 +40,6 @@ struct Greeter : Component {
         last = std::string(text);
         ++calls;
         if (text == "bad") throw std::runtime_error("bad text");
-    }
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    Log::SinkId id;
-    LogCapture() {
-        id = Log::AddSink([this](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { Log::RemoveSink(id); }
-    bool Contains(std::string_view part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
     }
 };
 

@@ -7,7 +7,7 @@
 #include "engine/scene/Runtime.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #include "host/facade/AmbientDebug.h"
-#include "tests/host/facade/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {

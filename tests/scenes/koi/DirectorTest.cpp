@@ -107,7 +107,7 @@ TEST(FishSpawnerTest, DespawningWithNoFishLogsAndChangesNothing) {
     KoiRig rig;
     FishSpawner* spawner = MakeSpawner(rig, 6);
     EXPECT_EQ(spawner->DespawnFish(), nullptr);
-    EXPECT_EQ(rig.log.Count("No fish to despawn."), 1);
+    EXPECT_EQ(rig.log.Count("No fish to despawn."), 1u);
     EXPECT_EQ(spawner->ActiveFishCount(), 0);
     EXPECT_EQ(spawner->GetRandomActiveFish(), nullptr);
 }
@@ -150,7 +150,7 @@ TEST(FishSceneDirectorTest, FishCountRisesToTheFullCountOneAtATimeAndFallsBack) 
         }
     };
     run(10.0f);
-    EXPECT_EQ(rig.log.Count("Started scene director."), 1);
+    EXPECT_EQ(rig.log.Count("Started scene director."), 1u);
     EXPECT_EQ(spawner->MaxFishCount, 6);
     EXPECT_EQ(last, 6);
     EXPECT_TRUE(spawner->HeroIsActive());

@@ -59,7 +59,7 @@ TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlo
     ripples->SpawnRipple(Vector2(2.0f, 2.0f), 0.4f);
     EXPECT_FALSE(ripples->CanSpawnRipple());
     ripples->SpawnRipple(Vector2(3.0f, 3.0f), 0.5f);
-    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 1);
+    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 1u);
     EXPECT_NEAR(ripples->Ripples()[0].x, 0.5f, 1e-4f);
     EXPECT_NEAR(ripples->Ripples()[0].y, 0.5f, 1e-4f);
     EXPECT_EQ(ripples->Ripples()[0].w, 0.3f);
@@ -73,7 +73,7 @@ TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlo
     EXPECT_EQ(ripples->Ripples()[1].w, 0.4f);
     MakeRipples(rig, 1);  // a second effect does not disturb the first's material
     ripples->SpawnRipple(Vector2(1, 1), 0.1f);
-    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 2);
+    EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 2u);
 }
 
 TEST(RipplePostProcessEffectTest, NothingSpawnsWhileDisabled) {

@@ -32,18 +32,6 @@ Object* NameResolver::Resolve(const JsonValue& reference, std::string& error) {
     return nullptr;
 }
 
-LogCapture::LogCapture() {
-    id = Log::AddSink([this](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
-}
-LogCapture::~LogCapture() {
-    Log::RemoveSink(id);
-}
-int LogCapture::Count(std::string_view text) const {
-    int n = 0;
-    for (auto& l : lines) n += l.find(text) != std::string::npos;
-    return n;
-}
-
 GraphicsContext* Graphics() {
     static std::unique_ptr<GraphicsContext> context = []() -> std::unique_ptr<GraphicsContext> {
         try {

@@ -12,6 +12,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneReferenceResolver.h"
 #include "scenes/koi/KoiTypes.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient::koitest {
 
@@ -25,14 +26,6 @@ public:
 
 private:
     Runtime& _rt;
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    Log::SinkId id;
-    LogCapture();
-    ~LogCapture();
-    int Count(std::string_view text) const;
 };
 
 // The offscreen GL context materials need, made once; null where none can be made.
