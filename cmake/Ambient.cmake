@@ -1,3 +1,38 @@
+# ambient_links_scene(RESULT TARGET...)
+#   RESULT is true when one of the targets is, or links through its public dependencies,
+#   ambient_engine_scene: the sources of such a target nearly all include the registry headers.
+function(ambient_links_scene result)
+  set(found FALSE)
+  set(queue ${ARGN})
+  set(seen "")
+  while(queue AND NOT found)
+    list(POP_FRONT queue t)
+    if(t STREQUAL "ambient_engine_scene")
+      set(found TRUE)
+    elseif(TARGET ${t} AND NOT t IN_LIST seen AND t MATCHES "^ambient_")
+      list(APPEND seen ${t})
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(APPEND queue ${links})
+      endif()
+    endif()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# ambient_precompile(TARGET SOURCE_COUNT HEADERS...)
+#   Precompiles HEADERS for a target of several sources (a header takes 1-2 s to parse for each
+#   source that includes it; one precompiled copy costs about as much as three). -DAMBIENT_PCH=OFF
+#   builds without them, to check that each file includes what it uses.
+function(ambient_precompile target count)
+  if(AMBIENT_PCH AND count GREATER_EQUAL 3)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# The component registry and the standard containers nearly every source above the scene layer uses.
+set(AMBIENT_SCENE_PCH <functional> <memory> <string> <vector> "${CMAKE_SOURCE_DIR}/engine/scene/ComponentRegistry.h")
+
 # ambient_library(NAME SOURCES... [DEPS ...] [REGISTER FUNCTION])
 #   A static library for one source folder. Headers are included as "folder/Type.h" from the
 #   repository root. DEPS are other ambient_* targets or imported targets.
@@ -8,6 +43,11 @@ function(ambient_library name)
   add_library(${name} STATIC ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
+  ambient_links_scene(scene ${A_DEPS})
+  if(scene)
+    list(LENGTH A_SOURCES count)
+    ambient_precompile(${name} ${count} ${AMBIENT_SCENE_PCH})
+  endif()
   if(A_REGISTER)
     set_property(GLOBAL APPEND PROPERTY AMBIENT_REGISTERED_MODULES ${name})
     set_property(GLOBAL APPEND PROPERTY AMBIENT_REGISTER_FUNCTIONS ${A_REGISTER})
@@ -61,6 +101,13 @@ function(ambient_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(TARGET ambient_test_support)
     target_link_libraries(${name} PRIVATE ambient_test_support)
+  endif()
+  list(LENGTH A_SOURCES count)
+  ambient_links_scene(scene ${A_DEPS})
+  if(scene)
+    ambient_precompile(${name} ${count} <gtest/gtest.h> ${AMBIENT_SCENE_PCH} "${CMAKE_SOURCE_DIR}/engine/scene/Runtime.h")
+  else()
+    ambient_precompile(${name} ${count} <gtest/gtest.h> <string> <vector>)
   endif()
   target_compile_definitions(${name} PRIVATE
     AMBIENT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
