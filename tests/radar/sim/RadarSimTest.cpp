@@ -106,7 +106,7 @@ TEST(RadarFeed, SimulatorFramesComeAtTenHertzAsHostJson) {
 }
 
 TEST(RadarRecording, WrittenScenarioPlaysBackFrameForFrame) {
-    const std::string path = std::string(AMBIENT_BINARY_DIR) + "/radar_walk_recording.json";
+    const std::string path = std::string(AMBIENT_BINARY_DIR "/radar_walk_recording.json");
     RadarRecording::WriteScenario(RadarScenario(RadarScenario::Kind::Walk), 2.0, path);
     const RawRadarData read = RadarRecording::Read(path);
     ASSERT_EQ(read.frames.size(), 20u);

@@ -44,7 +44,7 @@ constexpr float DT = 1.0f / 30.0f;
 
 // The koi package through the host bridge as scene 7, fed the simulator's walk and then an empty room.
 TEST(KoiEndToEndTest, LoadsReactsToTheVisitorOneFishAtATimeAndUnloads) {
-    const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/koi.ambpkg";
+    const std::string package = std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
     ASSERT_TRUE(std::filesystem::exists(package)) << package;
     koitest::Graphics();  // the art needs a context; the logic runs without one too
     RegisterRenderTypes();

@@ -58,7 +58,7 @@ Stats Measure(const std::vector<std::uint8_t>& rgba) {
 class KoiPondRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/koi.ambpkg";
+        const std::string package = std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
         if (!std::filesystem::exists(package)) GTEST_SKIP() << "koi package not built";
         // KOI_PREVIEW_WIDTH renders larger frames for a closer look (height follows at 16:9).
         const char* widthText = std::getenv("KOI_PREVIEW_WIDTH");
@@ -104,7 +104,7 @@ protected:
 // Writes small frames to build/koi-preview/ for looking at; checks that the pond is lit and that
 // koi appear.
 TEST_F(KoiPondRenderTest, ThePondRendersWithKoiUnderTheWalk) {
-    const std::string dir = std::string(AMBIENT_BINARY_DIR) + "/koi-preview";
+    const std::string dir = std::string(AMBIENT_BINARY_DIR "/koi-preview");
     std::filesystem::create_directories(dir);
     std::vector<std::uint8_t> pixels;
     Stats last;
