@@ -21,11 +21,12 @@ function(ambient_links_scene result)
 endfunction()
 
 # ambient_precompile(TARGET SOURCE_COUNT HEADERS...)
-#   Precompiles HEADERS for a target of several sources (a header takes 1-2 s to parse for each
-#   source that includes it; one precompiled copy costs about as much as three). -DAMBIENT_PCH=OFF
-#   builds without them, to check that each file includes what it uses.
+#   Precompiles HEADERS for a target of six sources or more: the registry and GoogleTest headers
+#   take about 2 s to parse in each source, their precompiled copy 6-10 s to make (and 100-160 MB
+#   with debug information), so smaller targets would lose. -DAMBIENT_PCH=OFF builds without
+#   them, to check that each file includes what it uses.
 function(ambient_precompile target count)
-  if(AMBIENT_PCH AND count GREATER_EQUAL 3)
+  if(AMBIENT_PCH AND count GREATER_EQUAL 6)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
