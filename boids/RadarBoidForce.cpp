@@ -1,8 +1,10 @@
 #include "boids/RadarBoidForce.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
+#include "signal/Exceptions.h"
 
 namespace ambient {
 
@@ -20,6 +22,7 @@ AMBIENT_REGISTER_TYPE(RadarBoidForce, [](auto& t) {
 });
 
 void RadarBoidForce::Start() {
+    _filterFailed = false;
     _kalmanFilter.emplace(Vector3(0, 0, 0), _initialCovariance, _processNoise, _measurementNoise);
 }
 
@@ -35,13 +38,23 @@ void RadarBoidForce::Update() {
     const Vector2 measured = accessor->GetTrackingPoint(trackingPoint);
     _lastMeasuredPosition = measured;
     if (!_kalmanFilter) Start();
-    const Vector3 filtered = _kalmanFilter->Update(Vector3(measured.x, measured.y, 0));
-    _position = Vector2(filtered.x, filtered.y);
+    if (_filterFailed) return;
+    try {
+        const Vector3 filtered = _kalmanFilter->Update(Vector3(measured.x, measured.y, 0));
+        _position = Vector2(filtered.x, filtered.y);
+    } catch (const InvalidOperationException& e) {
+        // Truly singular noises: a stale point must not keep pulling, nor the failure fill the log.
+        _filterFailed = true;
+        _alpha = 0;
+        Log::Error("RadarBoidForce " + GetSceneObject().Name() + ": the tracking filter failed (" + e.what() +
+                   "); the force is off");
+        return;
+    }
     _alpha = Mathf::MoveTowards(_alpha, target, step);
 }
 
 bool RadarBoidForce::ShouldApply(const IBoid& boid) {
-    return Enabled() && (_position - boid.Position()).SqrMagnitude() < Radius * Radius;
+    return Enabled() && !_filterFailed && (_position - boid.Position()).SqrMagnitude() < Radius * Radius;
 }
 
 Vector2 RadarBoidForce::CalculateForce(const IBoid& boid) {

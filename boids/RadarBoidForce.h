@@ -42,6 +42,7 @@ protected:
     Vector2 _lastMeasuredPosition{0, 0};
     Vector2 _position{0, 0};
     float _alpha = 0;
+    bool _filterFailed = false;  // the filter met a singular matrix; the force stays off
 };
 
 }  // namespace ambient

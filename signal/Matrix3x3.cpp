@@ -11,7 +11,14 @@ Matrix3x3 Matrix3x3::Inverse(const Matrix3x3& m) {
     const float b = m.m10 * m.m22 - m.m12 * m.m20;
     const float c = m.m10 * m.m21 - m.m11 * m.m20;
     const float det = m.m00 * a - m.m01 * b + m.m02 * c;
-    if (std::fabs(det) < 1e-6f) throw InvalidOperationException("Matrix is not invertible");
+    // Singular relative to the matrix's own scale: small noises make small but well-conditioned
+    // matrices, while a unit-scale matrix with a determinant below 1e-6 still counts as singular.
+    double scale = 0.0;
+    for (float v : {m.m00, m.m01, m.m02, m.m10, m.m11, m.m12, m.m20, m.m21, m.m22})
+        scale = std::fmax(scale, std::fabs(double(v)));
+    if (!std::isfinite(det) || !(std::fabs(double(det)) >= double(1e-6f) * scale * scale * scale) ||
+        scale == 0.0)
+        throw InvalidOperationException("Matrix is not invertible");
     return Matrix3x3(a / det, -(m.m01 * m.m22 - m.m02 * m.m21) / det, (m.m01 * m.m12 - m.m02 * m.m11) / det,
                      -b / det, (m.m00 * m.m22 - m.m02 * m.m20) / det, -(m.m00 * m.m12 - m.m02 * m.m10) / det,
                      c / det, -(m.m00 * m.m21 - m.m01 * m.m20) / det, (m.m00 * m.m11 - m.m01 * m.m10) / det);

@@ -17,7 +17,8 @@ struct Matrix3x3 {
 
     static Matrix3x3 Identity() { return Matrix3x3(1.0f); }
 
-    // Throws InvalidOperationException "Matrix is not invertible" when |det| < 1e-6.
+    // Throws InvalidOperationException "Matrix is not invertible" when |det| < 1e-6 × s³, s the
+    // largest absolute element (or when det is not finite).
     static Matrix3x3 Inverse(const Matrix3x3& m);
 
     friend Matrix3x3 operator+(const Matrix3x3& a, const Matrix3x3& b);

@@ -23,6 +23,7 @@ Color Color::Lerp(Color from, Color to, float t) {
 
 Color Color::HSVToRGB(float h, float s, float v) {
     h = Mathf::Repeat(h, 1.0f) * 6.0f;
+    if (std::isnan(h)) h = 0.0f;  // a hue that is not finite reads as red
     const int sector = static_cast<int>(h) % 6;
     const float f = h - std::floor(h);
     const float p = v * (1.0f - s);

@@ -164,6 +164,13 @@ struct FieldCodec<E> {
     }
 };
 
+// A record's edit hook keeps its values in their ranges; it runs after every fill of the record, so
+// values from a scene file or a package cannot bypass it.
+template <class T>
+void RunEditHook(T& record) {
+    if constexpr (requires { record.OnValidate(); }) record.OnValidate();
+}
+
 // A nested registered record is filled field by field, like the top level.
 template <Reflected T>
 struct FieldCodec<T> {
@@ -173,6 +180,7 @@ struct FieldCodec<T> {
     }
     static void Apply(const JsonValue& v, T& out, MappingContext& ctx) {
         detail::ApplyRecord(v, &out, TypeOf<T>(), ctx);
+        RunEditHook(out);
     }
     static void Write(const T& value, JsonWriter& w) { detail::WriteRecord(&value, TypeOf<T>(), w); }
 };

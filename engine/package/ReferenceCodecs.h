@@ -45,10 +45,11 @@ struct FieldCodec<std::shared_ptr<R>> {
         }
         if (PackageReferenceResolver* r = Resolver(ctx)) {
             out = std::static_pointer_cast<R>(r->ResolveRecord(v, TypeOf<R>(), &Create));
-            return;
+        } else {
+            out = std::make_shared<R>();
+            detail::ApplyRecord(v, out.get(), TypeOf<R>(), ctx);
         }
-        out = std::make_shared<R>();
-        detail::ApplyRecord(v, out.get(), TypeOf<R>(), ctx);
+        if (out) RunEditHook(*out);
     }
     static void Write(const std::shared_ptr<R>& value, JsonWriter& w) {
         if (value)

@@ -371,6 +371,8 @@ struct Builder {
                 }
                 return true;
             });
+            // The edit hook's clamps hold for loaded values as they do for edited ones.
+            m.component->OnValidate();
         }
     }
 

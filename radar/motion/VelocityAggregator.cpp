@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StepAccount.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -61,7 +62,7 @@ void VelocityAggregator::Update() {
     if (!(_valueTimeStep > 0.0f)) return;
     _valueTimeSum += Time::DeltaTime();
     const std::span<const float> values = map->GetMap();
-    while (_valueTimeSum >= _valueTimeStep) {
+    for (int steps = StepAccount::Due(_valueTimeSum, _valueTimeStep); steps > 0; --steps) {
         Step(values);
         _valueTimeSum -= _valueTimeStep;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/StepAccount.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/package/ReferenceCodecs.h"
@@ -97,6 +98,9 @@ void RadarFieldAccumulator::Accumulate(std::span<const float> data, int width, i
     _valueTimeSum += deltaTime;
     // A period of 0 or less would never pay its account off; such a step does not run.
     const bool values = _valueTimeStep > 0.0f, blur = _blurTimeStep > 0.0f;
+    // Bounds the frame's steps; the interleaving below then takes each account's periods off exactly.
+    StepAccount::Due(_valueTimeSum, _valueTimeStep);
+    StepAccount::Due(_blurTimeSum, _blurTimeStep);
     while ((values && _valueTimeSum >= _valueTimeStep) || (blur && _blurTimeSum >= _blurTimeStep)) {
         if (!values || (blur && _valueTimeSum < _blurTimeSum)) {
             BlurStep();
@@ -142,6 +146,8 @@ void RadarFieldAccumulator::BlurStep() {
 
 float RadarFieldAccumulator::SampleNormalized(Vector2 p) const {
     if (_width <= 0 || _height <= 0 || _accumulatedValue.empty()) return 0.0f;
+    // A fish whose position went NaN reads nothing rather than a cell index from NaN.
+    if (std::isnan(p.x) || std::isnan(p.y)) return 0.0f;
     const float u = Mathf::Clamp01(p.x) * static_cast<float>(_width) - 0.5f;
     const float v = Mathf::Clamp01(p.y) * static_cast<float>(_height) - 0.5f;
     auto bounds = [](float c, int size, int& i0, int& i1) {

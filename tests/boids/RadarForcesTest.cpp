@@ -5,6 +5,7 @@
 
 #include "boids/RadarBoidForce.h"
 #include "boids/RadarRepelBoidForce.h"
+#include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/scene/Runtime.h"
 #include "radar/RadarData.h"
@@ -38,6 +39,9 @@ struct RadarForces : ::testing::Test {
 };
 
 struct TunedRadarBoidForce : RadarBoidForce {
+    using RadarBoidForce::_initialCovariance;
+    using RadarBoidForce::_measurementNoise;
+    using RadarBoidForce::_processNoise;
     TunedRadarBoidForce() {
         dataArray = DataArray::Depth;
         Power = 2;
@@ -96,6 +100,37 @@ TEST_F(RadarForces, LosingTheAccessorDropsAlphaAtOnce) {
     rt.Frame(0.25f);
     EXPECT_EQ(force->Alpha(), 0);
     EXPECT_EQ(force->Position(), position);
+}
+
+TEST_F(RadarForces, SmallNoisesFilterAndSingularOnesTurnTheForceOffWithOneLogLine) {
+    std::vector<std::string> errors;
+    const Log::SinkId sink = Log::AddSink([&](LogLevel level, std::string_view message, std::uint64_t) {
+        if (level == LogLevel::Error) errors.emplace_back(message);
+    });
+    radar->radarProcessed.depth.assign(144, 7);
+    struct Case {
+        float covariance, process, measurement;
+        bool filters;
+    } cases[] = {{1, 0.001f, 0.005f, true}, {0.01f, 1e-5f, 1e-5f, true}, {0, 0, 0, false}};
+    for (const Case& c : cases) {
+        errors.clear();
+        auto* force = rt.CreateObject("pull")->AddComponent<TunedRadarBoidForce>();
+        force->_initialCovariance = c.covariance;
+        force->_processNoise = c.process;
+        force->_measurementNoise = c.measurement;
+        for (int i = 0; i < 50; ++i) rt.Frame(0.25f);
+        if (c.filters) {
+            EXPECT_TRUE(errors.empty()) << c.covariance << " " << errors.front();
+            EXPECT_NEAR(force->Position().x, 0.5f, 1e-3f) << c.covariance;
+            EXPECT_EQ(force->Alpha(), 1) << c.covariance;
+        } else {
+            EXPECT_EQ(errors.size(), 1u) << "logged once, not every frame";
+            EXPECT_EQ(force->Alpha(), 0) << "a failed filter reads as no force";
+            EXPECT_FALSE(force->ShouldApply(PointBoid({0, 0})));
+        }
+        rt.DestroyImmediate(force);
+    }
+    Log::RemoveSink(sink);
 }
 
 TEST_F(RadarForces, RepelCountsCellsFromTheCutoffOnByMagnitude) {

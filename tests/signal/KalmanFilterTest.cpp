@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "signal/Exceptions.h"
 #include "signal/FloatKalmanFilter.h"
 #include "signal/Matrix3x3.h"
@@ -47,9 +49,21 @@ TEST(Matrix3x3, InverseRejectsNearlySingularMatrices) {
     struct Case {
         float d0;
         bool invertible;
-    } cases[] = {{1e-7f, false}, {-1e-7f, false}, {0, false}, {1e-6f, true}, {2, true}};
+        float scale = 1;  // the other two diagonal entries
+    } cases[] = {{1e-7f, false},
+                 {-1e-7f, false},
+                 {0, false},
+                 {1e-6f, true},
+                 {2, true},
+                 // Singularity is relative to the matrix's scale: small noises are well conditioned.
+                 {0.006f, true, 0.006f},
+                 {1e-4f, true, 1e-4f},
+                 {1e-9f, false, 1e-2f},
+                 {1e-3f, false, 1e4f},
+                 {NAN, false},
+                 {INFINITY, false}};
     for (const Case& c : cases) {
-        const Matrix3x3 m(c.d0, 0, 0, 0, 1, 0, 0, 0, 1);
+        const Matrix3x3 m(c.d0, 0, 0, 0, c.scale, 0, 0, 0, c.scale);
         if (c.invertible) {
             EXPECT_NO_THROW(Matrix3x3::Inverse(m)) << c.d0;
         } else {
@@ -93,6 +107,10 @@ TEST(Vector3KalmanFilter, FiltersEachAxisLikeTheScalarFilter) {
     EXPECT_EQ(filter.Covariance().m01, 0);
     EXPECT_THROW(Vector3KalmanFilter(Vector3(0, 0, 0), 0, 0, 0).Update(Vector3(1, 1, 1)),
                  InvalidOperationException);
+    // Ordinary small noises: P + R stays well conditioned however small it gets.
+    Vector3KalmanFilter small(Vector3(0, 0, 0), 1, 0.001f, 0.005f);
+    for (int i = 0; i < 100; ++i) EXPECT_NO_THROW(small.Update(Vector3(1, 2, 3))) << "update " << i;
+    EXPECT_NEAR(small.Update(Vector3(1, 2, 3)).z, 3, 1e-3f);
 }
 
 }  // namespace

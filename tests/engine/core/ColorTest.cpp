@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
 #include "engine/core/Rect.h"
@@ -37,6 +39,8 @@ TEST(Color, LerpClampsAndHsvRoundTrips) {
         EXPECT_NEAR(back.g, c.g, 1e-5f);
         EXPECT_NEAR(back.b, c.b, 1e-5f);
     }
+    for (float hue : {NAN, INFINITY, -INFINITY})  // a hue that is not finite is no sector index
+        EXPECT_EQ(Color::HSVToRGB(hue, 1, 1), Color(1, 0, 0)) << hue;
     EXPECT_NEAR(Color(0.5f, 0.5f, 0.5f).Linear().r, 0.21404f, 1e-4f);
     EXPECT_NEAR(Color(0.21404f, 0, 1).Gamma().r, 0.5f, 1e-4f);
 }

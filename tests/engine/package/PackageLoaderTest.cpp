@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@ namespace {
 struct ProbeSettings {
     float MaxSpeed = 2.0f;
     int Count = 3;
+    void OnValidate() { Count = std::max(Count, 1); }
 };
 AMBIENT_DECLARE_TYPE(ProbeSettings);
 AMBIENT_REGISTER_TYPE(ProbeSettings, [](auto& t) {
@@ -56,6 +58,7 @@ struct Probe : Component {
         peerSeenInAwake = static_cast<bool>(_peer);
     }
     void OnDestroy() override { destroyed.push_back(Name()); }
+    void OnValidate() override { _count = std::max(_count, 0); }
 };
 AMBIENT_DECLARE_TYPE(Probe);
 AMBIENT_REGISTER_TYPE(Probe, [](auto& t) {
@@ -251,6 +254,25 @@ TEST_F(PackageLoaderTest, RoundTripFindsObjectsFieldsAndReferences) {
     ASSERT_TRUE(copy->GetComponent<Probe>());
     EXPECT_EQ(copy->GetComponent<Probe>()->_label, "spin");
     EXPECT_FLOAT_EQ(copy->GetComponent<Probe>()->speedSeenInAwake, 9.0f);
+}
+
+TEST_F(PackageLoaderTest, EditHookClampsHoldForLoadedRecordsAndComponents) {
+    // Out-of-range values that an edit would have clamped: a shared record, an inline record, a
+    // component's own field.
+    Entries e = With(GoodEntries(), "records/fast.json", R"({"MaxSpeed": 1, "Count": -4})");
+    e = With(e, "scenes/Second.json", R"({"objects": [
+        {"name": "Shared", "components": [{"type": "Probe", "fields": {"_count": -3, "_settings": {"asset": "Fast"}}}]},
+        {"name": "Inline", "components": [{"type": "Probe", "fields": {"_settings": {"Count": -9}}}]}]})");
+    ASSERT_TRUE(Load(Write("clamps.ambpkg", e)));
+    auto op = scenes.LoadSceneAsync("scenes/Second.json");
+    Wait(op);
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    auto* shared = runtime.Find("Shared")->GetComponent<Probe>();
+    auto* inline_ = runtime.Find("Inline")->GetComponent<Probe>();
+    EXPECT_EQ(shared->_count, 0);
+    ASSERT_TRUE(shared->_settings && inline_->_settings);
+    EXPECT_EQ(shared->_settings->Count, 1);
+    EXPECT_EQ(inline_->_settings->Count, 1);
 }
 
 TEST_F(PackageLoaderTest, SceneLoadsReplaceEachOtherWithEventsAndDestroyHooks) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/StepAccount.h"
 #include "radar/motion/RadarMotionTypes.h"
 #include "radar/motion/VelocityAggregator.h"
 #include "tests/maps/MapTestRig.h"
@@ -84,6 +85,23 @@ TEST_F(VelocityAggregatorTest, FollowsTheMapSizeAndSkipsUnreadyOrShortMaps) {
     aggregator->_valueTimeStep = 0.0f;
     runtime.Frame(0.05);  // must return rather than loop
     EXPECT_EQ(aggregator->_valueTimeSum, 0.0f);
+}
+
+TEST_F(VelocityAggregatorTest, StepsPerFrameAreBoundedWhateverThePeriod) {
+    map->At(0, 0) = 1.0f;
+    aggregator->_decayTime = 1e30f;
+    aggregator->_attackTime = 1e30f;
+    aggregator->_valueTimeStep = 1e-30f;  // too small to be taken off the account in float
+    runtime.Frame(0.016);
+    EXPECT_LT(aggregator->_valueTimeSum, 2e-30f);
+
+    aggregator->Reset();
+    aggregator->_valueTimeSum = 0.0f;
+    aggregator->_valueTimeStep = 0.1f;
+    aggregator->_attackTime = 1000.0f;  // each step adds 1e-4
+    runtime.Frame(1000.0);              // a stall owing 10,000 steps
+    EXPECT_NEAR(aggregator->MaxValue(), StepAccount::MAX_PER_FRAME * 1e-4f, 1e-6f);
+    EXPECT_LT(aggregator->_valueTimeSum, 0.1f);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "KoiFixtures.h"
+#include "engine/core/StepAccount.h"
 #include "scenes/koi/RadarFieldAccumulator.h"
 
 using namespace ambient;
@@ -71,6 +73,9 @@ TEST(RadarFieldAccumulatorTest, CellCentresGiveTheCellAndOutsideClampsToTheBorde
         {{0.01f, 5.0f}, cell(0, h - 1)},
         {{1.0f, 1.0f}, cell(w - 1, h - 1)},
         {{(2 + 0.5f) / w, 9.0f}, cell(2, h - 1)},
+        {{INFINITY, -INFINITY}, cell(w - 1, 0)},
+        {{NAN, 0.5f}, 0.0f},  // a position gone NaN reads nothing, and no cell index comes from it
+        {{0.5f, NAN}, 0.0f},
     };
     for (const Case& c : outside)
         EXPECT_NEAR(f->SampleNormalized(c.p), c.expected, 1e-6f) << c.p.x << "," << c.p.y;
@@ -134,10 +139,38 @@ TEST(RadarFieldAccumulatorTest, ANewGridSizeStartsTheFieldAgainAtZero) {
     for (float v : f->Values()) EXPECT_EQ(v, 0.0f);
 }
 
-TEST(RadarFieldAccumulatorTest, NonPositivePeriodsDoNotHangTheFrame) {
+TEST(RadarFieldAccumulatorTest, PeriodsOfAnySizeEndTheFrame) {
+    // A period too small to be taken off its account in float used to keep the frame looping.
+    struct Case {
+        const char* periods;
+        float dt;
+    } cases[] = {
+        {R"({"_valueTimeStep": 0, "_blurTimeStep": -1})", 1.0f},
+        {R"({"_valueTimeStep": 1e-30, "_blurTimeStep": 0.1})", 0.016f},
+        {R"({"_valueTimeStep": 0.1, "_blurTimeStep": 1e-30})", 0.016f},
+        {R"({"_valueTimeStep": 1e-45, "_blurTimeStep": 1e-45})", 0.016f},
+        {R"({"_valueTimeStep": 0.1, "_blurTimeStep": 0.1})", 1e6f},
+        {R"({"_valueTimeStep": 0.1, "_blurTimeStep": 0.1})", std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        KoiRig rig;
+        auto* f = rig.Add<RadarFieldAccumulator>(rig.Make("Field"), c.periods);
+        for (int frame = 0; frame < 3; ++frame) f->Accumulate(std::vector<float>(4, 1.0f), 2, 2, c.dt);
+        for (float v : f->Values()) {
+            EXPECT_GE(v, 0.0f) << c.periods;
+            EXPECT_LE(v, 1.0f) << c.periods;
+        }
+    }
+}
+
+TEST(RadarFieldAccumulatorTest, AStalledFrameRunsAtMostTheCappedSteps) {
     KoiRig rig;
     auto* f =
-        rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0, "_blurTimeStep": -1})");
-    f->Accumulate(std::vector<float>(4, 1.0f), 2, 2, 1.0f);
-    for (float v : f->Values()) EXPECT_EQ(v, 0.0f);
+        rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_valueTimeStep": 0.1, "_attackTime": 1000,
+        "_decayTime": 1e12, "_blurTimeStep": 1e9, "_blurSigma": 0.01})");
+    const std::vector<float> one{1.0f};
+    f->Accumulate(one, 1, 1, 1e4f);  // owes 100,000 attack steps of 1e-4 each
+    EXPECT_NEAR(f->Values()[0], StepAccount::MAX_PER_FRAME * 1e-4f, 1e-6f);
+    f->Accumulate(one, 1, 1, 0.1f);  // the backlog is dropped, not run on later frames
+    EXPECT_NEAR(f->Values()[0], (StepAccount::MAX_PER_FRAME + 1) * 1e-4f, 1e-6f);
 }
