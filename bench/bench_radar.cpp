@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "radar/CachedSpatialRangeMean.h"
+#include "radar/ExactSpatialRangeMean.h"
 #include "radar/RadarData.h"
 #include "radar/RangeMean.h"
 #include "radar/sim/RadarSimulator.h"
@@ -122,6 +124,52 @@ void RadarSmoothSort(benchmark::State& state) {
     }
 }
 BENCHMARK(RadarSmoothSort)->Name("RadarSmooth/sort");
+
+// The range mean alone on a grid of w × w simulator depths (tiled), radius w × 0.205 as the radar
+// owner takes it: the fast method, its sliding histograms (the baseline it must equal) and the exact one.
+enum class Method { Fast, Histogram, Exact };
+void RangeMean(benchmark::State& state, Method method) {
+    const int w = static_cast<int>(state.range(0));
+    RadarSimulator sim(42);
+    RadarSource frame;
+    sim.Render(RadarScenario(RadarScenario::Kind::Crowd), 5.0, frame);
+    std::vector<float> in(static_cast<size_t>(w * w)), out(in.size());
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < w; ++x)
+            in[static_cast<size_t>(x + y * w)] = frame.depth[(x % 12) + (y % 12) * 12];
+    const int r = RadarData::SpatialWindowRadius(w, 0.205f);
+    CachedSpatialRangeMean fast;
+    fast.SetRange(0, 50);
+    auto run = [&] {
+        if (method == Method::Fast) fast.SpatialRangeMeanFlat(in, out, w, w, r, r, 0.456f, 0.701f);
+        if (method == Method::Histogram) fast.SpatialRangeMeanHistogram(in, out, w, w, r, r, 0.456f, 0.701f);
+        if (method == Method::Exact)
+            ExactSpatialRangeMean::SpatialRangeMeanFlat(in, out, w, w, r, r, 0.456f, 0.701f);
+    };
+    run();
+    bench::AllocsPerIteration allocs(state);
+    for (auto _ : state) {
+        run();
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+void RangeMeanFast(benchmark::State& state) {
+    RangeMean(state, Method::Fast);
+}
+void RangeMeanHistogram(benchmark::State& state) {
+    RangeMean(state, Method::Histogram);
+}
+void RangeMeanExact(benchmark::State& state) {
+    RangeMean(state, Method::Exact);
+}
+BENCHMARK(RangeMeanFast)->Name("RangeMean/fast")->Arg(12)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RangeMeanHistogram)->Name("RangeMean/histogram")->Arg(12)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RangeMeanExact)
+    ->Name("RangeMean/exact")
+    ->Arg(12)
+    ->Arg(128)
+    ->Arg(256)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ambient

@@ -2,8 +2,10 @@
 // animation, boid steps, presence fields, dragonflies and ripples, under the simulator's walk.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "boids/BoidsTypes.h"
@@ -54,11 +56,18 @@ public:
                                   std::to_string(fish) + ", \"_fishActivityDelaySeconds\": 0}",
                               *_director);
         _radar = RadarData::radarData.Get();
+        RadarFeed feed = RadarFeed::Open("sim:walk");
+        _frameRate = feed.FrameRate();
+        _frames.reserve(FRAMES);
+        for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(feed.NextFrame());
     }
     ~KoiPond() { Log::SetStderrEnabled(true); }
 
+    // The radar frames arrive as the host sends them: text the runtime parses. The simulator writes
+    // them ahead, so the timed loop measures the runtime and not the simulator's JSON formatting.
     void Frame() {
-        while (_feed.Due(_now)) _radar->UpdateData(_feed.NextFrame());
+        while (static_cast<double>(_sent) / _frameRate <= _now)
+            _radar->UpdateData(_frames[static_cast<size_t>(_sent++) % _frames.size()]);
         _rt.Frame(DT);
         _now += DT;
     }
@@ -77,7 +86,10 @@ private:
     FishSceneDirector* _director = nullptr;
     FishSpawner* _spawner = nullptr;
     RadarData* _radar = nullptr;
-    RadarFeed _feed = RadarFeed::Open("sim:walk");
+    static constexpr size_t FRAMES = 6000;  // ten minutes of the walk, then it starts over
+    std::vector<std::string> _frames;
+    double _frameRate = 10.0;
+    std::int64_t _sent = 0;
     double _now = 0.0;
 };
 

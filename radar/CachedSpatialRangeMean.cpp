@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "radar/ExactSpatialRangeMean.h"
 #include "radar/RangeMean.h"
 
 namespace ambient {
@@ -14,10 +15,40 @@ void CachedSpatialRangeMean::Clear() {
     for (auto& column : BSHColumns) column.Clear();
 }
 
+bool CachedSpatialRangeMean::PrepareLevels() {
+    if (_levelsBottom == rangeBottom && _levelsTop == rangeTop) return _levelsRise;
+    const ByteStackedHistogram quantiser(rangeBottom, rangeTop);
+    _levelsRise = true;
+    for (int level = 0; level < 256; ++level) {
+        _levels[static_cast<size_t>(level)] = quantiser.ByteToFloat(static_cast<uint8_t>(level));
+        if (level > 0 && !(_levels[static_cast<size_t>(level)] > _levels[static_cast<size_t>(level - 1)]))
+            _levelsRise = false;
+    }
+    _levelsBottom = rangeBottom;
+    _levelsTop = rangeTop;
+    return _levelsRise;
+}
+
 void CachedSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArray,
                                                   std::span<float> outputArray, int imageHeight,
                                                   int imageWidth, int xRange, int yRange, float lowCut,
                                                   float highCut) {
+    if (imageWidth <= 0 || imageHeight <= 0) return;
+    if (!ExactSpatialRangeMean::SortsWindows(imageHeight, imageWidth, xRange, yRange) || !PrepareLevels())
+        return SpatialRangeMeanHistogram(inputArray, outputArray, imageHeight, imageWidth, xRange, yRange,
+                                         lowCut, highCut);
+    const size_t cells = static_cast<size_t>(imageHeight) * static_cast<size_t>(imageWidth);
+    if (_quantised.size() != cells) _quantised.resize(cells);
+    const ByteStackedHistogram quantiser(rangeBottom, rangeTop);
+    for (size_t i = 0; i < cells; ++i) _quantised[i] = _levels[quantiser.FloatToByte(inputArray[i])];
+    ExactSpatialRangeMean::SpatialRangeMeanFlat(_quantised, outputArray, imageHeight, imageWidth, xRange,
+                                                yRange, lowCut, highCut);
+}
+
+void CachedSpatialRangeMean::SpatialRangeMeanHistogram(std::span<const float> inputArray,
+                                                       std::span<float> outputArray, int imageHeight,
+                                                       int imageWidth, int xRange, int yRange, float lowCut,
+                                                       float highCut) {
     const RangeMeanCuts cuts = RangeMeanCuts::Prepare(lowCut, highCut);
     const int xR = std::max(xRange, 0);
     const int yR = std::max(yRange, 0);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "host/facade/AmbientDebug.h"
+#include "radar/CachedSpatialRangeMean.h"
 #include "radar/RangeMean.h"
 
 namespace ambient {
@@ -335,6 +337,44 @@ void ExactSpatialRangeMean::UsePortableCode(bool portable) {
     g_portable = portable;
 }
 
+namespace {
+
+int WindowSize(int imageHeight, int imageWidth, int xRange, int yRange) {
+    return std::min(2 * std::max(xRange, 0) + 1, imageWidth) *
+           std::min(2 * std::max(yRange, 0) + 1, imageHeight);
+}
+
+size_t BlockCount(int imageHeight, int imageWidth) {
+    return (static_cast<size_t>(imageHeight) * static_cast<size_t>(imageWidth) + BLOCK - 1) / BLOCK;
+}
+
+// Too large a grid to sort: the histogram method over the grid's own range of finite values.
+void RankByHistogram(std::span<const float> inputArray, std::span<float> outputArray, int imageHeight,
+                     int imageWidth, int xRange, int yRange, float lowCut, float highCut) {
+    const size_t cells = static_cast<size_t>(imageHeight) * static_cast<size_t>(imageWidth);
+    float lo = INF, hi = -INF;
+    for (float v : inputArray.first(cells))
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    if (!(lo <= hi)) lo = hi = 0.0f;
+    thread_local CachedSpatialRangeMean histograms;
+    // One value only: level 0 is that value exactly.
+    histograms.SetRange(lo, hi > lo ? hi : lo + 1.0f);
+    histograms.SpatialRangeMeanHistogram(inputArray, outputArray, imageHeight, imageWidth, xRange, yRange,
+                                         lowCut, highCut);
+}
+
+}  // namespace
+
+bool ExactSpatialRangeMean::SortsWindows(int imageHeight, int imageWidth, int xRange, int yRange) {
+    if (imageWidth <= 0 || imageHeight <= 0) return true;
+    return static_cast<size_t>(WindowSize(imageHeight, imageWidth, xRange, yRange)) *
+               BlockCount(imageHeight, imageWidth) * BLOCK <=
+           MAX_SORTED_SLOTS;
+}
+
 void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArray,
                                                  std::span<float> outputArray, int imageHeight,
                                                  int imageWidth, int xRange, int yRange, float lowCut,
@@ -343,6 +383,9 @@ void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArr
     const int xR = std::max(xRange, 0);
     const int yR = std::max(yRange, 0);
     if (imageWidth <= 0 || imageHeight <= 0) return;
+    if (!SortsWindows(imageHeight, imageWidth, xRange, yRange))
+        return RankByHistogram(inputArray, outputArray, imageHeight, imageWidth, xRange, yRange, lowCut,
+                               highCut);
 
     const int windowWidth = std::min(2 * xR + 1, imageWidth);
     const int windowHeight = std::min(2 * yR + 1, imageHeight);

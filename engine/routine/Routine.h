@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/routine/RoutinePool.h"
+
 namespace ambient {
 
 class RoutineScheduler;
@@ -43,6 +45,10 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+        // Frames come from the current scheduler's pool, so starting routines does not allocate.
+        static void* operator new(std::size_t size) { return RoutinePool::AllocateCurrent(size); }
+        static void operator delete(void* p) noexcept { RoutinePool::Free(p); }
     };
 
     Routine() = default;

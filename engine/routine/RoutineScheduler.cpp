@@ -59,17 +59,27 @@ void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     BeginWait(h, RoutineWait::EndOfFrame);
 }
 
+RoutineScheduler::RoutineScheduler() : _pool(RoutinePool::Create()) {}
+
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
+    _spare.clear();
+    _pool->Release();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
-    auto status = std::make_shared<RoutineStatus>();
+    auto status = std::allocate_shared<RoutineStatus>(RoutinePoolAllocator<RoutineStatus>(_pool));
     if (!routine.Valid()) {
         status->done = true;
         return RoutineHandle(status);
     }
-    auto rec = std::make_unique<RoutineRecord>();
+    std::unique_ptr<RoutineRecord> rec;
+    if (_spare.empty()) {
+        rec = std::make_unique<RoutineRecord>();
+    } else {
+        rec = std::move(_spare.back());
+        _spare.pop_back();
+    }
     rec->root = std::move(routine);
     rec->leaf = rec->root.GetHandle();
     rec->scheduler = this;
@@ -177,11 +187,22 @@ void RoutineScheduler::ResumeEndOfFrame() {
     }
     --_passDepth;
     Sweep();
+    if (RoutinePool::Current() == _pool) RoutinePool::SetCurrent(_previousPool);
 }
 
 void RoutineScheduler::Sweep() {
     if (_passDepth > 0) return;
-    std::erase_if(_records, [](const std::unique_ptr<RoutineRecord>& r) { return r->status->done; });
+    auto kept = _records.begin();
+    for (auto& r : _records) {
+        if (r->status->done) {
+            *r = RoutineRecord();
+            _spare.push_back(std::move(r));
+        } else {
+            if (&*kept != &r) *kept = std::move(r);
+            ++kept;
+        }
+    }
+    _records.erase(kept, _records.end());
 }
 
 size_t RoutineScheduler::Count() const {

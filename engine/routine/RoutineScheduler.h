@@ -14,7 +14,7 @@ class RoutineScheduler {
 public:
     using FailureHandler = std::function<void(const void* owner, std::exception_ptr)>;
 
-    RoutineScheduler() = default;
+    RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -29,10 +29,15 @@ public:
     void StopAll(const void* owner);
     void StopEverything();
 
+    // Called at the start of every frame. Until the frame's ResumeEndOfFrame, routine frames made on
+    // this thread come from this scheduler's pool.
     void SetClock(unsigned long long frame, double now) {
         _frame = frame;
         _now = now;
+        if (RoutinePool::Current() != _pool) _previousPool = RoutinePool::Current();
+        RoutinePool::SetCurrent(_pool);
     }
+    const RoutinePool& Pool() const { return *_pool; }
     unsigned long long Frame() const { return _frame; }
     double Now() const { return _now; }
 
@@ -48,7 +53,10 @@ private:
     void Finish(RoutineRecord& r);
     void Sweep();
 
+    RoutinePool* _pool;
+    RoutinePool* _previousPool = nullptr;
     std::vector<std::unique_ptr<RoutineRecord>> _records;
+    std::vector<std::unique_ptr<RoutineRecord>> _spare;  // finished records, reused by Start
     FailureHandler _onFailure;
     unsigned long long _frame = 0;
     double _now = 0.0;

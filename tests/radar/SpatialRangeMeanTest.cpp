@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "radar/CachedSpatialRangeMean.h"
 #include "radar/ExactSpatialRangeMean.h"
 #include "radar/RadarData.h"
+#include "radar/RadarSource.h"
 #include "radar/RangeMean.h"
+#include "radar/sim/RadarScenario.h"
+#include "radar/sim/RadarSimulator.h"
 
 namespace ambient {
 namespace {
@@ -135,6 +139,73 @@ TEST(CachedSpatialRangeMean, AgreesWithTheExactMethodWithinOneQuantisationLevel)
             for (size_t i = 0; i < in.size(); ++i) ASSERT_NEAR(quick[i], exact[i], level) << "cell " << i;
         }
     }
+}
+
+// The sorting route of the fast method against its sliding histograms, bit for bit.
+void ExpectSameAsHistograms(CachedSpatialRangeMean& fast, const std::vector<float>& in, const GridCase& c) {
+    std::vector<float> quick(in.size(), -1.0f), histograms(in.size(), -2.0f);
+    fast.SpatialRangeMeanFlat(in, quick, c.height, c.width, c.xRange, c.yRange, c.lowCut, c.highCut);
+    fast.SpatialRangeMeanHistogram(in, histograms, c.height, c.width, c.xRange, c.yRange, c.lowCut,
+                                   c.highCut);
+    for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(quick[i], histograms[i]) << "cell " << i;
+}
+
+TEST(CachedSpatialRangeMean, EqualsTheHistogramMethodBitForBit) {
+    std::mt19937 rng(5);
+    CachedSpatialRangeMean fast;
+    struct Range {
+        float bottom, top;
+    } ranges[] = {{0, 50}, {0, 19}, {-3, 7}, {0, 255}, {2, 2}, {50, 0}, {0, 1e-30f}};
+    for (const Range& r : ranges) {
+        fast.SetRange(r.bottom, r.top);
+        for (const GridCase& c : GRID_CASES)
+            for (bool integers : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "range " << r.bottom << ".." << r.top << " " << c.height
+                                                << "x" << c.width << " r" << c.xRange << "," << c.yRange);
+                auto in = RandomGrid(rng, c.height * c.width, 60.0f, integers);
+                in[0] = -5.0f;  // below the range
+                in[in.size() - 1] = NAN;
+                ExpectSameAsHistograms(fast, in, c);
+            }
+    }
+    // The simulator's walk, as the radar owner smooths it: 12 × 12, radius 2, range [0, 50].
+    fast.SetRange(0, 50);
+    RadarSimulator simulator(3);
+    RadarSource frame;
+    const auto walk = RadarScenario::FromName("walk");
+    ASSERT_TRUE(walk);
+    for (int i = 0; i < 300; ++i) {
+        simulator.Render(*walk, i * 0.1, frame);
+        ExpectSameAsHistograms(fast, frame.depth, {12, 12, 2, 2, 0.456f, 0.701f});
+    }
+}
+
+TEST(ExactSpatialRangeMean, LargeGridsRankByTheirOwnRangeInBoundedMemory) {
+    // 128 × 128 with radius 26 would sort 2,809 values for each of 16,384 cells.
+    const int h = 128, w = 128, r = 26;
+    EXPECT_FALSE(ExactSpatialRangeMean::SortsWindows(h, w, r, r));
+    EXPECT_TRUE(ExactSpatialRangeMean::SortsWindows(12, 12, 11, 11));  // any window of a radar grid
+    std::mt19937 rng(9);
+    const auto in = RandomGrid(rng, h * w, 19.0f, false);
+    std::vector<float> out(in.size(), -1.0f);
+    ExactSpatialRangeMean::SpatialRangeMeanFlat(in, out, h, w, r, r, 0.456f, 0.701f);
+    const float top = *std::max_element(in.begin(), in.end());
+    // Quantised to 256 levels of the grid's own range; a few cells against the sorted-map reference.
+    for (int cell : {0, 127, 5000, 8256, 16383}) {
+        const int x = cell % w, y = cell / w;
+        std::map<float, int> window;
+        int n = 0;
+        for (int wy = std::max(y - r, 0); wy <= std::min(y + r, h - 1); ++wy)
+            for (int wx = std::max(x - r, 0); wx <= std::min(x + r, w - 1); ++wx, ++n)
+                ++window[in[wx + wy * w]];
+        const RangeMeanCuts cuts = RangeMeanCuts::Prepare(0.456f, 0.701f);
+        const float expected = RadarData::ComputeRangeMeanUtility(window, cuts.low * n, cuts.high * n);
+        EXPECT_NEAR(out[static_cast<size_t>(cell)], expected, top / 255) << cell;
+    }
+    std::vector<float> flat(16 * 4096, 3.5f);  // one value: level 0 is that value exactly
+    std::vector<float> flatOut(flat.size());
+    ExactSpatialRangeMean::SpatialRangeMeanFlat(flat, flatOut, 16, 4096, 820, 820, 0.456f, 0.701f);
+    EXPECT_EQ(flatOut[1234], 3.5f);
 }
 
 TEST(CachedSpatialRangeMean, RadiusZeroGivesEachCellQuantisedAndClampedToTheRange) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,3 +136,56 @@ TEST(RoutineTest, WaitUntilAndEndOfFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts a short nested routine every frame, as a fish's dive does.
+struct Diver : Component {
+    std::vector<const void*> frames;
+    Routine Step() { co_await NextFrame(); }
+    Routine Dive() {
+        co_await Step();
+        co_await WaitSeconds(0.05);
+    }
+    void Update() override {
+        Routine r = Dive();
+        frames.push_back(r.GetHandle().address());
+        StartRoutine(std::move(r));
+    }
+};
+
+}  // namespace
+
+TEST(RoutineTest, SteadyFramesReuseTheRuntimesRoutineStorage) {
+    Runtime rt;
+    auto* diver = rt.CreateObject("diver")->AddComponent<Diver>();
+    for (int i = 0; i < 20; ++i) rt.Frame(0.02);
+    const size_t warm = rt.Routines().Pool().BlocksInUse();
+    EXPECT_GT(warm, 0u) << "frames made during a frame come from the runtime's pool";
+    diver->frames.clear();
+    for (int i = 0; i < 200; ++i) rt.Frame(0.02);
+    EXPECT_EQ(rt.Routines().Pool().BlocksInUse(), warm) << "finished routines give their storage back";
+    std::sort(diver->frames.begin(), diver->frames.end());
+    const auto distinct = std::unique(diver->frames.begin(), diver->frames.end()) - diver->frames.begin();
+    EXPECT_LE(distinct, 8) << "a handful of frames serve every dive";
+}
+
+TEST(RoutineTest, AFrameOutlivingItsRuntimeIsFreedSafely) {
+    Routine outside;
+    {
+        Runtime rt;
+        rt.CreateObject("diver")->AddComponent<Diver>();
+        rt.Frame(0.02);
+        struct Keeper : Component {
+            Routine* out = nullptr;
+            Routine Hold() { co_await NextFrame(); }
+            void Update() override {
+                if (out && !out->Valid()) *out = Hold();
+            }
+        };
+        rt.CreateObject("keeper")->AddComponent<Keeper>()->out = &outside;
+        rt.Frame(0.02);
+        ASSERT_TRUE(outside.Valid());
+    }
+    outside = Routine();  // back into a pool whose runtime is gone (ASan checks the rest)
+}
