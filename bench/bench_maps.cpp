@@ -4,7 +4,7 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/scene/Runtime.h"
-#include "maps/RawDepthMap.h"
+#include "maps/RadarArraySource.h"
 #include "maps/VerticalBowlCorrectionMap.h"
 #include "maps/VerticalDepthMap.h"
 #include "maps/VerticalEdgeCorrectionMap.h"

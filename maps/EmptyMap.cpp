@@ -4,7 +4,7 @@
 
 namespace ambient {
 
-AMBIENT_REGISTER_COMPONENT(EmptyMap, [](auto& t) { t.template Base<RawDepthMap>(); });
+AMBIENT_REGISTER_COMPONENT(EmptyMap, [](auto& t) { t.template Base<DepthSpatialSmoothMap>(); });
 
 std::span<const float> EmptyMap::GetMap() {
     const RadarData* r = Radar();

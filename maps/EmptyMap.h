@@ -1,12 +1,13 @@
 #pragma once
 #include <vector>
 
-#include "maps/RawDepthMap.h"
+#include "maps/RadarArraySource.h"
 
 namespace ambient {
 
-// An all-zero map as long as the smoothed depth map, for scenes that want a map wired but no presence.
-class EmptyMap : public RawDepthMap {
+// An all-zero map as long as the smoothed depth map, for scenes that want a map wired but no presence;
+// ready when the smoothed map is.
+class EmptyMap : public DepthSpatialSmoothMap {
 public:
     std::vector<float> data;
 

@@ -7,7 +7,7 @@
 namespace ambient {
 
 AMBIENT_REGISTER_COMPONENT(FilteredSmoothMap, [](auto& t) {
-    t.template Base<RawDepthMap>()
+    t.template Base<DepthSpatialSmoothMap>()
         .Field("columnSize", &FilteredSmoothMap::columnSize)
         .Field("rowSize", &FilteredSmoothMap::rowSize);
 });
@@ -24,7 +24,7 @@ const std::array<float, 25> FilteredSmoothMap::blurKernel5 = {
 
 std::span<const float> FilteredSmoothMap::GetMap() {
     if (!IsReady()) return {};
-    const std::span<const float> smoothed = RawDepthMap::GetMap();
+    const std::span<const float> smoothed = DepthSpatialSmoothMap::GetMap();
     _blurred.assign(smoothed.size(), 0.0f);
     // columnSize and rowSize come from the scene; cells they name beyond the array are left out.
     const long long size = static_cast<long long>(smoothed.size());

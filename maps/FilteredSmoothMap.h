@@ -2,14 +2,14 @@
 #include <array>
 #include <vector>
 
-#include "maps/RawDepthMap.h"
+#include "maps/RadarArraySource.h"
 
 namespace ambient {
 
 // The smoothed depth map blurred once more by a 5 × 5 kernel. Neighbours outside the grid are left out
 // without renormalising, so edge cells come out darker. Recomputed on every read, because the smoothed
 // map moves on every fixed step, not only with new frames.
-class FilteredSmoothMap : public RawDepthMap {
+class FilteredSmoothMap : public DepthSpatialSmoothMap {
 public:
     static const std::array<float, 25> blurKernel5;
 
@@ -17,11 +17,6 @@ public:
     int rowSize = 12;
 
     std::span<const float> GetMap() override;
-
-protected:
-    const std::vector<float>* Array(const RadarProcessed& processed) const override {
-        return processed.depthSpatialSmoothed;
-    }
 
 private:
     std::vector<float> _blurred;

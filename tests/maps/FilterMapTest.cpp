@@ -1,18 +1,11 @@
 #include <gmock/gmock.h>
 
-#include "maps/DepthSpatialSmoothMap.h"
-#include "maps/DepthVerticalMap.h"
 #include "maps/DynamicRangeMap.h"
 #include "maps/EmptyMap.h"
 #include "maps/FilteredSmoothMap.h"
-#include "maps/FilteredVelocityMapNegative.h"
-#include "maps/FilteredVelocityMapPositive.h"
 #include "maps/MaxColumnMap.h"
-#include "maps/RawDepthMap.h"
+#include "maps/RadarArraySource.h"
 #include "maps/TestableMap.h"
-#include "maps/VelocityCorrectedMap.h"
-#include "maps/VelocityMap.h"
-#include "maps/VelocityVerticalMap.h"
 #include "maps/VerticalDepthMap.h"
 #include "signal/Exceptions.h"
 #include "tests/maps/MapTestRig.h"
@@ -223,6 +216,15 @@ TEST_F(FilterMapTest, EmptyMapIsZeroAndSizedLikeTheSmoothedMap) {
     EXPECT_EQ(empty->GetMap().size(), 144u);
     EXPECT_THAT(empty->GetMap(), Each(0.0f));
     EXPECT_EQ(empty->GetMaxValue(), 19.0f);
+
+    // Ready exactly when the array that sizes it exists, whatever the raw depth holds.
+    radar->radarProcessed.depthSpatialSmoothed = nullptr;
+    EXPECT_FALSE(empty->IsReady());
+    EXPECT_TRUE(empty->GetMap().empty());
+    radar->radarProcessed.depthSpatialSmoothed = &radar->radarProcessed.postSpatialAlpha;
+    radar->radarProcessed.depth.clear();
+    EXPECT_TRUE(empty->IsReady());
+    EXPECT_EQ(empty->GetMap().size(), 144u);
 }
 
 }  // namespace
