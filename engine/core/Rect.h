@@ -18,29 +18,36 @@ struct Rect {
         return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
 
-    // With a negative width or height the minimum is the far edge.
-    constexpr float XMin() const { return width < 0 ? x + width : x; }
-    constexpr float XMax() const { return width < 0 ? x : x + width; }
-    constexpr float YMin() const { return height < 0 ? y + height : y; }
-    constexpr float YMax() const { return height < 0 ? y : y + height; }
+    // x and y are the minimum edges whatever the sign of the size, so with a negative width the
+    // maximum lies below the minimum, and ranges drawn between them run from x towards x + width.
+    constexpr float XMin() const { return x; }
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMin() const { return y; }
+    constexpr float YMax() const { return y + height; }
     constexpr Vector2 Min() const { return {XMin(), YMin()}; }
     constexpr Vector2 Max() const { return {XMax(), YMax()}; }
     constexpr Vector2 Position() const { return {x, y}; }
     constexpr Vector2 Size() const { return {width, height}; }
     constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
-    // Half-open: the minimum edges are inside, the maximum edges are not.
+    // Half-open over the area covered: the lower edges are inside, the upper edges are not; a negative
+    // size is measured backwards.
     constexpr bool Contains(Vector2 p) const {
-        return p.x >= XMin() && p.x < XMax() && p.y >= YMin() && p.y < YMax();
+        return p.x >= Lower(x, width) && p.x < Upper(x, width) && p.y >= Lower(y, height) &&
+               p.y < Upper(y, height);
     }
     constexpr bool Overlaps(const Rect& o) const {
-        return o.XMax() > XMin() && o.XMin() < XMax() && o.YMax() > YMin() && o.YMin() < YMax();
+        return Upper(o.x, o.width) > Lower(x, width) && Lower(o.x, o.width) < Upper(x, width) &&
+               Upper(o.y, o.height) > Lower(y, height) && Lower(o.y, o.height) < Upper(y, height);
     }
     // Normalised coordinates (0..1 across the rectangle) of a point, and back.
     static Vector2 PointToNormalized(const Rect& r, Vector2 p);
     static constexpr Vector2 NormalizedToPoint(const Rect& r, Vector2 n) {
         return {r.x + r.width * n.x, r.y + r.height * n.y};
     }
+
+    static constexpr float Lower(float start, float size) { return size < 0 ? start + size : start; }
+    static constexpr float Upper(float start, float size) { return size < 0 ? start : start + size; }
 
     friend constexpr bool operator==(const Rect& a, const Rect& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "maps/BowlCorrectionImpl1D.h"
 #include "maps/DepthCorrectionImpl1D.h"
 #include "maps/EdgeCorrectionImpl1D.h"
@@ -60,24 +64,39 @@ TEST_F(CorrectionMapTest, ColumnsBeyondTheTablesAreLeftUncorrectedWithOneError) 
     EXPECT_TRUE(log.Contains("VerticalDepthCorrectionMap: the map is 14 columns wide"));
 }
 
+TEST(EdgeCorrectionImpl1D, TableIsScaledForTheSmoothingWindow) {
+    using E = EdgeCorrectionImpl1D;
+    const E::Table& d = E::DEFAULT_TABLE;
+    struct Case {
+        int window;
+        std::vector<std::pair<int, float>> entries;
+    } cases[] = {
+        {5, {{0, d[0] * 5.0f / 3.0f}, {1, d[1] * 5.0f / 4.0f}, {11, d[0] * 5.0f / 3.0f}, {2, d[2]}}},
+        // A window reaching the middle: entries 5 and 6 are scaled twice over, by 14/12 then 14/13.
+        {14, {{5, 0.8884163f}, {6, 0.8884163f}, {0, d[0] * 2.0f}}},
+        {23, {{0, d[0] * 23.0f / 12.0f}}},
+        {1, {{0, d[0]}, {11, d[11]}}},
+    };
+    for (const Case& c : cases)
+        for (auto [index, value] : c.entries)
+            EXPECT_NEAR(E::Adjusted(d, c.window)[static_cast<size_t>(index)], value, 2e-6f)
+                << "window " << c.window << " entry " << index;
+    for (int window : {24, 25, 40, 1000})  // wider than the table: nothing written outside it
+        for (float v : E::Adjusted(d, window)) EXPECT_TRUE(std::isfinite(v)) << window;
+}
+
 TEST_F(CorrectionMapTest, EdgeTableIsAdjustedOncePerProcess) {
-    const std::array<float, 12> before = EdgeCorrectionImpl1D::CorrectionArray;
-    const bool adjustedBefore = EdgeCorrectionImpl1D::TableAdjusted();
     auto* first = Filter<VerticalEdgeCorrectionMap>(grid);
     auto* second = Filter<VerticalEdgeCorrectionMap>(grid);
-    second->WindowSize = 9;
+    second->WindowSize = first->WindowSize + 4;
     first->Start();
     second->Start();
+    // Whichever test made the first correction object, the shared table holds its window's scaling
+    // of the default table, and a later map with another window did not compound it.
+    ASSERT_TRUE(EdgeCorrectionImpl1D::TableAdjusted());
     const auto& table = EdgeCorrectionImpl1D::CorrectionArray;
-    if (!adjustedBefore) {
-        EXPECT_FLOAT_EQ(table[0], 1.742447f * 5.0f / 3.0f);
-        EXPECT_FLOAT_EQ(table[1], 1.742447f * 5.0f / 4.0f);
-        EXPECT_EQ(table[11], table[0]);
-        EXPECT_EQ(table[10], table[1]);
-        EXPECT_EQ(table[2], 1.414213f);
-    } else {
-        EXPECT_EQ(table, before) << "a later map must not compound the adjustment";
-    }
+    EXPECT_EQ(table, EdgeCorrectionImpl1D::Adjusted(EdgeCorrectionImpl1D::DEFAULT_TABLE,
+                                                    EdgeCorrectionImpl1D::AdjustedFor()));
 
     // Row 0 of the source, weighted, in every row.
     grid->Resize(12, 3, 7.0f);

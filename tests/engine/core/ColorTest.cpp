@@ -54,6 +54,9 @@ TEST(Rect, ContainsIsHalfOpenAndOverlapsNeedsArea) {
         {{1, 2}, true}, {{4.99f, 4.99f}, true}, {{5, 3}, false}, {{3, 5}, false}, {{0.99f, 3}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << ", " << c.p.y;
     EXPECT_TRUE(Rect(5, 5, -4, -3).Contains({3, 3}));  // negative size measured backwards
+    // ...but x and y stay the minimum edges, so ranges drawn between them start at x and y.
+    EXPECT_EQ(Rect(5, 5, -4, -3).Min(), Vector2(5, 5));
+    EXPECT_EQ(Rect(5, 5, -4, -3).Max(), Vector2(1, 2));
     EXPECT_TRUE(r.Overlaps(Rect(4, 4, 10, 10)));
     EXPECT_FALSE(r.Overlaps(Rect(5, 2, 1, 1)));  // touching edges only
     EXPECT_EQ(r.Center(), Vector2(3, 3.5f));
