@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "engine/data/JsonError.h"
+#include "radar/ByteStackedHistogram.h"
 #include "radar/ExactSpatialRangeMean.h"
 #include "tests/radar/RadarTestFrames.h"
 #include "tests/support/LogCapture.h"
@@ -198,6 +199,41 @@ TEST_F(RadarDataTest, FixedStepSmoothsWithTheRadiusTwoWindowAndLagBlends) {
     const Vector2 spacial = RadarData::NormalizedCenterOfMass(p.postSpatialAlpha, 12, 12);
     EXPECT_EQ(radar->spacialSmoothTracking.x, spacial.x);
     EXPECT_FLOAT_EQ(radar->temporalSpacialSmoothTracking.y, 0.05f * spacial.y);
+}
+
+TEST_F(RadarDataTest, DefaultFastStepQuantisesToTheScaleRange) {
+    // 7.3 quantised to 256 levels of [0, scale]: a level that reads back as a different value for each
+    // scale (of [0, 255] it would read 7 exactly).
+    FrameArrays a = test::Filled(144, 1.0f, 7.3f, 0.0f);
+    radar->UpdateData(FrameJson(12, 12, a));
+    ASSERT_TRUE(radar->useFastSpatial) << "the fast method is the default";
+    for (float scale : {50.0f, 10.0f, 19.0f}) {
+        radar->fastSpatialScale = scale;
+        radar->FixedUpdate();
+        ByteStackedHistogram q(0.0f, scale);
+        const float level = q.ByteToFloat(q.FloatToByte(7.3f));
+        ASSERT_NE(level, 7.3f);
+        for (int i = 0; i < 144; ++i)
+            ASSERT_FLOAT_EQ(radar->radarProcessed.fastSpatialOutput[i], level) << scale;
+    }
+}
+
+TEST_F(RadarDataTest, VerticalArraysAreBuiltBeforeTheFrameIsMirrored) {
+    radar->invertDataXAxis = true;
+    radar->invertDataYAxis = true;
+    FrameArrays a = test::Filled(144, 1.0f, 0.0f, 32.0f);
+    a.velocity[3 + 2 * 12] = 22.0f;  // column 3 as sent: corrected -10
+    radar->UpdateData(FrameJson(12, 12, a));
+    const RadarProcessed& p = radar->radarProcessed;
+    EXPECT_EQ(p.velocityCorrected[8 + 9 * 12], -10.0f) << "the corrected velocity is mirrored";
+    for (int y = 0; y < 12; ++y) {
+        EXPECT_EQ(p.velocityVertical[3 + y * 12], -10.0f) << "built from the frame as sent";
+        EXPECT_EQ(p.velocityVertical[8 + y * 12], 0.0f);
+    }
+    // The depth column comes from the smoothed map of earlier, already mirrored frames.
+    radar->radarProcessed.postSpatialAlpha[5 + 7 * 12] = 4.0f;
+    radar->UpdateData(FrameJson(12, 12, a));
+    for (int y = 0; y < 12; ++y) EXPECT_EQ(p.depthVertical[5 + y * 12], 4.0f);
 }
 
 TEST(LagBlendArrays, AttackUpwardsDecayDownwardsAndMismatchChangesNothing) {
