@@ -36,6 +36,8 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       _startSize(other._startSize),
       _startRotation(other._startRotation),
       _startColor(other._startColor),
+      _startGradient(other._startGradient),
+      _startColorFromGradient(other._startColorFromGradient),
       _maxParticles(other._maxParticles),
       _gravityModifier(other._gravityModifier),
       _simulationSpace(other._simulationSpace),
@@ -118,8 +120,9 @@ void ParticleSystem::EmitOne() {
     p.startLifetime = p.remainingLifetime = _startLifetime;
     p.startSize = _startSize;
     p.rotation = _startRotation;
-    p.startColor = Color32(render_math::ColorByte(_startColor.r), render_math::ColorByte(_startColor.g),
-                           render_math::ColorByte(_startColor.b), render_math::ColorByte(_startColor.a));
+    const Color c = _startColorFromGradient ? _startGradient.Evaluate(Random01()) : _startColor;
+    p.startColor = Color32(render_math::ColorByte(c.r), render_math::ColorByte(c.g),
+                           render_math::ColorByte(c.b), render_math::ColorByte(c.a));
     _particles.push_back(p);
 }
 

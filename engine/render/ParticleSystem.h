@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
+#include "engine/core/Gradient.h"
 #include "engine/core/Vector3.h"
 #include "engine/data/EnumInfo.h"
 #include "engine/data/Reflect.h"
@@ -54,7 +55,17 @@ public:
     float StartRotation() const { return _startRotation; }
     void SetStartRotation(float degrees) { _startRotation = degrees; }
     const Color& StartColor() const { return _startColor; }
-    void SetStartColor(const Color& c) { _startColor = c; }
+    void SetStartColor(const Color& c) {
+        _startColor = c;
+        _startColorFromGradient = false;
+    }
+    // Each particle then starts with the gradient's colour at a random point of its own.
+    void SetStartColor(const Gradient& g) {
+        _startGradient = g;
+        _startColorFromGradient = true;
+    }
+    bool StartColorFromGradient() const { return _startColorFromGradient; }
+    const Gradient& StartColorGradient() const { return _startGradient; }
     int MaxParticles() const { return _maxParticles; }
     // Particles beyond a lowered maximum are dropped (the oldest are kept).
     void SetMaxParticles(int count);
@@ -124,6 +135,8 @@ private:
     float _startSize = 1;
     float _startRotation = 0;
     Color _startColor{1, 1, 1, 1};
+    Gradient _startGradient;
+    bool _startColorFromGradient = false;
     int _maxParticles = 1000;
     float _gravityModifier = 0;
     ParticleSystemSimulationSpace _simulationSpace = ParticleSystemSimulationSpace::Local;

@@ -59,6 +59,14 @@ Routine FadeIn::FadeRoutine() {
             }
         co_await NextFrame();
     }
+    // A duration of 0 or less has no frames to fade over: the authored alphas at once.
+    if (!(_fadeDuration > 0.0f))
+        for (size_t i = 0; i < _spriteRenderers.size(); ++i)
+            if (SpriteRenderer* r = _spriteRenderers[i].Get()) {
+                Color c = r->GetColor();
+                c.a = _alphas[i];
+                r->SetColor(c);
+            }
 }
 
 }  // namespace ambient

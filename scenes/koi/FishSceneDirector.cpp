@@ -121,9 +121,11 @@ FishSceneDirector::~FishSceneDirector() = default;
 float FishSceneDirector::GetMaximum(std::span<const float> data, float maximum) {
     float largest = 0.0f;
     for (float v : data) largest = std::max(largest, v);
-    // With no maximum to divide by, any presence at all is full scale.
-    if (maximum <= 0.0f) return largest > 0.0f ? 1.0f : 0.0f;
-    return Mathf::Clamp01(largest / maximum);
+    // With no maximum to divide by, any presence at all is full scale; a negative maximum gives a
+    // ratio of 0 or less, so 0, and so does a NaN one.
+    if (maximum == 0.0f) return largest > 0.0f ? 1.0f : 0.0f;
+    const float ratio = largest / maximum;
+    return ratio > 0.0f ? Mathf::Clamp01(ratio) : 0.0f;
 }
 
 int FishSceneDirector::TargetFishCount(int low, int high, float activity) {
@@ -165,9 +167,9 @@ void FishSceneDirector::ApplyTheme() {
     const ThemeConfiguration& theme = *_themeConfiguration;
     if (BackgroundController* background = _backgroundController.Get())
         background->SetBaseColor(theme.BaseColor);
-    // Our particle system has one start colour, so the swatches take one colour of the gradient.
+    // Each swatch starts with its own colour of the gradient.
     if (ParticleSystem* swatches = _swatchesParticleSystem.Get())
-        swatches->SetStartColor(theme.BackgroundSwatchGradient.Evaluate(Random::Value()));
+        swatches->SetStartColor(theme.BackgroundSwatchGradient);
     if (GodRaysController* rays = _godRaysController.Get()) {
         rays->LightColor(theme.GodRaysColor);
         rays->LightIntensity(theme.GodRaysIntensity);

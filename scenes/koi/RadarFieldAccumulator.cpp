@@ -55,7 +55,14 @@ void RadarFieldAccumulator::ComputeKernel() {
             _blurKernel[static_cast<size_t>((dx + 1) + (dy + 1) * 3)] = w;
             sum += w;
         }
-    for (float& w : _blurKernel) w /= sum;
+    if (std::isfinite(sum) && sum > 0.0f) {
+        for (float& w : _blurKernel) w /= sum;
+        return;
+    }
+    // The limits of the Gaussian where the formula gives 0 / 0: a width of 0 (or NaN) blurs nothing,
+    // an infinite one spreads evenly.
+    _blurKernel.fill(std::isinf(sigma2) ? 1.0f / 9.0f : 0.0f);
+    if (!std::isinf(sigma2)) _blurKernel[4] = 1.0f;
 }
 
 // Scene files fill the fields before the component wakes.
@@ -122,7 +129,8 @@ void RadarFieldAccumulator::AttackDecayStep(std::span<const float> data) {
         float value = std::max(_accumulatedValue[j] - decay, 0.0f);
         const float t = _minValue == _maxValue ? 0.0f : Mathf::Clamp01((data[j] - _minValue) / range);
         const float r = _valueReponseCurve.Evaluate(t);
-        _accumulatedValue[j] = std::min(value + r * attack, 1.0f);
+        // An attack time of 0 is an immediate full step; no response adds nothing even then.
+        _accumulatedValue[j] = std::min(value + (r == 0.0f ? 0.0f : r * attack), 1.0f);
     }
 }
 
@@ -177,13 +185,14 @@ Vector2 RadarFieldAccumulator::ToRadar(Vector2 worldPosition) const {
     return mapper->TranslateWorldPositionToRadar(Vector3(worldPosition.x, worldPosition.y, 0.0f));
 }
 
+// While no accessor exists the field is not fed, and answers nothing rather than stale values.
 float RadarFieldAccumulator::SampleValue(Vector2 worldPosition) const {
-    if (_width <= 0) return 0.0f;
+    if (_width <= 0 || !_radarDataAccessor.Get()) return 0.0f;
     return SampleNormalized(ToRadar(worldPosition));
 }
 
 Vector2 RadarFieldAccumulator::SampleGradient(Vector2 worldPosition) const {
-    if (_width <= 0) return Vector2(0.0f, 0.0f);
+    if (_width <= 0 || !_radarDataAccessor.Get()) return Vector2(0.0f, 0.0f);
     const Vector2 p = ToRadar(worldPosition);
     const float h = _gradientSampleWidth;
     const float gx = (SampleNormalized(p + Vector2(h / 2, 0)) - SampleNormalized(p - Vector2(h / 2, 0))) / h;

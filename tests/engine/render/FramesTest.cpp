@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Gradient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Graphics.h"
@@ -184,6 +185,25 @@ TEST_F(Frames, ParticlesMoveWithForceAndDie) {
     ps->Play();
     for (int i = 0; i < 7; ++i) ps->Simulate(0.05f);
     EXPECT_EQ(ps->ParticleCount(), 3);
+}
+
+TEST_F(Frames, ParticlesDrawTheirStartColourFromAGradientEach) {
+    auto* ps = runtime.CreateObject("ps")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->SetStartColor(Gradient({{Color(1, 0, 0, 1), 0.0f}, {Color(0, 0, 1, 1), 1.0f}}, {{1.0f, 0.0f}}));
+    ps->Emit(64);
+    int reddish = 0, bluish = 0;
+    for (const Particle& p : ps->Particles()) {
+        EXPECT_EQ(p.startColor.g, 0);
+        EXPECT_NEAR(p.startColor.r + p.startColor.b, 255, 1);  // on the gradient
+        (p.startColor.r > p.startColor.b ? reddish : bluish) += 1;
+    }
+    EXPECT_GT(reddish, 10);
+    EXPECT_GT(bluish, 10);
+    ps->Clear();
+    ps->SetStartColor(Color(0, 1, 0, 1));  // one colour again
+    ps->Emit(8);
+    for (const Particle& p : ps->Particles()) EXPECT_EQ(p.startColor, Color32(0, 255, 0, 255));
 }
 
 TEST_F(Frames, ParticleSpaceAndRendererPivot) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 #include <vector>
 
@@ -55,6 +57,9 @@ TEST(FishSceneDirectorTest, GetMaximumIsTheLargestNonNegativeValueOverTheMaximum
     EXPECT_EQ(FishSceneDirector::GetMaximum(big, 3), 1.0f);
     EXPECT_EQ(FishSceneDirector::GetMaximum(mixed, 0), 1.0f);  // no scale: any presence is full
     EXPECT_EQ(FishSceneDirector::GetMaximum(negative, 0), 0.0f);
+    EXPECT_EQ(FishSceneDirector::GetMaximum(mixed, -4), 0.0f);  // the formula's ratio is negative
+    EXPECT_EQ(FishSceneDirector::GetMaximum(negative, -4), 0.0f);
+    EXPECT_EQ(FishSceneDirector::GetMaximum(mixed, NAN), 0.0f);
 }
 
 TEST(FishSpawnerTest, TheHeroTakesTheLastPlaceAndLeavesFirst) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -160,4 +161,21 @@ TEST(FadeInTest, SpritesStartTransparentAndEndAtTheirAuthoredAlpha) {
     EXPECT_EQ(a->GetColor().a, 0.8f);
     EXPECT_EQ(b->GetColor().a, 0.4f);
     EXPECT_EQ(b->GetColor().r, 0.2f);
+}
+
+TEST(FadeInTest, NoDurationShowsTheAuthoredAlphaAfterTheDelay) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    for (float duration : {0.0f, -1.0f}) {
+        KoiRig rig;
+        SceneObject* group = rig.Make("Lilies");
+        auto* a = rig.Add<SpriteRenderer>(rig.Make("A", group));
+        a->SetColor(Color(1, 0.5f, 0.5f, 0.8f));
+        rig.Add<FadeIn>(group, R"({"_minDelay": 0.1, "_maxDelay": 0.1, "_fadeDuration": )" +
+                                   std::to_string(duration) + "}");
+        rig.Edit(*group->GetComponent<FadeIn>(), "{}");
+        rig.rt.Frame(0.02f);
+        EXPECT_EQ(a->GetColor().a, 0.0f) << duration;
+        rig.Frames(10, 0.02f);
+        EXPECT_EQ(a->GetColor().a, 0.8f) << duration;
+    }
 }

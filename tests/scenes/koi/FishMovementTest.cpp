@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KoiFixtures.h"
+#include "radar/RadarDataAccessor.h"
 #include "scenes/koi/AttractRepelBoidForce.h"
 #include "scenes/koi/FishMovement.h"
 #include "scenes/koi/LinearProcess.h"
@@ -212,6 +213,7 @@ TEST(FishMovementSettingsTest, EditsKeepValuesInRange) {
 
 TEST(AttractRepelBoidForceTest, PullsUpTheAttractionAndPushesDownTheRepulsion) {
     KoiRig rig;
+    rig.Add<RadarDataAccessor>(rig.Make("Radar"));  // the fields answer once they have one
     auto* attract = rig.Add<RadarFieldAccumulator>(rig.Make("Attract"));
     auto* repel = rig.Add<RadarFieldAccumulator>(rig.Make("Repel"));
     FillRamp(*attract, rig);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "KoiFixtures.h"
@@ -40,6 +41,33 @@ TEST(RadarFieldAccumulatorTest, KernelIsANormalisedSymmetricGaussian) {
     EXPECT_FLOAT_EQ(k[1], k[3]);
     EXPECT_NEAR(k[1] / k[4], std::exp(-1.0f / (2 * 0.64f)), 1e-6f);
     EXPECT_NEAR(k[0] / k[4], std::exp(-2.0f / (2 * 0.64f)), 1e-6f);
+}
+
+TEST(RadarFieldAccumulatorTest, ZeroWidthAndZeroAttackTimeAreTheirLimitsNotNaN) {
+    struct Case {
+        const char* tuning;
+        float response;  // the curve's value everywhere
+        float expected;  // every cell after one frame
+    } cases[] = {
+        // No blur: the kernel is the centre alone, so one attack step of 0.5 survives the blurs.
+        {R"({"_blurSigma": 0, "_attackTime": 1, "_valueTimeStep": 0.5, "_blurTimeStep": 0.1})", 1.0f, 0.5f},
+        {R"({"_blurSigma": 1e-30, "_attackTime": 1, "_valueTimeStep": 0.5, "_blurTimeStep": 0.1})", 1.0f,
+         0.5f},
+        // An attack time of 0 is an immediate full step; with no response it adds nothing.
+        {R"({"_blurSigma": 0, "_attackTime": 0, "_valueTimeStep": 0.5, "_blurTimeStep": 1e9})", 1.0f, 1.0f},
+        {R"({"_blurSigma": 0, "_attackTime": 0, "_valueTimeStep": 0.5, "_blurTimeStep": 1e9})", 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        KoiRig rig;
+        auto* f = rig.Add<RadarFieldAccumulator>(rig.Make("Field"), c.tuning);
+        rig.Edit(*f, R"({"_decayTime": 1e12, "_valueReponseCurve": [{"time": 0, "value": )" +
+                         std::to_string(c.response) + "}]}");
+        f->Accumulate(std::vector<float>(9, 1.0f), 3, 3, 0.5f);
+        for (float v : f->Values()) EXPECT_FLOAT_EQ(v, c.expected) << c.tuning << " response " << c.response;
+    }
+    KoiRig rig;
+    auto* wide = rig.Add<RadarFieldAccumulator>(rig.Make("Field"), R"({"_blurSigma": 1e30})");
+    for (float w : wide->Kernel()) EXPECT_FLOAT_EQ(w, 1.0f / 9.0f);
 }
 
 TEST(RadarFieldAccumulatorTest, SamplesAnswerZeroUntilTheFirstArray) {
@@ -81,9 +109,19 @@ TEST(RadarFieldAccumulatorTest, CellCentresGiveTheCellAndOutsideClampsToTheBorde
         EXPECT_NEAR(f->SampleNormalized(c.p), c.expected, 1e-6f) << c.p.x << "," << c.p.y;
     // Halfway between two centres: the mean of the pair.
     EXPECT_NEAR(f->SampleNormalized(Vector2(2.0f / w, 1.5f / h)), (cell(1, 1) + cell(2, 1)) / 2, 1e-6f);
-    // Without an accessor world positions are radar coordinates; the gradient is per normalised unit.
+    // The world samplers answer nothing until the field has an accessor to be fed through...
+    EXPECT_EQ(f->SampleValue(Vector2(2.0f / w, 1.5f / h)), 0.0f);
+    EXPECT_EQ(f->SampleGradient(Vector2(2.0f / w, 1.5f / h)), Vector2(0.0f, 0.0f));
+    // ...which it takes before its first frame. Without a mapper, world positions are radar
+    // coordinates; the gradient is per normalised unit.
+    auto* accessor = rig.Add<RadarDataAccessor>(rig.Make("Radar"));
+    rig.rt.Frame(0.0f);
+    EXPECT_NEAR(f->SampleValue(Vector2(2.0f / w, 1.5f / h)), (cell(1, 1) + cell(2, 1)) / 2, 1e-6f);
     const Vector2 g = f->SampleGradient(Vector2(2.0f / w, 1.5f / h));
     EXPECT_NEAR(g.x, (cell(2, 1) - cell(1, 1)) * w, 1e-4f);
+    rig.rt.DestroyImmediate(accessor);
+    EXPECT_EQ(f->SampleValue(Vector2(2.0f / w, 1.5f / h)), 0.0f);
+    EXPECT_EQ(f->SampleGradient(Vector2(2.0f / w, 1.5f / h)), Vector2(0.0f, 0.0f));
 }
 
 TEST(RadarFieldAccumulatorTest, EqualRangeLimitsGiveEveryCellTheCurveAtZero) {
