@@ -15,7 +15,11 @@ RadarFeed RadarFeed::Open(std::string_view source) {
                                         "' (empty, walk, approach, still, crowd)");
         return FromScenario(*scenario);
     }
-    return FromRecording(RadarRecording::Read(std::string(source)));
+    try {
+        return FromRecording(RadarRecording::Read(std::string(source)));
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string(source) + ": " + e.what());
+    }
 }
 
 RadarFeed RadarFeed::FromScenario(const RadarScenario& scenario, uint64_t seed) {
@@ -28,9 +32,10 @@ RadarFeed RadarFeed::FromScenario(const RadarScenario& scenario, uint64_t seed) 
 
 RadarFeed RadarFeed::FromRecording(RawRadarData recording) {
     if (recording.frames.empty()) throw std::invalid_argument("Radar recording has no frames");
+    RadarRecording::CheckFrameRate(recording.frameRate);
     RadarFeed feed;
     feed._fromRecording = true;
-    feed._frameRate = recording.frameRate > 0 ? recording.frameRate : 10.0;
+    feed._frameRate = recording.frameRate;
     feed._recording = std::move(recording);
     return feed;
 }

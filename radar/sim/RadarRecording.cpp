@@ -11,8 +11,16 @@
 
 namespace ambient {
 
+void RadarRecording::CheckFrameRate(int64_t frameRate) {
+    if (frameRate < MIN_FRAME_RATE || frameRate > MAX_FRAME_RATE)
+        throw std::invalid_argument(
+            fmt::format("radar recording frameRate {} is outside {} to {} frames per second", frameRate,
+                        MIN_FRAME_RATE, MAX_FRAME_RATE));
+}
+
 RawRadarData RadarRecording::Record(const RadarScenario& scenario, double seconds, int frameRate,
                                     uint64_t seed) {
+    CheckFrameRate(frameRate);
     RawRadarData recording;
     recording.elevationBinCount = RadarSimulator::HEIGHT;
     recording.azimuthBinCount = RadarSimulator::WIDTH;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,13 @@ namespace ambient {
 // Recorded radar sequences in the RawRadarData layout, as JSON files.
 class RadarRecording {
 public:
+    // Recordings play at 1 to 1000 frames per second; anything else is refused with a clear error
+    // (std::invalid_argument) rather than played at a guessed rate or, near INT_MAX, never finishing
+    // a frame's worth of radar frames.
+    static constexpr int MIN_FRAME_RATE = 1;
+    static constexpr int MAX_FRAME_RATE = 1000;
+    static void CheckFrameRate(int64_t frameRate);
+
     // Records `seconds` of a scenario at `frameRate` frames per second.
     static RawRadarData Record(const RadarScenario& scenario, double seconds, int frameRate = 10,
                                uint64_t seed = 1);

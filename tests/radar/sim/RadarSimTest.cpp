@@ -125,6 +125,30 @@ TEST(RadarRecording, WrittenScenarioPlaysBackFrameForFrame) {
     std::remove(path.c_str());
 }
 
+TEST(RadarRecording, FrameRatesOutsideOneToAThousandAreRefusedByName) {
+    RawRadarData recording = RadarRecording::Record(RadarScenario(RadarScenario::Kind::Walk), 0.3);
+    const std::string path = std::string(AMBIENT_BINARY_DIR) + "/radar_rate_recording.json";
+    for (int rate : {0, -5, 1001, 2147483647}) {
+        recording.frameRate = rate;
+        RadarRecording::Write(recording, path);
+        try {
+            RadarFeed::Open(path);
+            ADD_FAILURE() << rate << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(path), std::string::npos) << message;
+            EXPECT_NE(message.find("frameRate " + std::to_string(rate)), std::string::npos) << message;
+        }
+    }
+    for (int rate : {1, 1000}) {
+        recording.frameRate = rate;
+        EXPECT_EQ(RadarFeed::FromRecording(recording).FrameRate(), rate);
+    }
+    EXPECT_THROW(RadarRecording::Record(RadarScenario(RadarScenario::Kind::Walk), 1.0, 0),
+                 std::invalid_argument);
+    std::remove(path.c_str());
+}
+
 TEST(RadarProbe, PrintsEventsInTheOrderTheyHappen) {
     RadarFeed feed = RadarFeed::Open("sim:walk");
     std::ostringstream out;
