@@ -106,11 +106,13 @@ TEST(FishMovementSpeedTest, MixesWanderingRepulsionAndAttraction) {
         float attraction, repulsion, speed;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f},                              // nothing seen: cruise at WanderSpeed
-        {0.0f, 1.0f, 3.0f},                              // full repulsion: RepulsionSpeed, no wandering share
-        {2.0f, 0.5f, 0.5f * 3.0f - 0.5f * 1.0f + 4.0f},  // attraction 1.5 above: remap(2) and −R × wander
-        {1.5f, 0.5f, 0.5f * 3.0f - 0.5f * 1.0f + 3.0f},  // exactly 1 above counts as full attraction
-        {0.5f, 0.25f, 0.25f * 3.0f + 0.5f * 1.0f + 0.25f * 1.0f},  // partial gate
+        // Worked by hand: wander 1, repulsion speed 3, attraction remapped [0, 2] to [0, 4].
+        {0.0f, 0.0f, 1.0f},   // nothing seen: cruise at WanderSpeed
+        {0.0f, 1.0f, 3.0f},   // full repulsion: RepulsionSpeed, no wandering share
+        {2.0f, 0.5f, 5.0f},   // gate 1: 1.5 repelled − 0.5 wandering + 4 attracted
+        {1.5f, 0.5f, 4.0f},   // exactly 1 above counts as full attraction: 1.5 − 0.5 + 3
+        {0.5f, 0.25f, 1.5f},  // gate 0.25: 0.75 + 0.5 wandering + 0.25 × 1
+        {0.8f, 0.2f, 1.76f},  // gate 0.6: 0.6 + 0.2 wandering + 0.6 × 1.6
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(FishMovement::MixSpeed(*s, c.attraction, c.repulsion), c.speed)
@@ -131,8 +133,8 @@ TEST(FishMovementTest, EmptyFieldsSettleAtTheResponsesToZeroAndCruise) {
     EXPECT_NEAR(fish->Attraction(), 0.2f, 1e-3f);
     EXPECT_NEAR(fish->Repulsion(), 0.05f, 1e-3f);
     EXPECT_FLOAT_EQ(fish->MinimumSpeed(), fish->MaximumSpeed());
-    EXPECT_FLOAT_EQ(fish->MinimumSpeed(),
-                    FishMovement::MixSpeed(*fish->Settings(), fish->Attraction(), fish->Repulsion()));
+    // Gate 0.15: 0.05 × 3 repelled + 0.8 wandering + 0.15 × 0.4 attracted.
+    EXPECT_NEAR(fish->MinimumSpeed(), 1.01f, 5e-3f);
 
     fish->Settings()->AttractionResponseCurve = Curve();
     fish->Settings()->RepulsionResponseCurve = Curve();
@@ -226,16 +228,28 @@ TEST(AttractRepelBoidForceTest, PullsUpTheAttractionAndPushesDownTheRepulsion) {
 
     PlainBoid plain;
     {
-        auto s = QuickSettings(rig, R"({"AttractionResponseCurve": [{"time": 0, "value": 1}],
-                                        "AttractionToSpeed": {"InputMin": 0, "InputMax": 1, "OutputMin": 2, "OutputMax": 2}})");
+        // Every remapper and curve a slope, so that remapping the wrong input shows: the field reads
+        // 0.25 at the fish (half the ramp at column 5.5), the lagging filter holds the attraction well
+        // below it, and the delta is minus the attraction (window 0).
+        auto s = QuickSettings(rig, R"({
+            "AttractionResponseCurve": [{"time": 0, "value": 0, "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1}],
+            "AttractionToSpeed": {"InputMin": 0, "InputMax": 1, "OutputMin": 0, "OutputMax": 4},
+            "DeltaAttractionToPower": {"InputMin": -2, "InputMax": 2, "OutputMin": 0, "OutputMax": 2},
+            "AttractionKalmanFilter": {"InitialEstimate": 0, "InitialErrorCovariance": 1, "ProcessNoise": 1, "MeasurementNoise": 1}})");
         fish->SetSettings(s);
         fish->Initialize(attract, repel);
         AttractRepelBoidForce force(s, attract, repel);
         EXPECT_FALSE(force.ShouldApply(plain));
         EXPECT_TRUE(force.ShouldApply(*fish));
-        rig.Frames(60, 1.0f / 60.0f);
+        rig.Frames(2, 1.0f / 60.0f);
+        const float a = fish->Attraction();
+        ASSERT_GT(a, 0.05f);
+        ASSERT_LT(a, 0.2f);
+        EXPECT_FLOAT_EQ(fish->Repulsion(), 0.0f);
+        EXPECT_FLOAT_EQ(fish->AttractionDelta(), -a);
         const Vector2 f = force.CalculateForce(*fish);
-        EXPECT_NEAR(f.x, 2.0f * fish->Attraction(), 1e-3f);
+        // Speed for response 0.25 is 1; the gate is a; the power for the delta −a is (2 − a) / 2.
+        EXPECT_NEAR(f.x, 1.0f * a * (2.0f - a) / 2.0f, 1e-4f);
         EXPECT_NEAR(f.y, 0.0f, 1e-5f);
     }
     {
