@@ -8,6 +8,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Runtime.h"
 
 namespace ambient {
 namespace {
@@ -110,6 +111,61 @@ void LogToSink(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(LogToSink)->Name("Log/info/1sink");
+
+// Scene storage. A plain component and one that has a per-frame hook.
+class PlainComponent : public Component {};
+class TickingComponent : public Component {
+public:
+    void Update() override { ++ticks; }
+    int ticks = 0;
+};
+
+// `objects` roots, each with one component; every tenth (or every one) with a per-frame hook.
+void FillScene(Runtime& runtime, Scene& scene, int objects, int hookEvery) {
+    for (int i = 0; i < objects; ++i) {
+        SceneObject* o = runtime.CreateObjectInScene("object", scene);
+        if (i % hookEvery == 0)
+            o->AddComponent<TickingComponent>();
+        else
+            o->AddComponent<PlainComponent>();
+    }
+}
+
+// Destroying a whole scene: proportional to its objects, not to their square. Run with 1,000 as
+// the baseline of the ratio.
+void SceneUnload(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Log::SetStderrEnabled(false);
+    Runtime runtime;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = runtime.CreateScene("bench", "bench");
+        FillScene(runtime, scene, objects, 10);
+        state.ResumeTiming();
+        runtime.UnloadScene(scene);
+        runtime.Frame(1.0 / 60);  // memory of the destroyed objects goes at the end of the frame
+    }
+    Log::SetStderrEnabled(true);
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(SceneUnload)->Name("Scene/Unload")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One frame of a scene where a tenth of the components have a per-frame hook. The baseline
+// Scene/FrameHooked/1000 is a scene of only the 1,000 hooked components: the two should cost
+// about the same.
+void SceneFrame(benchmark::State& state, int objects, int hookEvery) {
+    Log::SetStderrEnabled(false);
+    Runtime runtime;
+    FillScene(runtime, *runtime.ActiveScene(), objects, hookEvery);
+    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60);
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) runtime.Frame(1.0 / 60);
+    }
+    Log::SetStderrEnabled(true);
+}
+BENCHMARK_CAPTURE(SceneFrame, tenth_hooked, 10000, 10)->Name("Scene/Frame/10000");
+BENCHMARK_CAPTURE(SceneFrame, all_hooked, 1000, 1)->Name("Scene/FrameHooked/1000");
 
 }  // namespace
 }  // namespace ambient
