@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -11,6 +13,16 @@ namespace ambient {
 class Runtime;
 class SceneObject;
 class Transform;
+
+// The per-frame hooks a component type overrides; the runtime calls each hook only on the
+// components that have it.
+namespace FrameHooks {
+constexpr std::uint8_t FIXED_UPDATE = 1;
+constexpr std::uint8_t UPDATE = 2;
+constexpr std::uint8_t LATE_UPDATE = 4;
+constexpr std::uint8_t ALL = 7;
+constexpr std::uint8_t UNKNOWN = 0x80;  // not known from the static type: looked up, or all
+}  // namespace FrameHooks
 
 // Base of everything attached to a scene object. The runtime calls the hooks in this order:
 // Awake (created, or first activated) → OnEnable → Start (once, before the first frame) →
@@ -70,7 +82,17 @@ private:
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
     bool _startQueued = false;
+    std::uint8_t _frameHooks = FrameHooks::UNKNOWN;
 };
+
+// A hook is overridden when T's name for it is no longer Component's own member.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    using Base = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : FrameHooks::FIXED_UPDATE) |
+           (std::is_same_v<decltype(&T::Update), Base> ? 0 : FrameHooks::UPDATE) |
+           (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : FrameHooks::LATE_UPDATE);
+}
 
 }  // namespace ambient
 

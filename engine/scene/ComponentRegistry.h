@@ -26,6 +26,8 @@ struct ComponentType {
     std::function<void(Component&, const CloneMap&)> remap;
     // The address of the component as its own type, for field access by the type registry.
     std::function<void*(Component&)> self;
+    // Which per-frame hooks the type overrides.
+    std::uint8_t frameHooks = FrameHooks::ALL;
     // Fields and host-callable methods; none for types registered without a description.
     const TypeInfo* info = nullptr;
 };
@@ -48,6 +50,7 @@ public:
                     return std::make_unique<T>(static_cast<const T&>(c));
                 };
             t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
+            t.frameHooks = FrameHooksOf<T>();
             if constexpr (Reflected<T>) {
                 t.info = &TypeOf<T>();
                 t.remap = [](Component& c, const CloneMap& map) {

@@ -71,17 +71,16 @@ Runtime::~Runtime() {
     // Destruction hooks still run for what is left, survivors last.
     for (auto& s : _scenes)
         if (s.get() != _survivors) {
-            auto roots = s->_roots;
+            auto roots = s->RootObjects();
             for (SceneObject* o : roots) DestroyNow(*o);
         }
     {
-        auto roots = _survivors->_roots;
+        auto roots = _survivors->RootObjects();
         for (SceneObject* o : roots) DestroyNow(*o);
     }
-    for (auto& o : _objects)
-        if (o && o->_template) DestroyNow(*o);
+    for (size_t i = 0; i < _objects.size(); ++i)
+        if (_objects[i]->_template) DestroyNow(*_objects[i]);
     _deadComponents.clear();
-    _deadObjects.clear();
     _objects.clear();
     _context.Clear();
     {
@@ -148,17 +147,22 @@ SceneObject* Runtime::CreateTemplate(std::string name) {
 }
 
 void Runtime::AddRoot(SceneObject& o) {
-    if (o._scene && !o.IsDestroyed()) o._scene->_roots.push_back(&o);
+    if (o._scene && !o.IsDestroyed()) o._scene->AddRoot(o);
 }
 
 void Runtime::RemoveRoot(SceneObject& o) {
-    if (!o._scene) return;
-    auto& roots = o._scene->_roots;
-    roots.erase(std::remove(roots.begin(), roots.end(), &o), roots.end());
+    if (o._scene) o._scene->RemoveRoot(o);
 }
 
 void Runtime::Register(Component& c) {
     _components.push_back(&c);
+    if (c._frameHooks == FrameHooks::UNKNOWN) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(c);
+        c._frameHooks = type ? type->frameHooks : FrameHooks::ALL;
+    }
+    if (c._frameHooks & FrameHooks::FIXED_UPDATE) _fixedUpdaters.push_back(&c);
+    if (c._frameHooks & FrameHooks::UPDATE) _updaters.push_back(&c);
+    if (c._frameHooks & FrameHooks::LATE_UPDATE) _lateUpdaters.push_back(&c);
     if (_awakeBatch > 0) {
         _pendingAwake.push_back(&c);
         return;
@@ -232,14 +236,10 @@ SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Sc
         NewObject(top ? original._name + "(Clone)" : original._name, scene, parent && parent->_template);
     o->_activeSelf = original._activeSelf;
     map.emplace_back(&original, o);
-    if (parent) {
-        RemoveRoot(*o);
-        o->_transform._parent = &parent->_transform;
-        parent->_transform._children.push_back(&o->_transform);
-    }
-    o->_transform._localPosition = original._transform._localPosition;
-    o->_transform._localRotation = original._transform._localRotation;
-    o->_transform._localScale = original._transform._localScale;
+    // Before any component is added, so that taking the parent runs no hook.
+    if (parent) o->_transform.SetParent(&parent->_transform, false);
+    const Transform& from = original._transform;
+    o->_transform.SetLocalPose(from.LocalPosition(), from.LocalRotation(), from.LocalScale());
     const ComponentRegistry& registry = ComponentRegistry::Instance();
     for (auto& c : original._components) {
         if (c->IsDestroyed()) continue;
@@ -313,9 +313,7 @@ void Runtime::DestroyNow(Component& c) {
     }
     _routines.StopAll(&c);
     c.MarkDestroyed();
-    ForgetPending(c);
-    auto it = std::find(_components.begin(), _components.end(), &c);
-    if (it != _components.end()) *it = nullptr;
+    _destroyedSinceCleanup = true;
     // Alone (not with its object): the component leaves its object now, its memory at the frame end.
     SceneObject& owner = *c._owner;
     if (!owner.IsDestroyed()) {
@@ -330,6 +328,12 @@ void Runtime::DestroyNow(Component& c) {
 }
 
 void Runtime::DestroyNow(SceneObject& o) {
+    DestroyTree(o, false);
+}
+
+// A child whose parent goes too stays in the parent's list: both are freed together, and leaving
+// one by one would search the list once per child.
+void Runtime::DestroyTree(SceneObject& o, bool parentGoing) {
     if (o.IsDestroyed()) return;
     // Components first, so their hooks still see the whole hierarchy.
     for (size_t i = 0; i < o._components.size(); ++i) {
@@ -346,28 +350,15 @@ void Runtime::DestroyNow(SceneObject& o) {
         _routines.StopAll(&c);
     }
     auto children = o._transform.Children();
-    for (Transform* t : children) DestroyNow(t->GetSceneObject());
+    for (Transform* t : children) DestroyTree(t->GetSceneObject(), true);
     o.MarkDestroyed();
-    for (auto& c : o._components) {
+    _destroyedSinceCleanup = true;
+    for (auto& c : o._components)
         if (!c->IsDestroyed()) c->MarkDestroyed();
-        ForgetPending(*c);
-        auto it = std::find(_components.begin(), _components.end(), c.get());
-        if (it != _components.end()) *it = nullptr;
-    }
-    if (o._transform._parent)
-        o._transform.DetachFromParent();
-    else
+    if (!o._transform._parent)
         RemoveRoot(o);
-    for (auto& slot : _objects)
-        if (slot.get() == &o) {
-            _deadObjects.push_back(std::move(slot));
-            break;
-        }
-}
-
-void Runtime::ForgetPending(Component& c) {
-    if (c._startQueued) std::erase(_pendingStart, &c);
-    if (_awakeBatch > 0) std::erase(_pendingAwake, &c);
+    else if (!parentGoing)
+        o._transform.DetachFromParent();
 }
 
 void Runtime::DontDestroyOnLoad(SceneObject* object) {
@@ -424,7 +415,7 @@ void Runtime::SetActiveScene(Scene& scene) {
 
 void Runtime::UnloadScene(Scene& scene) {
     if (&scene == _survivors) return;
-    auto roots = scene._roots;
+    auto roots = scene.RootObjects();
     for (SceneObject* o : roots) DestroyNow(*o);
     scene._loaded = false;
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; });
@@ -506,11 +497,12 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class Hook>
-void Runtime::ForEachRunning(Hook hook, std::string_view name) {
-    const size_t n = _components.size();
+void Runtime::ForEachRunning(const std::vector<Component*>& list, Hook hook, std::string_view name) {
+    // Components created during the pass run from the next one.
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+        Component* c = list[i];
+        if (!c->_started || !c->IsActiveAndEnabled()) continue;
         Guarded(*c, name, [&] { hook(*c); });
     }
 }
@@ -528,14 +520,17 @@ void Runtime::Frame(double dt) {
     for (int i = 0; i < steps; ++i) {
         _clock.BeginFixedStep();
         if (_physicsStep) _physicsStep(_clock.FixedDeltaTime());
-        ForEachRunning([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        ForEachRunning(
+            _fixedUpdaters, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
         _clock.EndFixedStep();
         RunPendingStarts();
     }
 
-    ForEachRunning([](Component& c) { c.Update(); }, "Update");
+    ForEachRunning(
+        _updaters, [](Component& c) { c.Update(); }, "Update");
     _routines.ResumeFrame();
-    ForEachRunning([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    ForEachRunning(
+        _lateUpdaters, [](Component& c) { c.LateUpdate(); }, "LateUpdate");
     if (_render) _render();
     _routines.ResumeEndOfFrame();
     EndOfFrameCleanup();
@@ -553,10 +548,15 @@ void Runtime::EndOfFrameCleanup() {
             DestroyNow(*o);
     }
     _destroyQueue.clear();
-    std::erase(_components, nullptr);
-    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    if (!_destroyedSinceCleanup) return;
+    _destroyedSinceCleanup = false;
+    // Every list drops what was destroyed before any of it is freed.
+    auto destroyed = [](const Component* c) { return c->IsDestroyed(); };
+    for (auto* list :
+         {&_components, &_fixedUpdaters, &_updaters, &_lateUpdaters, &_pendingStart, &_pendingAwake})
+        std::erase_if(*list, destroyed);
     _deadComponents.clear();
-    _deadObjects.clear();
+    std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->IsDestroyed(); });
 }
 
 }  // namespace ambient

@@ -146,13 +146,13 @@ private:
     void Disable(Component& c);
     void DestroyNow(Component& c);
     void DestroyNow(SceneObject& o);
-    void ForgetPending(Component& c);
+    void DestroyTree(SceneObject& o, bool parentGoing);
     // Runs a hook; a failure escaping it is logged and the caller goes on.
     template <class F>
     void Guarded(Component& c, std::string_view hook, F&& call);
     void RunPendingStarts();
     template <class Hook>
-    void ForEachRunning(Hook hook, std::string_view name);
+    void ForEachRunning(const std::vector<Component*>& list, Hook hook, std::string_view name);
     void DeliverQueuedMessages();
     void EndOfFrameCleanup();
     void RemoveRoot(SceneObject& o);
@@ -167,12 +167,17 @@ private:
     Random::State _random = Random::Seeded(0);
     RuntimeContext _context;  // cleared after the objects are gone, so their hooks may still use it
     RoutineScheduler _routines;
-    std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; null after cleanup
-    std::vector<Component*> _components;                 // creation order; null once destroyed
+    // All in creation order. Destroyed entries stay (marked destroyed) until the end of the frame,
+    // when one pass drops them all: destroying is then constant time, not a search per object.
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<Component*> _fixedUpdaters;  // the components that have each per-frame hook
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _pendingAwake;
-    std::vector<std::unique_ptr<Component>> _deadComponents;  // freed at the end of the frame
-    std::vector<std::unique_ptr<SceneObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;  // destroyed alone; freed at the frame end
+    bool _destroyedSinceCleanup = false;
     std::vector<std::shared_ptr<ObjectLife>> _destroyQueue;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _survivors = nullptr;

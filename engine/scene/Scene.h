@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,21 @@ public:
     const std::string& Path() const { return _path; }
     const std::string& Name() const { return _name; }
     bool IsLoaded() const { return _loaded; }
-    const std::vector<SceneObject*>& RootObjects() const { return _roots; }
+    // In the order they became roots.
+    const std::vector<SceneObject*>& RootObjects() const;
 
 private:
     friend class Runtime;
+    void AddRoot(SceneObject& o);
+    void RemoveRoot(SceneObject& o);
     int _handle;
     std::string _path;
     std::string _name;
     bool _loaded = true;
-    std::vector<SceneObject*> _roots;
+    // A root that leaves leaves a hole, closed on the next read, so that destroying many roots
+    // costs one pass instead of one search each.
+    mutable std::vector<SceneObject*> _roots;
+    mutable std::size_t _holes = 0;
 };
 
 }  // namespace ambient

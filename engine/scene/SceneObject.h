@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->_frameHooks = FrameHooksOf<T>();
         AddComponent(std::move(c));
         return raw;
     }
@@ -89,6 +91,8 @@ private:
     friend class Runtime;
     friend class Component;
     friend class Transform;
+    friend class Scene;
+    static constexpr std::size_t NOT_A_ROOT = static_cast<std::size_t>(-1);
     void OnParentChanging(SceneObject* newParent);
     void OnParentChanged();
     bool _wasActiveBeforeReparent = false;
@@ -99,6 +103,7 @@ private:
     bool _template = false;
     bool _surviveLoads = false;
     Scene* _scene = nullptr;
+    std::size_t _rootIndex = NOT_A_ROOT;  // place in the scene's root list
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -6,28 +6,56 @@
 
 namespace ambient {
 
+// The cached values are computed exactly as an uncached read would, so caching changes no bit.
 Vector3 Transform::Position() const {
-    if (!_parent) return _localPosition;
-    return _parent->TransformPoint(_localPosition);
+    if (_stale & POSITION_STALE) {
+        _position = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _stale &= ~POSITION_STALE;
+    }
+    return _position;
 }
 
 Quaternion Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    return _parent->Rotation() * _localRotation;
+    if (_stale & ROTATION_STALE) {
+        _rotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+        _stale &= ~ROTATION_STALE;
+    }
+    return _rotation;
 }
 
 Vector3 Transform::LossyScale() const {
-    if (!_parent) return _localScale;
-    Vector3 p = _parent->LossyScale();
-    return Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+    if (_stale & SCALE_STALE) {
+        if (_parent) {
+            const Vector3 p = _parent->LossyScale();
+            _lossyScale = Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+        } else {
+            _lossyScale = _localScale;
+        }
+        _stale &= ~SCALE_STALE;
+    }
+    return _lossyScale;
+}
+
+void Transform::Invalidate() {
+    // No early stop at a stale transform: a child may have been read (and refreshed) while its
+    // parent stayed stale.
+    _stale = ALL_STALE;
+    for (Transform* c : _children) c->Invalidate();
+}
+
+void Transform::SetLocalPose(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    _localPosition = p;
+    _localRotation = q;
+    _localScale = s;
+    Invalidate();
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    _localRotation = _parent ? Quaternion::Inverse(_parent->Rotation()) * q : q;
+    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * q : q);
 }
 
 Matrix4x4 Transform::LocalMatrix() const {
@@ -62,6 +90,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -74,15 +103,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         if (parent) {
             Vector3 ps = parent->LossyScale();
             auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-            _localScale = Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z));
+            SetLocalScale(Vector3(div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)));
         } else {
-            _localScale = worldScale;
+            SetLocalScale(worldScale);
         }
     }
     _owner->OnParentChanged();

@@ -10,7 +10,9 @@ namespace ambient {
 
 class SceneObject;
 
-// Position, rotation and scale relative to the parent; world values are composed on demand.
+// Position, rotation and scale relative to the parent. World values are composed on the first read
+// after a change here or above and kept until the next one, so reading them costs nothing in steady
+// operation.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(&owner) {}
@@ -22,11 +24,22 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        Invalidate();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        Invalidate();
+    }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        Invalidate();
+    }
+    // All three local values at once (a copy takes its original's).
+    void SetLocalPose(const Vector3& p, const Quaternion& q, const Vector3& s);
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e.x, e.y, e.z)); }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -62,6 +75,10 @@ private:
     friend class SceneObject;
     friend class Runtime;
     void DetachFromParent();
+    // Marks the cached world values of this transform and all below it as stale.
+    void Invalidate();
+
+    enum : unsigned char { POSITION_STALE = 1, ROTATION_STALE = 2, SCALE_STALE = 4, ALL_STALE = 7 };
 
     SceneObject* _owner;
     Transform* _parent = nullptr;
@@ -69,6 +86,10 @@ private:
     Vector3 _localPosition{0, 0, 0};
     Quaternion _localRotation = Quaternion::Identity();
     Vector3 _localScale{1, 1, 1};
+    mutable unsigned char _stale = ALL_STALE;
+    mutable Vector3 _position;
+    mutable Quaternion _rotation;
+    mutable Vector3 _lossyScale;
 };
 
 }  // namespace ambient
