@@ -208,7 +208,14 @@ void FishSceneDirector::PrepareFish(SceneObject* fish) {
     }
     FishAnimator* animator = fish->GetComponentInChildren<FishAnimator>(true);
     if (!animator) return;
-    _fishSubscriptions.push_back({animator, animator->OnTailFlick.Add([this](Vector2 p) { FishRipple(p); })});
+    // A fish taken back while it still disappears was never released: it keeps one subscription.
+    Subscription flick = animator->OnTailFlick.Subscribe([this](Vector2 p) { FishRipple(p); });
+    auto same = [animator](const FishSubscription& s) { return s.animator == animator; };
+    if (auto it = std::find_if(_fishSubscriptions.begin(), _fishSubscriptions.end(), same);
+        it != _fishSubscriptions.end())
+        it->tailFlick = std::move(flick);
+    else
+        _fishSubscriptions.push_back({animator, std::move(flick)});
     if (_themeConfiguration)
         if (Material* m = animator->FishMaterial()) {
             m->SetFloat("_Saturation", _themeConfiguration->FishColorSaturation);
@@ -221,12 +228,8 @@ void FishSceneDirector::ReleaseFish(SceneObject* fish) {
     if (FishMovement* movement = fish->GetComponentInChildren<FishMovement>(true))
         if (FishBoidController* boids = _fishBoidController.Get()) boids->UnregisterBoid(movement);
     if (FishAnimator* animator = fish->GetComponentInChildren<FishAnimator>(true))
-        for (auto it = _fishSubscriptions.begin(); it != _fishSubscriptions.end(); ++it)
-            if (it->animator == animator) {
-                animator->OnTailFlick.Remove(it->id);
-                _fishSubscriptions.erase(it);
-                break;
-            }
+        std::erase_if(_fishSubscriptions,
+                      [animator](const FishSubscription& s) { return s.animator == animator; });
 }
 
 Routine FishSceneDirector::RandomRipplesCoroutine() {
@@ -278,21 +281,21 @@ void FishSceneDirector::CreateDragonfly() {
     SceneObject* object = controller->CreateDragonfly(*prefab);
     if (!object) return;
     if (IDragonfly* dragonfly = object->GetComponent<IDragonfly>()) {
-        const auto fly = dragonfly->OnFly().Add([this](IDragonfly* d) {
+        Subscription fly = dragonfly->OnFly().Subscribe([this](IDragonfly* d) {
             if (!_enableDragonflyRipples) return;
             if (RipplePostProcessEffect* ripples = _rippleEffect.Get()) {
                 const Vector3 p = d->DragonflyTransform().Position();
                 ripples->SpawnRipple(Vector2(p.x, p.y), _dragonflyMoveRippleSize);
             }
         });
-        const auto stop = dragonfly->OnStop().Add([this](IDragonfly* d) {
+        Subscription stop = dragonfly->OnStop().Subscribe([this](IDragonfly* d) {
             if (!_enableDragonflyRipples) return;
             if (RipplePostProcessEffect* ripples = _rippleEffect.Get()) {
                 const Vector3 p = d->DragonflyTransform().Position();
                 ripples->SpawnRipple(Vector2(p.x, p.y), _dragonflyStopRippleSize);
             }
         });
-        _dragonflySubscriptions.push_back({dragonfly, fly, stop});
+        _dragonflySubscriptions.push_back({dragonfly, std::move(fly), std::move(stop)});
     }
     if (DragonflyBoidForce* force = object->GetComponent<DragonflyBoidForce>()) {
         force->ForceSettings = _dragonflyForceSettings;
@@ -305,13 +308,8 @@ void FishSceneDirector::ReturnRandomDragonfly() {
     if (!controller) return;
     IDragonfly* dragonfly = controller->GetRandomDragonfly();
     if (!dragonfly) return;
-    for (auto it = _dragonflySubscriptions.begin(); it != _dragonflySubscriptions.end(); ++it)
-        if (it->dragonfly == dragonfly) {
-            dragonfly->OnFly().Remove(it->fly);
-            dragonfly->OnStop().Remove(it->stop);
-            _dragonflySubscriptions.erase(it);
-            break;
-        }
+    std::erase_if(_dragonflySubscriptions,
+                  [dragonfly](const DragonflySubscription& s) { return s.dragonfly == dragonfly; });
     if (DragonflyBoidForce* force = dragonfly->DragonflyObject().GetComponent<DragonflyBoidForce>())
         if (FishBoidController* boids = _fishBoidController.Get()) boids->RemoveForce(force);
     controller->ReturnDragonfly(dragonfly, _dragonflyReturnSeconds);

@@ -6,6 +6,7 @@
 
 #include "boids/DragonflyBoidForce.h"
 #include "engine/core/Curve.h"
+#include "engine/core/Event.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/data/Reflect.h"
@@ -121,13 +122,13 @@ private:
     float _dragonflyActivity = 0.0f;
     struct FishSubscription {
         const FishAnimator* animator;
-        std::uint64_t id;
+        Subscription tailFlick;
     };
     std::vector<FishSubscription> _fishSubscriptions;
     struct DragonflySubscription {
         IDragonfly* dragonfly;
-        std::uint64_t fly;
-        std::uint64_t stop;
+        Subscription fly;
+        Subscription stop;
     };
     std::vector<DragonflySubscription> _dragonflySubscriptions;
 };

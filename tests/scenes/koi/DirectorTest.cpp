@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include <set>
+#include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "KoiFixtures.h"
 #include "radar/RadarDataAccessor.h"
+#include "scenes/koi/FishAnimator.h"
 #include "scenes/koi/FishBoidController.h"
 #include "scenes/koi/FishMovement.h"
 #include "scenes/koi/FishSceneDirector.h"
@@ -169,4 +173,46 @@ TEST(FishSceneDirectorTest, FishCountRisesToTheFullCountOneAtATimeAndFallsBack) 
     EXPECT_FALSE(spawner->HeroIsActive());
     EXPECT_EQ(changes.size(), rising + 3);
     EXPECT_EQ(d->BoidController()->Simulator()->Boids().size(), 3u);
+}
+
+// A fish taken back while it still disappears (its routine stopped, never released) keeps one
+// tail-flick subscription, and loses it when it finally leaves.
+TEST(FishSceneDirectorTest, AFishRespawnedWhileDisappearingIsSubscribedOnce) {
+    KoiRig rig;
+    FishSpawner* spawner = MakeSpawner(rig, 0);
+    FishAnimator* animator = rig.Add<FishAnimator>(rig.resolver.templates.back());  // the hero's
+    rig.Add<RadarDataAccessor>(rig.Make("Radar"));
+    SceneObject* director = rig.Make("Director");
+    rig.Add<FishBoidController>(rig.Make("Boids", director));
+    auto* d = rig.Add<FishSceneDirector>(
+        director, R"({"_fishSpawner": {"object": "Spawner", "component": "FishSpawner"}, "_fishCount": 1,
+        "_fishLowCount": 0, "_fishActivityOnsetCurve": [{"time": 0, "value": 20}], "_fishActivityDecay": 0,
+        "_fishActivityDelaySeconds": 0.1, "_fishDepthChangeInterval": 1000})");
+    auto onset = [&](float gain, float decay) {
+        rig.Edit(*d, fmt::format(R"({{"_fishActivityOnsetCurve": [{{"time": 0, "value": {}}}],
+            "_fishActivityDecay": {}}})",
+                                 gain, decay));
+    };
+    rig.Frames(20, 0.05f);
+    SceneObject* hero = spawner->HeroFish();
+    ASSERT_NE(hero, nullptr);
+    FishAnimator* heroAnimator = hero->GetComponentInChildren<FishAnimator>(true);
+    ASSERT_NE(heroAnimator, nullptr);
+    ASSERT_NE(heroAnimator, animator);
+    EXPECT_EQ(heroAnimator->OnTailFlick.Count(), 1u);
+
+    onset(0, 20);  // leaves: the disappear routine takes a second
+    rig.Frames(4, 0.05f);
+    ASSERT_EQ(spawner->ActiveFishCount(), 0);
+    EXPECT_TRUE(hero->ActiveSelf());
+    onset(20, 0);  // back before it has gone
+    rig.Frames(4, 0.05f);
+    ASSERT_EQ(spawner->ActiveFishCount(), 1);
+    EXPECT_EQ(spawner->HeroFish(), hero);
+    EXPECT_EQ(heroAnimator->OnTailFlick.Count(), 1u);
+
+    onset(0, 20);
+    rig.Frames(60, 0.05f);
+    EXPECT_FALSE(hero->ActiveSelf());
+    EXPECT_EQ(heroAnimator->OnTailFlick.Count(), 0u);
 }
