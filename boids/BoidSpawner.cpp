@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "signal/Exceptions.h"
 
@@ -18,13 +18,6 @@ AMBIENT_REGISTER_TYPE(BoidSpawner, [](auto& t) {
         .Field("_boidCount", &BoidSpawner::_boidCount)
         .Field("_boidForces", &BoidSpawner::_boidForces);
 });
-
-BoidSpawner::BoidSpawner(const BoidSpawner& other)
-    : Component(other),
-      _boidSettings(other._boidSettings),
-      _boidPrefab(other._boidPrefab),
-      _boidCount(other._boidCount),
-      _boidForces(other._boidForces) {}
 
 BoidSpawner::~BoidSpawner() = default;
 

@@ -14,7 +14,6 @@ class BoidSpawner : public Component {
 public:
     BoidSpawner() = default;
     // Tuning is copied; a copy makes its own simulator when it starts.
-    BoidSpawner(const BoidSpawner& other);
     ~BoidSpawner() override;
 
     void Start() override;

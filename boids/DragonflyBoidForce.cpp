@@ -1,7 +1,7 @@
 #include "boids/DragonflyBoidForce.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
@@ -13,11 +13,6 @@ AMBIENT_REGISTER_TYPE_NAMED(DragonflyForceSettings, "DragonflyForceSettings", []
 
 AMBIENT_REGISTER_TYPE(DragonflyBoidForce,
                       [](auto& t) { t.Field("ForceSettings", &DragonflyBoidForce::ForceSettings); });
-
-DragonflyBoidForce::DragonflyBoidForce(const DragonflyBoidForce& other)
-    : Component(other),
-      IBoidForce(other),
-      ForceSettings(std::make_shared<Settings>(other.ForceSettings ? *other.ForceSettings : Settings{})) {}
 
 Vector2 DragonflyBoidForce::Anchor() const {
     const Vector3 p = GetTransform().Position();

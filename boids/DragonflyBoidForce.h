@@ -19,8 +19,6 @@ public:
 
     DragonflyBoidForce() = default;
     // A copy of a template gets its own record, as a new component does.
-    DragonflyBoidForce(const DragonflyBoidForce& other);
-
     std::shared_ptr<Settings> ForceSettings = std::make_shared<Settings>();
 
     bool ShouldApply(const IBoid& boid) override;

@@ -31,8 +31,6 @@ public:
     std::shared_ptr<Package> currentAssetBundle;
 
     GameManager() = default;
-    GameManager(const GameManager& other) : Component(other) {}
-
     void LoadScene(int64_t sceneId, const std::string& localFilePath);
     void UnloadCurrentScene();
     std::vector<std::shared_ptr<Package>> FindAssetBundleObjects();

@@ -71,8 +71,6 @@ public:
     CancellationTokenSource cancellationTokenSource;
 
     LoadingQueueManager() = default;
-    LoadingQueueManager(const LoadingQueueManager& other) : Component(other) {}
-
     // `name` is the operation's routine name, for the log.
     void QueueCoroutine(Routine task, std::string name);
 

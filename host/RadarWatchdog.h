@@ -18,7 +18,6 @@ public:
     float previousTimeStamp = 0.0f;
 
     RadarWatchdog() = default;
-    RadarWatchdog(const RadarWatchdog& other) = default;
 };
 AMBIENT_DECLARE_TYPE(RadarWatchdog);
 

@@ -21,8 +21,6 @@ public:
     static constexpr std::string_view GAME_MANAGER_OBJECT_NAME = "GameObject";
 
     UnityShim() = default;
-    UnityShim(const UnityShim& other) : Component(other) {}
-
     // A malformed SceneData text raises JsonParseError and the request is dropped.
     void LoadScene(std::string_view sceneDataJson);
     void LoadSceneInternal(int64_t sceneId, const std::string& scenePath);

@@ -50,8 +50,6 @@ public:
     CachedSpatialRangeMean CSRM;
 
     RadarData() = default;
-    RadarData(const RadarData& other) = default;
-
     // The host message "UpdateData": one frame as JSON text. A malformed frame throws JsonParseError
     // after radarGenerationId moved on and leaves the processed arrays as they were.
     void UpdateData(std::string_view data);

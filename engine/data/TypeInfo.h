@@ -30,6 +30,8 @@ public:
     virtual void Write(const void* object, JsonWriter& w) const = 0;
     // The field inside object (an instance of the registering type).
     virtual void* Address(void* object) const = 0;
+    // Sets the field of `to` to that of `from` (both instances of the registering type).
+    virtual void Copy(const void* from, void* to) const = 0;
 
     // Typed access; nullptr when the field is not an M.
     template <class M>
@@ -64,6 +66,11 @@ public:
     const FieldInfo* FindField(std::string_view name) const;
     const std::vector<MethodInfo>& Methods() const { return _methods; }
     const MethodInfo* FindMethod(std::string_view name) const;
+
+    // Sets every registered field of `to` to that of `from` (both of this type).
+    void CopyFields(const void* from, void* to) const {
+        for (const auto& f : _fields) f->Copy(from, to);
+    }
 
     // Calls the named method; false (and nothing called) when the type has no such method.
     bool Invoke(void* object, std::string_view method, std::string_view text) const;
@@ -104,6 +111,9 @@ public:
         FieldCodec<M>::Write(static_cast<const Owner*>(object)->*_member, w);
     }
     void* Address(void* object) const override { return &(static_cast<Owner*>(object)->*_member); }
+    void Copy(const void* from, void* to) const override {
+        static_cast<Owner*>(to)->*_member = static_cast<const Owner*>(from)->*_member;
+    }
 
 private:
     M Owner::*_member;
@@ -123,6 +133,9 @@ public:
         _base.Write(static_cast<const Base*>(static_cast<const Derived*>(object)), w);
     }
     void* Address(void* object) const override { return _base.Address(Up(object)); }
+    void Copy(const void* from, void* to) const override {
+        _base.Copy(static_cast<const Base*>(static_cast<const Derived*>(from)), Up(to));
+    }
 
 private:
     static Base* Up(void* object) { return static_cast<Base*>(static_cast<Derived*>(object)); }
@@ -139,7 +152,9 @@ public:
 
     template <class M, class C>
     requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
-        static_assert(HasFieldCodec<M>, "no FieldCodec for this field type");
+        static_assert(HasFieldCodec<M>,
+                      "no FieldCodec for this field type: include the header that defines it");
+        static_assert(std::is_copy_assignable_v<M>, "template copies copy every field by assignment");
         M T::*own = member;
         _info.AddField(std::make_unique<detail::MemberField<T, M>>(std::move(name), own));
         return *this;

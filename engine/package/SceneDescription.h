@@ -9,7 +9,7 @@
 #include "engine/data/JsonValue.h"
 #include "engine/data/TypeInfo.h"
 #include "engine/package/PackageError.h"
-#include "engine/package/ReferenceCodecs.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 

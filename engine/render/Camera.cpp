@@ -31,20 +31,6 @@ Camera::Camera() {
 }
 Camera::~Camera() = default;
 
-Camera::Camera(const Camera& other)
-    : Component(other),
-      _orthographic(other._orthographic),
-      _orthographicSize(other._orthographicSize),
-      _fieldOfView(other._fieldOfView),
-      _nearClipPlane(other._nearClipPlane),
-      _farClipPlane(other._farClipPlane),
-      _backgroundColor(other._backgroundColor),
-      _clearFlags(other._clearFlags),
-      _depth(other._depth),
-      _targetTexture(other._targetTexture),
-      _pixelWidth(other._pixelWidth),
-      _pixelHeight(other._pixelHeight) {}
-
 void Camera::SetPixelSize(int width, int height) {
     _pixelWidth = std::max(1, width);
     _pixelHeight = std::max(1, height);

@@ -79,8 +79,6 @@ public:
     void OnDisable() override;
 
 protected:
-    Camera(const Camera& other);
-
 private:
     bool _orthographic = true;
     float _orthographicSize = 5.0f;

@@ -14,14 +14,6 @@ namespace {
 using Registry = EnabledList<FullScreenPass>;
 }  // namespace
 
-FullScreenPass::FullScreenPass(const FullScreenPass& other)
-    : Component(other),
-      _material(other._material),
-      _whenToInsert(other._whenToInsert),
-      _isEnabled(other._isEnabled),
-      _profilerTag(other._profilerTag),
-      _camera(other._camera) {}
-
 void FullScreenPass::SetCamera(Camera* camera) {
     _camera = camera;
 }

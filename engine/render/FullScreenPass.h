@@ -22,7 +22,6 @@ public:
     enum class InsertionPoint { BeforeImageEffects, AfterRendering };
 
     FullScreenPass() = default;
-    FullScreenPass(const FullScreenPass& other);
     ~FullScreenPass() override;
 
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }

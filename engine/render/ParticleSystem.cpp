@@ -29,28 +29,6 @@ constexpr float GRAVITY = -9.81f;
 // scene logic depends on.
 ParticleSystem::ParticleSystem() : _random(CurrentState<ParticleSeeds>().Next()) {}
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Renderer(other),
-      _startLifetime(other._startLifetime),
-      _startSpeed(other._startSpeed),
-      _startSize(other._startSize),
-      _startRotation(other._startRotation),
-      _startColor(other._startColor),
-      _startGradient(other._startGradient),
-      _startColorFromGradient(other._startColorFromGradient),
-      _maxParticles(other._maxParticles),
-      _gravityModifier(other._gravityModifier),
-      _simulationSpace(other._simulationSpace),
-      _playOnAwake(other._playOnAwake),
-      _emissionRate(other._emissionRate),
-      _shape(other._shape),
-      _shapeRadius(other._shapeRadius),
-      _shapeAngle(other._shapeAngle),
-      _forceEnabled(other._forceEnabled),
-      _force(other._force),
-      _pivot(other._pivot),
-      _random(CurrentState<ParticleSeeds>().Next()) {}
-
 std::shared_ptr<Material> ParticleSystem::DefaultMaterial() const {
     return Material::Default("Particles/Alpha");
 }

@@ -39,8 +39,6 @@ public:
     AMBIENT_REFLECT(ParticleSystem);
 
     ParticleSystem();
-    ParticleSystem(const ParticleSystem& other);
-
     // ---- main ----
     float StartLifetime() const { return _startLifetime; }
     // Infinity keeps particles until they are cleared or overwritten.

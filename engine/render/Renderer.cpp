@@ -11,13 +11,6 @@ namespace {
 using Registry = EnabledList<Renderer>;
 }  // namespace
 
-Renderer::Renderer(const Renderer& other)
-    : Component(other),
-      _sharedMaterial(other._sharedMaterial),
-      _ownMaterial(other._ownMaterial),
-      _sortingLayerID(other._sortingLayerID),
-      _sortingOrder(other._sortingOrder) {}
-
 Renderer::~Renderer() = default;
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {

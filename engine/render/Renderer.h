@@ -49,7 +49,6 @@ public:
     static const std::vector<Renderer*>& EnabledRenderers();
 
 protected:
-    Renderer(const Renderer& other);
     virtual std::shared_ptr<Material> DefaultMaterial() const { return nullptr; }
 
 private:

@@ -31,6 +31,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override = default;
+    // Copies of templates are made through the type registry: a new component, then each registered
+    // field copied. No component writes its own copy.
+    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     SceneObject& GetSceneObject() const { return *_owner; }
@@ -66,11 +69,6 @@ public:
 
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
-
-protected:
-    // Copies of templates are made with the derived type's copy constructor: tuning fields are
-    // copied, the place in a scene and the lifecycle state are not.
-    Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 
 private:
     friend class SceneObject;

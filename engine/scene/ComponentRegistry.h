@@ -20,7 +20,7 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
-    // Copy of a component for template instantiation (the derived type's copy constructor).
+    // Copy of a component for template instantiation: a new one with every registered field copied.
     std::function<std::unique_ptr<Component>(const Component&)> copy;
     // After copying a template: point references into the original hierarchy at the copy's objects.
     std::function<void(Component&, const CloneMap&)> remap;
@@ -44,11 +44,14 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         if constexpr (Reflected<T>) TypeOf<T>();  // described before the registry's lock is taken
         return Add(std::move(name), typeid(T), [](ComponentType& t) {
-            if constexpr (std::is_default_constructible_v<T>) t.create = [] { return std::make_unique<T>(); };
-            if constexpr (std::is_copy_constructible_v<T>)
+            if constexpr (std::is_default_constructible_v<T>) {
+                t.create = [] { return std::make_unique<T>(); };
                 t.copy = [](const Component& c) -> std::unique_ptr<Component> {
-                    return std::make_unique<T>(static_cast<const T&>(c));
+                    auto copy = std::make_unique<T>();
+                    if constexpr (Reflected<T>) TypeOf<T>().CopyFields(static_cast<const T*>(&c), copy.get());
+                    return copy;
                 };
+            }
             t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
             t.frameHooks = FrameHooksOf<T>();
             if constexpr (Reflected<T>) {

@@ -40,21 +40,31 @@ std::mutex& TypesMutex() {
     static std::mutex m;
     return m;
 }
-std::unordered_map<std::type_index, HandleFieldTypes::Remap>& Types() {
-    static std::unordered_map<std::type_index, HandleFieldTypes::Remap> types;
+struct HandleFieldType {
+    HandleFieldTypes::Remap remap;
+    HandleFieldTypes::Targets targets;
+};
+std::unordered_map<std::type_index, HandleFieldType>& Types() {
+    static std::unordered_map<std::type_index, HandleFieldType> types;
     return types;
 }
 }  // namespace
 
-void HandleFieldTypes::Add(std::type_index type, Remap remap) {
+void HandleFieldTypes::Add(std::type_index type, Remap remap, Targets targets) {
     std::lock_guard lock(TypesMutex());
-    Types()[type] = remap;
+    Types()[type] = {remap, targets};
 }
 
 HandleFieldTypes::Remap HandleFieldTypes::Find(std::type_index type) {
     std::lock_guard lock(TypesMutex());
     auto it = Types().find(type);
-    return it == Types().end() ? nullptr : it->second;
+    return it == Types().end() ? nullptr : it->second.remap;
+}
+
+HandleFieldTypes::Targets HandleFieldTypes::FindTargets(std::type_index type) {
+    std::lock_guard lock(TypesMutex());
+    auto it = Types().find(type);
+    return it == Types().end() ? nullptr : it->second.targets;
 }
 
 }  // namespace ambient

@@ -20,8 +20,11 @@ void WriteReference(const Object* target, JsonWriter& w);
 class HandleFieldTypes {
 public:
     using Remap = void (*)(void* field, const CloneMap& map);
-    static void Add(std::type_index type, Remap remap);
+    // Appends the objects the field refers to (none for an empty handle).
+    using Targets = void (*)(const void* field, std::vector<const Object*>& out);
+    static void Add(std::type_index type, Remap remap, Targets targets);
     static Remap Find(std::type_index type);
+    static Targets FindTargets(std::type_index type);
 };
 
 namespace detail {
@@ -43,13 +46,24 @@ template <class T>
 struct FieldCodec<Handle<T>> {
     static constexpr FieldKind KIND = FieldKind::Reference;
     static inline const bool REGISTERED = [] {
-        HandleFieldTypes::Add(typeid(Handle<T>), [](void* f, const CloneMap& map) {
-            auto& h = *static_cast<Handle<T>*>(f);
-            h = detail::RemapHandle(h, map);
-        });
-        HandleFieldTypes::Add(typeid(std::vector<Handle<T>>), [](void* f, const CloneMap& map) {
-            for (auto& h : *static_cast<std::vector<Handle<T>>*>(f)) h = detail::RemapHandle(h, map);
-        });
+        HandleFieldTypes::Add(
+            typeid(Handle<T>),
+            [](void* f, const CloneMap& map) {
+                auto& h = *static_cast<Handle<T>*>(f);
+                h = detail::RemapHandle(h, map);
+            },
+            [](const void* f, std::vector<const Object*>& out) {
+                if (const Object* o = static_cast<const Handle<T>*>(f)->TargetObject()) out.push_back(o);
+            });
+        HandleFieldTypes::Add(
+            typeid(std::vector<Handle<T>>),
+            [](void* f, const CloneMap& map) {
+                for (auto& h : *static_cast<std::vector<Handle<T>>*>(f)) h = detail::RemapHandle(h, map);
+            },
+            [](const void* f, std::vector<const Object*>& out) {
+                for (auto& h : *static_cast<const std::vector<Handle<T>>*>(f))
+                    out.push_back(h.TargetObject());
+            });
         return true;
     }();
 

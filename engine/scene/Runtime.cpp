@@ -244,16 +244,13 @@ SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Sc
     for (auto& c : original._components) {
         if (c->IsDestroyed()) continue;
         const ComponentType* type = registry.Find(*c);
-        std::unique_ptr<Component> copy;
-        if (type && type->copy)
-            copy = type->copy(*c);
-        else if (type && type->create)
-            copy = type->create();
+        std::unique_ptr<Component> copy = type && type->copy ? type->copy(*c) : nullptr;
         if (!copy) {
             Log::Warning(fmt::format("Instantiate '{}': component {} cannot be copied", original.Path(),
                                      c->TypeName()));
             continue;
         }
+        copy->_enabled = c->_enabled;
         map.emplace_back(c.get(), copy.get());
         o->AddComponent(std::move(copy));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderAssetCodecs.h"
@@ -11,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 
@@ -21,14 +21,6 @@ AMBIENT_REGISTER_COMPONENT(BackgroundController, [](auto& t) {
         .Field("_updateInterval", &BackgroundController::_updateInterval)
         .Field("_baseColor", &BackgroundController::_baseColor);
 });
-
-BackgroundController::BackgroundController(const BackgroundController& other)
-    : Component(other),
-      _backgroundRenderer(other._backgroundRenderer),
-      _captureTexture(other._captureTexture),
-      _backgroundTexture(other._backgroundTexture),
-      _updateInterval(other._updateInterval),
-      _baseColor(other._baseColor) {}
 
 void BackgroundController::SetTextures(std::shared_ptr<RenderTexture> capture,
                                        std::shared_ptr<RenderTexture> background) {

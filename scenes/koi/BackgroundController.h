@@ -16,8 +16,6 @@ class RenderTexture;
 class BackgroundController : public Component {
 public:
     BackgroundController() = default;
-    BackgroundController(const BackgroundController& other);
-
     void SetBaseColor(const Color& color);
     const Color& BaseColor() const { return _baseColor; }
 

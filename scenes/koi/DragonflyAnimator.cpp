@@ -2,11 +2,11 @@
 
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 #include "scenes/koi/IDragonfly.h"
 
@@ -14,24 +14,14 @@ namespace ambient {
 
 AMBIENT_REGISTER_COMPONENT(DragonflyAnimator, [](auto& t) {
     using D = DragonflyAnimator;
-    t.Field("_spriteRenderer", &D::_spriteRenderer);
-    if constexpr (HasFieldCodec<std::shared_ptr<Sprite>>)
-        t.Field("_idleSprite", &D::_idleSprite).Field("_flySprite", &D::_flySprite);
-    t.Field("_buzzDuration", &D::_buzzDuration)
+    t.Field("_spriteRenderer", &D::_spriteRenderer)
+        .Field("_idleSprite", &D::_idleSprite)
+        .Field("_flySprite", &D::_flySprite)
+        .Field("_buzzDuration", &D::_buzzDuration)
         .Field("_buzzIntervalMin", &D::_buzzIntervalMin)
         .Field("_buzzIntervalMax", &D::_buzzIntervalMax)
         .Field("_doubleBuzzChance", &D::_doubleBuzzChance);
 });
-
-DragonflyAnimator::DragonflyAnimator(const DragonflyAnimator& other)
-    : Component(other),
-      _spriteRenderer(other._spriteRenderer),
-      _idleSprite(other._idleSprite),
-      _flySprite(other._flySprite),
-      _buzzDuration(other._buzzDuration),
-      _buzzIntervalMin(other._buzzIntervalMin),
-      _buzzIntervalMax(other._buzzIntervalMax),
-      _doubleBuzzChance(other._doubleBuzzChance) {}
 
 void DragonflyAnimator::SetSprites(std::shared_ptr<Sprite> idle, std::shared_ptr<Sprite> fly) {
     _idleSprite = std::move(idle);

@@ -15,8 +15,6 @@ class SpriteRenderer;
 class DragonflyAnimator : public Component {
 public:
     DragonflyAnimator() = default;
-    DragonflyAnimator(const DragonflyAnimator& other);
-
     void SetSprites(std::shared_ptr<Sprite> idle, std::shared_ptr<Sprite> fly);
 
     void Start() override;

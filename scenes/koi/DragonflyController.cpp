@@ -5,10 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "radar/RadarDataAccessor.h"
@@ -29,14 +29,6 @@ Handle<IDragonfly> HandleOf(IDragonfly* d) {
     return Handle<IDragonfly>(dynamic_cast<const Object*>(d), d);
 }
 }  // namespace
-
-DragonflyController::DragonflyController(const DragonflyController& other)
-    : Component(other),
-      AvoidRadius(other.AvoidRadius),
-      AvoidSpeed(other.AvoidSpeed),
-      Padding(other.Padding),
-      SpawnPoint(other.SpawnPoint),
-      _bounds(other._bounds) {}
 
 Vector2 DragonflyController::SpawnPosition() const {
     const Transform& t = SpawnPoint ? SpawnPoint->GetTransform() : GetTransform();

@@ -17,8 +17,6 @@ namespace ambient {
 class DragonflyController : public Component {
 public:
     DragonflyController() = default;
-    DragonflyController(const DragonflyController& other);
-
     std::optional<Vector2> AvoidPoint;
     float AvoidRadius = 2.0f;
     float AvoidSpeed = 1.0f;

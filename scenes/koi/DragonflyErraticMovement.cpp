@@ -30,19 +30,6 @@ Vector2 Turn(Vector2 v, float degrees) {
 }
 }  // namespace
 
-DragonflyErraticMovement::DragonflyErraticMovement(const DragonflyErraticMovement& other)
-    : Component(other),
-      IDragonfly(other),
-      MinimumSpeed(other.MinimumSpeed),
-      MaximumSpeed(other.MaximumSpeed),
-      MaximumDistance(other.MaximumDistance),
-      Acceleration(other.Acceleration),
-      StopDistance(other.StopDistance),
-      RotateSpeed(other.RotateSpeed),
-      RedirectMinInterval(other.RedirectMinInterval),
-      RedirectMaxInterval(other.RedirectMaxInterval),
-      RedirectAmount(other.RedirectAmount) {}
-
 void DragonflyErraticMovement::SetTarget(Vector2 target) {
     _target = target;
     const Transform& t = GetTransform();

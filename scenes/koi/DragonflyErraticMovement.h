@@ -10,8 +10,6 @@ namespace ambient {
 class DragonflyErraticMovement : public Component, public IDragonfly {
 public:
     DragonflyErraticMovement() = default;
-    DragonflyErraticMovement(const DragonflyErraticMovement& other);
-
     float MinimumSpeed = 0.0f;
     float MaximumSpeed = 5.0f;
     float MaximumDistance = 10.0f;

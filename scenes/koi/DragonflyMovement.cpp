@@ -17,14 +17,6 @@ AMBIENT_REGISTER_COMPONENT(DragonflyMovement, [](auto& t) {
         .Field("Force", &D::Force);
 });
 
-DragonflyMovement::DragonflyMovement(const DragonflyMovement& other)
-    : Component(other),
-      IDragonfly(other),
-      MinimumSpeed(other.MinimumSpeed),
-      MaximumSpeed(other.MaximumSpeed),
-      MaximumDistance(other.MaximumDistance),
-      Force(other.Force) {}
-
 void DragonflyMovement::Update() {
     Transform& t = GetTransform();
     const Vector3 pos = t.Position();

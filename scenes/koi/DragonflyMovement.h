@@ -10,8 +10,6 @@ namespace ambient {
 class DragonflyMovement : public Component, public IDragonfly {
 public:
     DragonflyMovement() = default;
-    DragonflyMovement(const DragonflyMovement& other);
-
     float MinimumSpeed = 0.0f;
     float MaximumSpeed = 5.0f;
     float MaximumDistance = 10.0f;

@@ -4,10 +4,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ambient {
@@ -18,13 +18,6 @@ AMBIENT_REGISTER_COMPONENT(FadeIn, [](auto& t) {
         .Field("_minDelay", &FadeIn::_minDelay)
         .Field("_maxDelay", &FadeIn::_maxDelay);
 });
-
-FadeIn::FadeIn(const FadeIn& other)
-    : Component(other),
-      _spriteRenderers(other._spriteRenderers),
-      _fadeDuration(other._fadeDuration),
-      _minDelay(other._minDelay),
-      _maxDelay(other._maxDelay) {}
 
 void FadeIn::OnValidate() {
     if (!_spriteRenderers.empty()) return;

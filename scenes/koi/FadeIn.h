@@ -13,8 +13,6 @@ class SpriteRenderer;
 class FadeIn : public Component {
 public:
     FadeIn() = default;
-    FadeIn(const FadeIn& other);
-
     void Start() override;
     void OnValidate() override;
 

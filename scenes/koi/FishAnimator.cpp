@@ -6,11 +6,11 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 #include "scenes/koi/FishMovement.h"
 #include "scenes/koi/WhiskerAnimator.h"
@@ -54,32 +54,6 @@ float Advance(float t, float dt, float duration) {
     return duration > 0.0f ? std::min(t + dt / duration, 1.0f) : 1.0f;
 }
 }  // namespace
-
-FishAnimator::FishAnimator(const FishAnimator& other)
-    : Component(other),
-      _fishMovement(other._fishMovement),
-      _whiskers(other._whiskers),
-      _bones(other._bones),
-      _minSpeed(other._minSpeed),
-      _maxSpeed(other._maxSpeed),
-      _oscillationAmplitudeMin(other._oscillationAmplitudeMin),
-      _oscillationAmplitudeMax(other._oscillationAmplitudeMax),
-      _oscillationSpeedMin(other._oscillationSpeedMin),
-      _oscillationSpeedMax(other._oscillationSpeedMax),
-      _boneRotateSpeedMin(other._boneRotateSpeedMin),
-      _boneRotateSpeedMax(other._boneRotateSpeedMax),
-      _minFishiness(other._minFishiness),
-      _maxFishiness(other._maxFishiness),
-      _depthAnimationCurve(other._depthAnimationCurve),
-      _tiltAnimationCurve(other._tiltAnimationCurve),
-      _spriteRenderer(other._spriteRenderer),
-      _tiltAmount(other._tiltAmount),
-      _tailRipplePosition(other._tailRipplePosition),
-      _tailFlickTurnThreshold(other._tailFlickTurnThreshold),
-      _tailFlickForwardThreshold(other._tailFlickForwardThreshold),
-      _turnThresholdDuration(other._turnThresholdDuration),
-      _velocityThreshold(other._velocityThreshold),
-      _depthThreshold(other._depthThreshold) {}
 
 Material* FishAnimator::FishMaterial() const {
     Renderer* r = _spriteRenderer.Get();

@@ -22,8 +22,6 @@ class WhiskerAnimator;
 class FishAnimator : public Component {
 public:
     FishAnimator() = default;
-    FishAnimator(const FishAnimator& other);
-
     void ChangeDepth(float depth, float duration);
     void Fade(float alpha, float duration);
     void SetAlpha(float alpha);

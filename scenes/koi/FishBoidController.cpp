@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "scenes/koi/FishMovement.h"
 
 namespace ambient {
@@ -16,9 +16,6 @@ AMBIENT_REGISTER_COMPONENT(FishBoidController, [](auto& t) {
     t.Field("_settings", &FishBoidController::_settings)
         .Field("_boidForces", &FishBoidController::_boidForces);
 });
-
-FishBoidController::FishBoidController(const FishBoidController& other)
-    : Component(other), _settings(other._settings), _boidForces(other._boidForces) {}
 
 void FishBoidController::Awake() {
     if (!_settings) _settings = std::make_shared<BoidSettings>();

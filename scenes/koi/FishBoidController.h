@@ -15,8 +15,6 @@ class FishMovement;
 class FishBoidController : public Component {
 public:
     FishBoidController() = default;
-    FishBoidController(const FishBoidController& other);
-
     void RegisterBoid(FishMovement* fishMovement);
     void UnregisterBoid(FishMovement* fishMovement);
     void AddForce(IBoidForce* force);

@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Vector3.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 #include "scenes/koi/RadarFieldAccumulator.h"
 
@@ -35,15 +35,6 @@ Vector3 Flat(Vector2 v) {
 }
 
 }  // namespace
-
-FishMovement::FishMovement(const FishMovement& other)
-    : Component(other),
-      IBoid(other),
-      _root(other._root),
-      _settings(other._settings),
-      _position(other._position),
-      _velocity(other._velocity),
-      _lookForward(other._lookForward) {}
 
 void FishMovement::Initialize(RadarFieldAccumulator* attractField, RadarFieldAccumulator* repelField) {
     _attractField = attractField;

@@ -19,8 +19,6 @@ class RadarFieldAccumulator;
 class FishMovement : public Component, public IBoid {
 public:
     FishMovement() = default;
-    FishMovement(const FishMovement& other);
-
     // Called by the director right after a spawn, before registration; builds fresh filters.
     void Initialize(RadarFieldAccumulator* attractField, RadarFieldAccumulator* repelField);
 

@@ -3,9 +3,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ambient {

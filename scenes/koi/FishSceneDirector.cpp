@@ -7,11 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "radar/RadarData.h"
@@ -73,48 +73,6 @@ AMBIENT_REGISTER_COMPONENT(FishSceneDirector, [](auto& t) {
         .Field("_rippleSizeMax", &D::_rippleSizeMax)
         .Field("_activity", &D::_activity);
 });
-
-FishSceneDirector::FishSceneDirector(const FishSceneDirector& other)
-    : Component(other),
-      _fishMovementSettings(other._fishMovementSettings),
-      _attractField(other._attractField),
-      _repelField(other._repelField),
-      _themeConfiguration(other._themeConfiguration),
-      _backgroundController(other._backgroundController),
-      _swatchesParticleSystem(other._swatchesParticleSystem),
-      _godRaysController(other._godRaysController),
-      _sceneryLayouts(other._sceneryLayouts),
-      _fishSpawner(other._fishSpawner),
-      _fishCount(other._fishCount),
-      _fishLowCount(other._fishLowCount),
-      _fishActivityOnsetCurve(other._fishActivityOnsetCurve),
-      _fishActivityDecay(other._fishActivityDecay),
-      _fishActivityDelaySeconds(other._fishActivityDelaySeconds),
-      _fishDepthChangeInterval(other._fishDepthChangeInterval),
-      _fishDepthChangeDuration(other._fishDepthChangeDuration),
-      _fishUnderwaterChance(other._fishUnderwaterChance),
-      _dragonflyPrefab(other._dragonflyPrefab),
-      _dragonflyCount(other._dragonflyCount),
-      _dragonflyMinCount(other._dragonflyMinCount),
-      _dragonflyReturnSeconds(other._dragonflyReturnSeconds),
-      _dragonflyActivityRateUp(other._dragonflyActivityRateUp),
-      _dragonflyActivityRateDown(other._dragonflyActivityRateDown),
-      _dragonflyVelocityScare(other._dragonflyVelocityScare),
-      _dragonflyForceSettings(other._dragonflyForceSettings),
-      _rippleEffect(other._rippleEffect),
-      _enableFishRipples(other._enableFishRipples),
-      _minFishRippleSize(other._minFishRippleSize),
-      _maxFishRippleSize(other._maxFishRippleSize),
-      _enableDragonflyRipples(other._enableDragonflyRipples),
-      _dragonflyMoveRippleSize(other._dragonflyMoveRippleSize),
-      _dragonflyStopRippleSize(other._dragonflyStopRippleSize),
-      _enableRandomRipples(other._enableRandomRipples),
-      _randomRippleBounds(other._randomRippleBounds),
-      _rippleIntervalMin(other._rippleIntervalMin),
-      _rippleIntervalMax(other._rippleIntervalMax),
-      _rippleSizeMin(other._rippleSizeMin),
-      _rippleSizeMax(other._rippleSizeMax),
-      _activity(other._activity) {}
 
 FishSceneDirector::~FishSceneDirector() = default;
 

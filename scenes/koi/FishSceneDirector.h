@@ -35,7 +35,6 @@ class RipplePostProcessEffect;
 class FishSceneDirector : public Component {
 public:
     FishSceneDirector() = default;
-    FishSceneDirector(const FishSceneDirector& other);
     ~FishSceneDirector() override;
 
     const std::shared_ptr<ambient::FishMovementSettings>& FishMovementSettings() const {

@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "scenes/koi/FishAnimator.h"
@@ -24,17 +24,6 @@ AMBIENT_REGISTER_COMPONENT(FishSpawner, [](auto& t) {
         .Field("_despawnDiveDuration", &F::_despawnDiveDuration)
         .Field("_despawnFadeDuration", &F::_despawnFadeDuration);
 });
-
-FishSpawner::FishSpawner(const FishSpawner& other)
-    : Component(other),
-      MaxFishCount(other.MaxFishCount),
-      _normalFishPrefabs(other._normalFishPrefabs),
-      _heroFishPrefab(other._heroFishPrefab),
-      _fishParent(other._fishParent),
-      _spawnDiveDuration(other._spawnDiveDuration),
-      _spawnFadeDuration(other._spawnFadeDuration),
-      _despawnDiveDuration(other._despawnDiveDuration),
-      _despawnFadeDuration(other._despawnFadeDuration) {}
 
 void FishSpawner::SetPrefabs(std::vector<Handle<SceneObject>> normal, SceneObject* hero,
                              SceneObject* parent) {

@@ -16,8 +16,6 @@ public:
     using DespawnAction = std::function<void(SceneObject*)>;
 
     FishSpawner() = default;
-    FishSpawner(const FishSpawner& other);
-
     SceneObject* SpawnFish();
     SceneObject* DespawnFish(DespawnAction onDespawned = {});
     SceneObject* GetRandomActiveFish() const;

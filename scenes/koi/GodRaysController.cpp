@@ -2,11 +2,11 @@
 
 #include "engine/core/Vector4.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 
@@ -19,15 +19,6 @@ AMBIENT_REGISTER_COMPONENT(GodRaysController, [](auto& t) {
         .Field("_phaseScale", &G::_phaseScale)
         .Field("_lightAngle", &G::_lightAngle);
 });
-
-GodRaysController::GodRaysController(const GodRaysController& other)
-    : Component(other),
-      _lightRenderer(other._lightRenderer),
-      _lightColor(other._lightColor),
-      _lightIntensity(other._lightIntensity),
-      _shimmerRate(other._shimmerRate),
-      _phaseScale(other._phaseScale),
-      _lightAngle(other._lightAngle) {}
 
 void GodRaysController::Start() {
     if (!_lightMaterial)

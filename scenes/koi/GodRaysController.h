@@ -13,8 +13,6 @@ class Renderer;
 class GodRaysController : public Component {
 public:
     GodRaysController() = default;
-    GodRaysController(const GodRaysController& other);
-
     Color LightColor() const { return _lightColor; }
     void LightColor(const Color& c);
     float LightIntensity() const { return _lightIntensity; }

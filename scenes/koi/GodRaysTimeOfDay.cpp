@@ -2,9 +2,9 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "scenes/koi/GodRaysController.h"
 
 namespace ambient {

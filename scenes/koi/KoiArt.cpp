@@ -19,9 +19,6 @@ AMBIENT_REGISTER_COMPONENT(KoiArt, [](auto& t) {
     t.Field("_kind", &KoiArt::_kind).Field("_tint", &KoiArt::_tint).Field("_material", &KoiArt::_material);
 });
 
-KoiArt::KoiArt(const KoiArt& other)
-    : Component(other), _kind(other._kind), _tint(other._tint), _material(other._material) {}
-
 void KoiArt::Awake() {
     if (_kind == "Ripples") return;
     SceneObject& o = GetSceneObject();

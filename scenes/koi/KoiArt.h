@@ -16,8 +16,6 @@ class Material;
 class KoiArt : public Component {
 public:
     KoiArt() = default;
-    KoiArt(const KoiArt& other);
-
     void Awake() override;
     void Update() override;
 

@@ -38,17 +38,6 @@ constexpr int TAIL = 5;
 constexpr int VERTICES = BODY + FINS + TAIL;
 }  // namespace
 
-KoiBodySkin::KoiBodySkin(const KoiBodySkin& other)
-    : Component(other),
-      _bones(other._bones),
-      _tailTip(other._tailTip),
-      _renderer(other._renderer),
-      _bodyWidth(other._bodyWidth),
-      _seed(other._seed),
-      _orange(other._orange),
-      _black(other._black),
-      _hero(other._hero) {}
-
 void KoiBodySkin::Awake() {
     MeshRenderer* renderer = _renderer.Get();
     if (!renderer) return;

@@ -19,8 +19,6 @@ class MeshRenderer;
 class KoiBodySkin : public Component {
 public:
     KoiBodySkin() = default;
-    KoiBodySkin(const KoiBodySkin& other);
-
     void Awake() override;
     void LateUpdate() override;
 

@@ -7,9 +7,9 @@
 #include "engine/core/StepAccount.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "radar/RadarDataPositionMapper.h"
 
 namespace ambient {
@@ -28,20 +28,6 @@ AMBIENT_REGISTER_COMPONENT(RadarFieldAccumulator, [](auto& t) {
 });
 
 RadarFieldAccumulator::RadarFieldAccumulator() {
-    ComputeKernel();
-}
-
-RadarFieldAccumulator::RadarFieldAccumulator(const RadarFieldAccumulator& other)
-    : Component(other),
-      _radarDataType(other._radarDataType),
-      _valueTimeStep(other._valueTimeStep),
-      _attackTime(other._attackTime),
-      _decayTime(other._decayTime),
-      _minValue(other._minValue),
-      _maxValue(other._maxValue),
-      _valueReponseCurve(other._valueReponseCurve),
-      _blurTimeStep(other._blurTimeStep),
-      _blurSigma(other._blurSigma) {
     ComputeKernel();
 }
 

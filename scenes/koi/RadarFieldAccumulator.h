@@ -17,8 +17,6 @@ namespace ambient {
 class RadarFieldAccumulator : public Component {
 public:
     RadarFieldAccumulator();
-    RadarFieldAccumulator(const RadarFieldAccumulator& other);
-
     float SampleValue(Vector2 worldPosition) const;
     Vector2 SampleGradient(Vector2 worldPosition) const;
 

@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 
@@ -21,9 +21,6 @@ AMBIENT_REGISTER_COMPONENT(RipplePostProcessEffect, [](auto& t) {
 namespace {
 const int RIPPLES = Shader::PropertyToID("_Ripples");
 }
-
-RipplePostProcessEffect::RipplePostProcessEffect(const RipplePostProcessEffect& other)
-    : Component(other), _renderer(other._renderer), _maxRipples(other._maxRipples) {}
 
 void RipplePostProcessEffect::Start() {
     FullScreenPass* pass = _renderer.Get();

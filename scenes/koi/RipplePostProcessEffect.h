@@ -17,8 +17,6 @@ class Material;
 class RipplePostProcessEffect : public Component {
 public:
     RipplePostProcessEffect() = default;
-    RipplePostProcessEffect(const RipplePostProcessEffect& other);
-
     void SpawnRipple(Vector2 worldPosition, float size);
     bool CanSpawnRipple() const;
     int MaxRipples() const { return _maxRipples; }

@@ -2,9 +2,9 @@
 
 #include "engine/data/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "scenes/koi/FishAnimator.h"
 
 namespace ambient {

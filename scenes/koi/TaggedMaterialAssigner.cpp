@@ -1,10 +1,10 @@
 #include "scenes/koi/TaggedMaterialAssigner.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 

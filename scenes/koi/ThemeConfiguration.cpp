@@ -1,7 +1,7 @@
 #include "scenes/koi/ThemeConfiguration.h"
 
 #include "engine/data/TypeRegistry.h"
-#include "engine/render/Material.h"
+#include "engine/render/RenderAssetCodecs.h"
 
 namespace ambient {
 
@@ -13,8 +13,8 @@ AMBIENT_REGISTER_TYPE(ThemeConfiguration, [](auto& t) {
         .Field("FishUnderwaterColor", &T::FishUnderwaterColor)
         .Field("FishDepthDesaturate", &T::FishDepthDesaturate)
         .Field("GodRaysColor", &T::GodRaysColor)
-        .Field("GodRaysIntensity", &T::GodRaysIntensity);
-    if constexpr (HasFieldCodec<std::shared_ptr<Material>>) t.Field("FlowerMaterials", &T::FlowerMaterials);
+        .Field("GodRaysIntensity", &T::GodRaysIntensity)
+        .Field("FlowerMaterials", &T::FlowerMaterials);
 });
 
 }  // namespace ambient

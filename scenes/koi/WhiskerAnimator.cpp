@@ -5,10 +5,10 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 
@@ -36,17 +36,6 @@ float SignedAngleAboutView(Vector3 from, Vector3 to) {
     return std::atan2(cross, dot) * Mathf::Rad2Deg;
 }
 }  // namespace
-
-WhiskerAnimator::WhiskerAnimator(const WhiskerAnimator& other)
-    : Component(other),
-      _whiskerRenderer(other._whiskerRenderer),
-      _segments(other._segments),
-      _whiskerLength(other._whiskerLength),
-      _whiskerTensionCurve(other._whiskerTensionCurve),
-      _lengthTolerance(other._lengthTolerance),
-      _surfaceColor(other._surfaceColor),
-      _deepColor(other._deepColor),
-      _maxTilt(other._maxTilt) {}
 
 void WhiskerAnimator::Reset() {
     const int segments = std::max(_segments, 1);

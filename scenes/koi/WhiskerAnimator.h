@@ -15,8 +15,6 @@ class LineRenderer;
 class WhiskerAnimator : public Component {
 public:
     WhiskerAnimator() = default;
-    WhiskerAnimator(const WhiskerAnimator& other);
-
     void SetDepthAndTilt(float depth, float tilt);
     void SetFade(float fade);
 

@@ -39,8 +39,7 @@ TEST(PIDController, RejectsTimeStepsUpToEpsilonAndChangesNothing) {
 }
 
 // Only the derivative term, wide limits: the output is DGain × D.
-PIDController DerivativeOnly(DerivativeType type) {
-    PIDController pid;
+void DerivativeOnly(PIDController& pid, DerivativeType type) {
     pid.PGain = 0;
     pid.IGain = 0;
     pid.DGain = 1;
@@ -48,11 +47,11 @@ PIDController DerivativeOnly(DerivativeType type) {
     pid.outMax = 1000;
     pid.DType = type;
     pid.init(0);
-    return pid;
 }
 
 TEST(PIDController, TheFirstUpdateAfterInitOrResetHasNoDerivative) {
-    PIDController velocity = DerivativeOnly(DerivativeType::velocity);
+    PIDController velocity;
+    DerivativeOnly(velocity, DerivativeType::velocity);
     EXPECT_EQ(velocity.UpdatePID(0.5f, 1, 0), 0);  // rate 2, but no derivative yet
     EXPECT_EQ(velocity.debugVelocity, 2);
     EXPECT_EQ(velocity.UpdatePID(0.5f, 2, 0), -2);  // D = -rate
@@ -60,7 +59,8 @@ TEST(PIDController, TheFirstUpdateAfterInitOrResetHasNoDerivative) {
     EXPECT_EQ(velocity.UpdatePID(0.5f, 4, 0), 0);
     EXPECT_EQ(velocity.UpdatePID(0.5f, 4, 0), 0);
 
-    PIDController errorRate = DerivativeOnly(DerivativeType::errorChangeRate);
+    PIDController errorRate;
+    DerivativeOnly(errorRate, DerivativeType::errorChangeRate);
     errorRate.UpdatePID(0.5f, 0, 1);                // error 1
     EXPECT_EQ(errorRate.UpdatePID(0.5f, 0, 4), 6);  // (4 - 1) / 0.5
 }

@@ -14,9 +14,9 @@
 #include "engine/package/PackageChecker.h"
 #include "engine/package/PackageLoadOperation.h"
 #include "engine/package/PackageManager.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/package/SceneManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,7 +39,6 @@ struct Probe : Component {
     static inline int live = 0;
     static inline std::vector<std::string> destroyed;
     Probe() { ++live; }
-    Probe(const Probe& o) : Component(o), _speed(o._speed), _count(o._count), _label(o._label) { ++live; }
     ~Probe() override { --live; }
 
     float _speed = 1.0f;
@@ -78,7 +77,6 @@ struct ThrowsWhenMade : Component {
     ThrowsWhenMade() {
         if (--countdown == 0) throw std::runtime_error("no radar here");
     }
-    ThrowsWhenMade(const ThrowsWhenMade& o) : Component(o) {}
 };
 
 struct ThrowsInAwake : Component {

@@ -17,6 +17,7 @@ namespace {
 std::vector<std::string> g_events;
 
 struct Recorder : Component {
+    AMBIENT_REFLECT(Recorder);
     std::string tag = "r";
     void Awake() override { g_events.push_back(tag + ".Awake"); }
     void OnEnable() override { g_events.push_back(tag + ".OnEnable"); }
@@ -43,6 +44,7 @@ struct Greeter : Component {
     }
 };
 
+AMBIENT_REGISTER_COMPONENT(Recorder, [](auto& t) { t.Field("tag", &Recorder::tag); });
 AMBIENT_REGISTER_COMPONENT(Greeter, [](auto& t) { t.Method("Hello", &Greeter::Hello); });
 
 struct Tail : Component {
@@ -61,7 +63,6 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_events.clear();
-        ComponentRegistry::Instance().Register<Recorder>("Recorder");
         ComponentRegistry::Instance().Register<Thrower>("Thrower");
     }
 };
@@ -183,7 +184,10 @@ TEST_F(SceneTest, InstantiateCopiesFieldsNamesAndPlacement) {
     tail->fin = fin;
     tail->pond = parent;
     tail->bones = {fin, tmpl};
+    tmpl->AddComponent<Thrower>()->SetEnabled(false);  // copied switched off, so it never throws
     SceneObject* second = rt.Instantiate(*tmpl);
+    ASSERT_NE(second->GetComponent<Thrower>(), nullptr);
+    EXPECT_FALSE(second->GetComponent<Thrower>()->Enabled());
     auto* copiedTail = second->GetComponent<Tail>();
     EXPECT_EQ(copiedTail->fin.Get(), second->FindChild("Fin"));
     EXPECT_EQ(copiedTail->pond.Get(), parent);

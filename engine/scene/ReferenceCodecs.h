@@ -15,7 +15,8 @@
 
 namespace ambient {
 
-// The package loader's resolver: object references, and the package's records.
+// A resolver that also serves shared records (the package loader's): object references, and the
+// package's records.
 class PackageReferenceResolver : public SceneReferenceResolver {
 public:
     using RecordFactory = std::shared_ptr<void> (*)();
