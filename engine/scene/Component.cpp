@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ambient {
 
@@ -13,6 +14,15 @@ Runtime& Component::GetRuntime() const {
 }
 const std::string& Component::Name() const {
     return _owner->Name();
+}
+
+void Component::VisitComponents(bool children, bool includeInactive, void* context, Visitor visit) const {
+    if (children) {
+        _owner->VisitComponentsInChildren(includeInactive, context, visit);
+        return;
+    }
+    for (auto& c : _owner->Components())
+        if (!c->IsDestroyed() && visit(context, *c)) return;
 }
 
 bool Component::IsActiveAndEnabled() const {

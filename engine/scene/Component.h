@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,10 +49,21 @@ public:
     // The name the type was registered under (for logs and scene files).
     std::string_view TypeName() const;
 
+    // The first live component of type T (or implementing T) on this object.
     template <class T>
-    T* GetComponent() const;
+    T* GetComponent() const {
+        T* found = nullptr;
+        VisitComponents(false, false, &found, [](void* out, Component& c) { return Take<T>(out, c); });
+        return found;
+    }
+    // This object first, then its descendants depth first.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitComponents(true, includeInactive, &found,
+                        [](void* out, Component& c) { return Take<T>(out, c); });
+        return found;
+    }
 
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
@@ -70,9 +82,22 @@ public:
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
 
+    // Calls visit(context, c) for each live component of this object (and, with `children`, of
+    // its descendants depth first, inactive ones with includeInactive) until it returns true.
+    using Visitor = bool (*)(void* context, Component& c);
+    void VisitComponents(bool children, bool includeInactive, void* context, Visitor visit) const;
+
 private:
     friend class SceneObject;
     friend class Runtime;
+    template <class T>
+    static bool Take(void* out, Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c)) {
+            *static_cast<T**>(out) = t;
+            return true;
+        }
+        return false;
+    }
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;
@@ -93,6 +118,3 @@ constexpr std::uint8_t FrameHooksOf() {
 }
 
 }  // namespace ambient
-
-// Every user of a component needs its scene object too (and the template members above).
-#include "engine/scene/SceneObject.h"

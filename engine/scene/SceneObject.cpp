@@ -39,6 +39,16 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
+bool SceneObject::VisitComponentsInChildren(bool includeInactive, void* context,
+                                            Component::Visitor visit) const {
+    if (!includeInactive && !ActiveInHierarchy()) return false;
+    for (auto& c : _components)
+        if (!c->IsDestroyed() && visit(context, *c)) return true;
+    for (Transform* child : _transform.Children())
+        if (child->GetSceneObject().VisitComponentsInChildren(includeInactive, context, visit)) return true;
+    return false;
+}
+
 void SceneObject::OnParentChanging(SceneObject* newParent) {
     _wasActiveBeforeReparent = ActiveInHierarchy();
     if (!_transform.Parent()) _runtime->RemoveRoot(*this);

@@ -66,11 +66,10 @@ public:
     // This object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (Transform* child : _transform.Children())
-            if (auto* t = child->GetSceneObject().GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitComponentsInChildren(includeInactive, &found,
+                                  [](void* out, Component& c) { return Component::Take<T>(out, c); });
+        return found;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
@@ -86,6 +85,9 @@ public:
     }
 
     SceneObject(Runtime& runtime, std::string name);  // through Runtime::CreateObject
+
+    // Component::VisitComponents over this object and its descendants; true when visit took one.
+    bool VisitComponentsInChildren(bool includeInactive, void* context, Component::Visitor visit) const;
 
 private:
     friend class Runtime;
@@ -107,14 +109,5 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };
-
-template <class T>
-T* Component::GetComponent() const {
-    return _owner->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return _owner->GetComponentInChildren<T>(includeInactive);
-}
 
 }  // namespace ambient

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {

@@ -5,6 +5,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 #include "scenes/koi/FishMovementSettings.h"
 #include "scenes/koi/LinearProcess.h"
 #include "scenes/koi/RollingAverage.h"

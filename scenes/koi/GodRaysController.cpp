@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/ReferenceCodecs.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ambient {
 

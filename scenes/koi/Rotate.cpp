@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ambient {
 
