@@ -4,6 +4,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "signal/Exceptions.h"
 
 namespace ambient {

@@ -63,6 +63,8 @@ AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
         .Field("_startSize", &ParticleSystem::_startSize)
         .Field("_startRotation", &ParticleSystem::_startRotation)
         .Field("_startColor", &ParticleSystem::_startColor)
+        .Field("_startGradient", &ParticleSystem::_startGradient)
+        .Field("_startColorFromGradient", &ParticleSystem::_startColorFromGradient)
         .Field("_maxParticles", &ParticleSystem::_maxParticles)
         .Field("_gravityModifier", &ParticleSystem::_gravityModifier)
         .Field("_simulationSpace", &ParticleSystem::_simulationSpace)
