@@ -49,16 +49,18 @@ def comp(type_, **fields):
 # ---- records -------------------------------------------------------------------------------------
 
 BOIDS = {
-    "Bounds": {"x": 0, "y": 0, "width": W, "height": H},
-    "MaximumForce": 1.4,
-    "PropelEnabled": True, "PropelPositivePower": 0.8, "PropelNegativePower": 0.8,
-    "WallsEnabled": True, "WallsPadding": 1.4, "WallsPower": 1.2,
+    # Walls push only once a fish is past the bounds: inset them, and push hard enough to win over a
+    # strong pull, so no koi swims out of the picture.
+    "Bounds": {"x": 1.0, "y": 0.9, "width": W - 2.0, "height": H - 1.8},
+    "MaximumForce": 2.0,
+    "PropelEnabled": True, "PropelPositivePower": 1.2, "PropelNegativePower": 2.6,
+    "WallsEnabled": True, "WallsPadding": 1.0, "WallsPower": 3.0,
     "FlockEnabled": True, "FlockRadius": 2.6, "FlockPower": 0.12,
-    "AlignEnabled": True, "AlignRadius": 1.8, "AlignPower": 0.25,
+    "AlignEnabled": True, "AlignRadius": 1.8, "AlignPower": 0.12,
     "AvoidEnabled": True, "AvoidRadius": 1.1, "AvoidPower": 0.9,
 }
 
-KALMAN = {"InitialEstimate": 0, "InitialErrorCovariance": 1, "ProcessNoise": 0.05, "MeasurementNoise": 0.4}
+KALMAN = {"InitialEstimate": 0, "InitialErrorCovariance": 1, "ProcessNoise": 0.08, "MeasurementNoise": 0.2}
 
 MOVEMENT = {
     "VelocityToTurnSpeed": remap(0, 1.5, 45, 150),
@@ -67,10 +69,12 @@ MOVEMENT = {
     "WanderSpeed": 0.5,
     "DeltaAttractionGradientFactor": 0.08,
     "DeltaAttractionRollingAverageWindow": 1.2,
-    "DeltaAttractionToPower": remap(-0.2, 0.3, 0.6, 2.2),
-    "AttractionToSpeed": remap(0, 1, 0.45, 1.0),
-    "AttractionResponseCurve": [key(0, 0, 2.5, 2.5), key(0.45, 1, 0, 0)],
-    "AttractionKalmanFilter": KALMAN,
+    # A faint, far-reaching field already draws fish: the response rises steeply from zero.
+    "DeltaAttractionToPower": remap(-0.2, 0.3, 0.6, 1.15),
+    "AttractionToSpeed": remap(0, 1, 0.8, 2.2),
+    "AttractionResponseCurve": [key(0, 0, 700, 700), key(0.002, 1, 0, 0)],
+    "AttractionKalmanFilter": {"InitialEstimate": 0, "InitialErrorCovariance": 1, "ProcessNoise": 0.2,
+                               "MeasurementNoise": 0.1},
     "AttractionAttackTime": 0.6, "AttractionDecayTime": 2.5,
     "AttractionToGradientAlignment": remap(0, 1, 0, 0.7),
     "RepelPower": 1.2, "RepulsionSpeed": 1.5,
@@ -132,7 +136,7 @@ def asset(name):
 # ---- koi -----------------------------------------------------------------------------------------
 
 BONES = 5
-SPACING = 0.27  # five segments and a tail fin: about 1.6 units nose to fin
+SPACING = 0.25  # five segments and the tail fin: about 1.7 units nose to fork
 
 
 def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
@@ -145,7 +149,7 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
             for side, angle in (("Left", 62), ("Right", 118)):
                 children.append({
                     "name": f"Whisker {side}",
-                    "transform": {"position": [-0.13 * scale, (0.045 if side == "Left" else -0.045) * scale, 0],
+                    "transform": {"position": [-0.085 * scale, (0.05 if side == "Left" else -0.05) * scale, 0],
                                   "rotation": [0, 0, angle]},
                     "components": [
                         comp("LineRenderer", _startWidth=0.009 * scale, _endWidth=0.003,
@@ -153,8 +157,10 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
                              _sortingOrder=1),
                         comp("WhiskerAnimator",
                              _whiskerRenderer={"object": f"{root}/Bone0/Whisker {side}", "component": "LineRenderer"},
-                             _segments=4, _whiskerLength=0.13 * scale, _lengthTolerance=0.15,
-                             _whiskerTensionCurve=linear(0, 0.55, 1, 0.25),
+                             _segments=5, _whiskerLength=0.14 * scale, _lengthTolerance=0.1,
+                             # Stiff at the root and a little freer at the tip: they droop back as
+                             # the fish swims and sway with its head, without curling into hooks.
+                             _whiskerTensionCurve=linear(0, 0.86, 1, 0.72),
                              _surfaceColor=colour(0.92, 0.86, 0.74, 0.7), _deepColor=colour(0.1, 0.28, 0.3, 0.4),
                              _maxTilt=0.6),
                     ],
@@ -219,10 +225,10 @@ DRAGONFLY = {
 # ---- scenery -------------------------------------------------------------------------------------
 
 
-def floating(name, kind, x, y, size, angle, order, tint=None, noise=0.25, spin=0.0):
+def floating(name, kind, x, y, size, angle, order, tint=None, noise=0.25, turn=14, speed=0.05, spin=0.0):
     comps = [{"type": "SpriteRenderer", "fields": {"_sortingOrder": order}},
              comp("KoiArt", _kind=kind, **({"_tint": tint} if tint else {})),
-             comp("PositionPerlinNoise", _positionNoiseAmount=noise, _rotationNoiseAmount=14, _noiseSpeed=0.05)]
+             comp("PositionPerlinNoise", _positionNoiseAmount=noise, _rotationNoiseAmount=turn, _noiseSpeed=speed)]
     if spin:
         comps.append(comp("Rotate", _rotateSpeed=spin))
     return {"name": name, "transform": {"position": [x, y, -0.2], "rotation": [0, 0, angle], "scale": size},
@@ -234,13 +240,16 @@ def cluster(prefix, cx, cy, rng, pads, flowers):
     for i in range(pads):
         a = rng.uniform(0, 2 * math.pi)
         r = rng.uniform(0.2, 1.6)
+        # Each pad its own layer, so overlaps are drawn in one fixed order; they wander and turn
+        # enough to be seen doing it over twenty seconds.
         out.append(floating(f"{prefix} Pad {i}", "LilyPad", cx + r * math.cos(a), cy + r * math.sin(a),
-                            rng.uniform(0.9, 1.7), rng.uniform(0, 360), 10,
-                            tint=colour(rng.uniform(0.85, 1.0), 1, rng.uniform(0.85, 1.0)), noise=0.12))
+                            rng.uniform(1.0, 1.8), rng.uniform(0, 360), 2 + i,
+                            tint=colour(rng.uniform(0.8, 1.05), rng.uniform(0.9, 1.05), rng.uniform(0.8, 1.0)),
+                            noise=0.7, turn=50, speed=0.07))
     for i in range(flowers):
         a = rng.uniform(0, 2 * math.pi)
         out.append(floating(f"{prefix} Flower {i}", "LilyFlower", cx + 0.6 * math.cos(a), cy + 0.6 * math.sin(a),
-                            rng.uniform(0.55, 0.75), rng.uniform(0, 360), 11, noise=0.1))
+                            rng.uniform(0.55, 0.75), rng.uniform(0, 360), 10 + i, noise=0.7, turn=30, speed=0.06))
     return out
 
 
@@ -321,9 +330,12 @@ def scene():
                  _maxRipples=16),
         ]},
         {"name": "Attract Field", "components": [comp(
-            "RadarFieldAccumulator", _radarDataType="DepthSpacialSmoothed", _valueTimeStep=0.1, _attackTime=1.5,
-            _decayTime=6, _minValue=0.1, _maxValue=0.8, _valueReponseCurve=linear(0, 0, 1, 1),
-            _blurTimeStep=0.2, _blurSigma=1.0)]},
+            # Builds up in well under a second where someone stands, lingers a while after they go,
+            # and spreads fast and far (a long decay subtracts little from the spreading tail), so
+            # fish across the pond feel which way the visitor is.
+            "RadarFieldAccumulator", _radarDataType="DepthSpacialSmoothed", _valueTimeStep=0.1, _attackTime=0.3,
+            _decayTime=12, _minValue=0.5, _maxValue=3.0, _valueReponseCurve=linear(0, 0, 1, 1),
+            _blurTimeStep=0.02, _blurSigma=1.2)]},
         {"name": "Repel Field", "components": [comp(
             "RadarFieldAccumulator", _radarDataType="VelocityCorrected", _valueTimeStep=0.1, _attackTime=0.8,
             _decayTime=2.5, _minValue=1.0, _maxValue=4.0, _valueReponseCurve=linear(0, 0, 1, 1),
@@ -331,7 +343,7 @@ def scene():
         {"name": "Pond", "transform": {"position": [W / 2, H / 2, 0]}},
         {"name": "Fish Spawner", "components": [comp(
             "FishSpawner", _normalFishPrefabs=[{"template": n} for n, *_ in KOI], _heroFishPrefab={"template": HERO[0]},
-            _fishParent="Pond", _spawnDiveDuration=3.0, _spawnFadeDuration=1.5, _despawnDiveDuration=3.0,
+            _fishParent="Pond", _spawnDiveDuration=2.5, _spawnFadeDuration=1.0, _despawnDiveDuration=3.0,
             _despawnFadeDuration=1.5)]},
         {"name": "Director", "components": [comp(
             "FishSceneDirector",
@@ -345,7 +357,7 @@ def scene():
             _fishSpawner={"object": "Fish Spawner", "component": "FishSpawner"},
             _fishCount=6, _fishLowCount=3,
             _fishActivityOnsetCurve=[key(0, 0), key(0.12, 0), key(0.5, 0.35, 0.5, 0.5), key(1, 0.5)],
-            _fishActivityDecay=0.05, _fishActivityDelaySeconds=1.5,
+            _fishActivityDecay=0.05, _fishActivityDelaySeconds=0.6,
             _fishDepthChangeInterval=5, _fishDepthChangeDuration=3.5, _fishUnderwaterChance=0.3,
             _dragonflyPrefab={"template": "Dragonfly"}, _dragonflyCount=3, _dragonflyMinCount=0,
             _dragonflyReturnSeconds=5, _dragonflyActivityRateUp=0.05, _dragonflyVelocityScare=3,
@@ -362,10 +374,12 @@ def scene():
                  SpawnPoint="Director/Dragonflies/Home")],
               "children": [{"name": "Home", "transform": {"position": [-1.5, H - 1.0, 0]}}]},
          ]},
-        layout("Scenery A", 11, [(3.2, 7.4, 7, 2), (14.6, 2.4, 6, 2)], [(3.2, 7.4, 3.5, -0.15, 0.35),
-                                                                       (14.6, 2.4, 3.5, -0.15, -0.35)]),
-        layout("Scenery B", 23, [(14.2, 7.6, 8, 3), (2.8, 2.2, 5, 1)], [(14.2, 7.6, 3.8, -0.12, -0.3),
-                                                                       (8.9, 5.0, 4.5, 0.0, 0.25)]),
+        # Small eddies beside the pads: a circling force also damps a fish's speed inside its radius,
+        # so wide ones hold the fish at the pads and the empty pond is only used at its edges.
+        layout("Scenery A", 11, [(3.2, 7.4, 7, 2), (14.6, 2.4, 6, 2)], [(5.2, 6.2, 1.6, 0.0, 0.5),
+                                                                       (12.6, 3.4, 1.6, 0.0, -0.5)]),
+        layout("Scenery B", 23, [(14.2, 7.6, 8, 3), (2.8, 2.2, 5, 1)], [(12.0, 6.8, 1.6, 0.0, -0.5),
+                                                                       (8.9, 5.0, 1.6, 0.0, 0.5)]),
     ]}
 
 
@@ -391,7 +405,7 @@ def main():
     for name, seed, orange, black, at in KOI:
         write(f"templates/{name.lower()}.json", koi(name, seed, orange, black, at=at))
         assets.append({"name": name, "kind": "template", "entry": f"templates/{name.lower()}.json"})
-    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.12, at=HERO[4]))
+    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.06, at=HERO[4]))
     assets.append({"name": HERO[0], "kind": "template", "entry": f"templates/{HERO[0].lower()}.json"})
     write("scenes/Koi.json", scene())
     write("manifest.json", {"name": "koi", "scenes": ["scenes/Koi.json"], "assets": assets})

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -31,11 +32,28 @@ float Smooth01(float x) {
     const float t = Mathf::Clamp01(x);
     return t * t * (3 - 2 * t);
 }
-// Vertex layout: body strip, then two pectoral fins of three, then the tail of five.
-constexpr int BODY = (24 + 1) * 2;
-constexpr int FINS = 6;
-constexpr int TAIL = 5;
-constexpr int VERTICES = BODY + FINS + TAIL;
+Vector2 Rotated(Vector2 v, float radians) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+
+// Vertex layout, in drawing order so that the body lies over the roots of its fins: two pectoral
+// fins of four vertices, the tail fin as a strip of rings, then the body strip.
+constexpr int FIN = 4;
+constexpr int FINS = 2 * FIN;
+constexpr int TAIL_RINGS = 8;
+constexpr int TAIL = TAIL_RINGS * 2;
+constexpr int BODY_RINGS = 24 + 1;
+constexpr int BODY = BODY_RINGS * 2;
+constexpr int FIN_BASE = 0, TAIL_BASE = FINS, BODY_BASE = FINS + TAIL;
+constexpr int VERTICES = FINS + TAIL + BODY;
+
+// Where along the body (0 snout, 1 tail root) the pectoral fins sit, and the tail fin's length as a
+// share of the body's.
+constexpr float FIN_FRONT = 0.2f, FIN_BACK = 0.28f;
+constexpr float FIN_LENGTH = 0.25f;
+constexpr float TAIL_LENGTH = 0.24f;
+constexpr float TAIL_SPAN = 0.17f;  // half the fork's spread, as a share of the body's length
 }  // namespace
 
 void KoiBodySkin::Awake() {
@@ -53,6 +71,8 @@ void KoiBodySkin::Awake() {
     renderer->SetMesh(_mesh);
     _chain.reserve(_bones.size() + 2);
     _arc.reserve(_bones.size() + 2);
+    // Fish of one pond paddle out of step.
+    _finPhase = _seed * 7.31f - std::floor(_seed * 7.31f);
     LateUpdate();
 }
 
@@ -60,31 +80,32 @@ void KoiBodySkin::BuildTopology() {
     std::vector<Vector2> uv(VERTICES);
     std::vector<Color32> colors(VERTICES, Color32(0, 0, 0, 255));
     std::vector<std::uint32_t> indices;
-    for (int i = 0; i <= SAMPLES; ++i) {
-        const float s = static_cast<float>(i) / SAMPLES;
-        uv[static_cast<size_t>(2 * i)] = Vector2(s, 0.0f);
-        uv[static_cast<size_t>(2 * i + 1)] = Vector2(s, 1.0f);
-        if (i < SAMPLES) {
-            const std::uint32_t a = static_cast<std::uint32_t>(2 * i);
-            indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    // Red marks fin tissue, green the tail fin among it.
+    for (int f = 0; f < 2; ++f) {
+        const auto b = static_cast<std::uint32_t>(FIN_BASE + FIN * f);
+        // 0 root front, 1 root back, 2 tip back, 3 tip front; u along the fin, v front to back.
+        const Vector2 fin[FIN] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (int k = 0; k < FIN; ++k) {
+            uv[b + k] = fin[k];
+            colors[b + k] = Color32(255, 0, 0, 255);
         }
+        indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    for (int f = 0; f < 3; ++f) {  // two pectoral fins and the tail: red marks a fin, green its reach
-        const int base = BODY + 3 * f;
-        const int count = f < 2 ? 3 : TAIL;
-        for (int k = 0; k < count; ++k) {
-            const auto v = static_cast<size_t>(base + k);
-            colors[v] = Color32(255, k == 0 || (f == 2 && k == 1) ? 0 : 255, 0, 255);
-            uv[v] = Vector2(f < 2 ? 0.28f : 1.0f, 0.5f);
-        }
-        if (f < 2) {
-            const auto b = static_cast<std::uint32_t>(base);
-            indices.insert(indices.end(), {b, b + 1, b + 2});
-        }
+    for (int i = 0; i < TAIL_RINGS; ++i) {
+        const float a = static_cast<float>(i) / (TAIL_RINGS - 1);
+        const auto v = static_cast<std::uint32_t>(TAIL_BASE + 2 * i);
+        uv[v] = Vector2(a, 0.0f);
+        uv[v + 1] = Vector2(a, 1.0f);
+        colors[v] = colors[v + 1] = Color32(255, 255, 0, 255);
+        if (i + 1 < TAIL_RINGS) indices.insert(indices.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
     }
-    const auto t = static_cast<std::uint32_t>(BODY + FINS);
-    // Tail: 0 root left, 1 root right, 2 left tip, 3 notch, 4 right tip.
-    indices.insert(indices.end(), {t, t + 2, t + 3, t, t + 3, t + 1, t + 1, t + 3, t + 4});
+    for (int i = 0; i < BODY_RINGS; ++i) {
+        const float s = static_cast<float>(i) / (BODY_RINGS - 1);
+        const auto v = static_cast<std::uint32_t>(BODY_BASE + 2 * i);
+        uv[v] = Vector2(s, 0.0f);
+        uv[v + 1] = Vector2(s, 1.0f);
+        if (i + 1 < BODY_RINGS) indices.insert(indices.end(), {v, v + 1, v + 2, v + 1, v + 3, v + 2});
+    }
     _vertices.assign(VERTICES, Vector3(0, 0, 0));
     _mesh->SetVertices(_vertices);
     _mesh->SetUV(uv);
@@ -103,10 +124,14 @@ Vector2 KoiBodySkin::Centre(float s, Vector2& tangent) const {
 }
 
 float KoiBodySkin::HalfWidth(float s) const {
-    // Round head, fullest a third of the way back, a slim tail stalk.
-    const float w = std::pow(std::sin(Mathf::PI * std::min(0.04f + s * 0.96f, 1.0f)), 0.75f) *
-                    (1.0f - 0.55f * Smooth01(s));
-    return 0.5f * _bodyWidth * std::max(w, 0.12f * (1.0f - s) + 0.05f);
+    s = Mathf::Clamp01(s);
+    // A blunt round snout, fullest a third of the way back, then a long taper to a tail stalk a fifth
+    // as wide; no power of a sine, whose rounding below zero at the tail once made NaN vertices.
+    const float nose = 1.0f - Mathf::Clamp01(s / 0.16f);
+    const float head = std::sqrt(std::max(1.0f - nose * nose, 0.0f));
+    const float taper = s < 0.32f ? 0.86f + 0.14f * Smooth01(s / 0.32f)
+                                  : Mathf::Lerp(1.0f, 0.2f, Smooth01((s - 0.32f) / 0.68f));
+    return 0.5f * _bodyWidth * std::max(head * taper, 0.08f);
 }
 
 void KoiBodySkin::LateUpdate() {
@@ -132,37 +157,70 @@ void KoiBodySkin::LateUpdate() {
     const float length = _arc.back();
     if (length <= 1e-5f) return;
 
+    // The fish's speed from its own travel: slow fish paddle, fast ones fold their fins back.
+    const float dt = Time::DeltaTime();
+    const Vector3 at = own.Position();
+    float speed = 0.0f;
+    if (dt > 0.0f && _hasLast) speed = Vector2::Distance(Vector2(at.x, at.y), _lastPosition) / dt;
+    _lastPosition = Vector2(at.x, at.y);
+    _hasLast = true;
+    const float pace = Mathf::Clamp01(speed / 1.2f);
+    _finPhase += dt * Mathf::Lerp(0.75f, 0.35f, pace);
+    _finPhase -= std::floor(_finPhase);  // only the phase matters, and it stays precise for days
+
     Vector2 tangent;
-    for (int i = 0; i <= SAMPLES; ++i) {
-        const float s = static_cast<float>(i) / SAMPLES;
-        Vector2 c = Centre(s, tangent);
+    for (int i = 0; i < BODY_RINGS; ++i) {
+        const float s = static_cast<float>(i) / (BODY_RINGS - 1);
+        const Vector2 c = Centre(s, tangent);
         const Vector2 n(-tangent.y, tangent.x);
         const float w = HalfWidth(s);
-        _vertices[static_cast<size_t>(2 * i)] = Vector3(c.x + n.x * w, c.y + n.y * w, 0.0f);
-        _vertices[static_cast<size_t>(2 * i + 1)] = Vector3(c.x - n.x * w, c.y - n.y * w, 0.0f);
+        _vertices[static_cast<size_t>(BODY_BASE + 2 * i)] = Vector3(c.x + n.x * w, c.y + n.y * w, 0.0f);
+        _vertices[static_cast<size_t>(BODY_BASE + 2 * i + 1)] = Vector3(c.x - n.x * w, c.y - n.y * w, 0.0f);
     }
+
+    // Pectoral fins: rounded fans hinged at the body's side, swept back and paddling out of step.
     for (int side = 0; side < 2; ++side) {
         const float sign = side == 0 ? 1.0f : -1.0f;
-        const Vector2 c0 = Centre(0.2f, tangent);
-        const Vector2 n(-tangent.y, tangent.x);
-        const Vector2 c1 = Centre(0.32f, tangent);
-        const float w0 = HalfWidth(0.2f) * 0.85f, w1 = HalfWidth(0.32f) * 0.85f;
-        const Vector2 a = c0 + n * (sign * w0), b = c1 + n * (sign * w1);
-        const Vector2 tip = c1 + n * (sign * (w1 + 0.2f * length)) + tangent * (0.1f * length);
-        const size_t v = static_cast<size_t>(BODY + 3 * side);
-        _vertices[v] = Vector3(a.x, a.y, 0.001f);
-        _vertices[v + 1] = Vector3(b.x, b.y, 0.001f);
-        _vertices[v + 2] = Vector3(tip.x, tip.y, 0.001f);
+        Vector2 t0, t1;
+        const Vector2 c0 = Centre(FIN_FRONT, t0), c1 = Centre(FIN_BACK, t1);
+        const Vector2 n0(-t0.y, t0.x), n1(-t1.y, t1.x);
+        const Vector2 r0 = c0 + n0 * (sign * HalfWidth(FIN_FRONT) * 0.8f);
+        const Vector2 r1 = c1 + n1 * (sign * HalfWidth(FIN_BACK) * 0.8f);
+        const float paddle = std::sin(2.0f * Mathf::PI * (_finPhase + 0.3f * static_cast<float>(side)));
+        const float sweep =
+            (Mathf::Lerp(28.0f, 55.0f, pace) + 16.0f * (1.0f - 0.6f * pace) * paddle) * Mathf::Deg2Rad;
+        // Turn the outward normal back towards the tail by the sweep (the sense flips with the side).
+        const Vector2 out = Rotated(n0 * sign, -sign * sweep);
+        const float reach = FIN_LENGTH * length * (0.92f + 0.08f * paddle);
+        const Vector2 front = r0 + Rotated(out, sign * 0.16f) * reach;
+        const Vector2 back = r1 + Rotated(out, -sign * 0.3f) * (reach * 0.78f);
+        const size_t v = static_cast<size_t>(FIN_BASE + FIN * side);
+        _vertices[v] = Vector3(r0.x, r0.y, 0.001f);
+        _vertices[v + 1] = Vector3(r1.x, r1.y, 0.001f);
+        _vertices[v + 2] = Vector3(back.x, back.y, 0.001f);
+        _vertices[v + 3] = Vector3(front.x, front.y, 0.001f);
     }
+
+    // Tail fin: carries on the bend of the last body segment, so the body's wave runs out through it.
     {
-        const Vector2 root = Centre(1.0f, tangent);
-        const Vector2 n(-tangent.y, tangent.x);
-        const float w = HalfWidth(1.0f);
-        const Vector2 pts[TAIL] = {
-            root + n * w, root - n * w, root + tangent * (0.32f * length) + n * (0.2f * length),
-            root + tangent * (0.12f * length), root + tangent * (0.32f * length) - n * (0.2f * length)};
-        for (int k = 0; k < TAIL; ++k)
-            _vertices[static_cast<size_t>(BODY + FINS + k)] = Vector3(pts[k].x, pts[k].y, 0.001f);
+        Vector2 tangent1;
+        Vector2 p = Centre(1.0f, tangent1);
+        const size_t last = _chain.size() - 1;  // at least 2: the snout was added in front
+        const Vector2 before = _chain[last - 1] - _chain[last - 2];
+        const float bend = Vector2::SignedAngle(before, tangent1) * Mathf::Deg2Rad;
+        const float step = TAIL_LENGTH * length / (TAIL_RINGS - 1);
+        const float root = HalfWidth(1.0f), span = TAIL_SPAN * length;
+        Vector2 dir = tangent1;
+        for (int i = 0; i < TAIL_RINGS; ++i) {
+            const float a = static_cast<float>(i) / (TAIL_RINGS - 1);
+            const Vector2 n(-dir.y, dir.x);
+            const float w = Mathf::Lerp(root, span, std::pow(a, 0.8f));
+            _vertices[static_cast<size_t>(TAIL_BASE + 2 * i)] = Vector3(p.x + n.x * w, p.y + n.y * w, 0.001f);
+            _vertices[static_cast<size_t>(TAIL_BASE + 2 * i + 1)] =
+                Vector3(p.x - n.x * w, p.y - n.y * w, 0.001f);
+            dir = Rotated(dir, Mathf::Clamp(bend, -0.6f, 0.6f) * 1.4f / (TAIL_RINGS - 1));
+            p = p + dir * step;
+        }
     }
     _mesh->SetVertices(_vertices);
 }

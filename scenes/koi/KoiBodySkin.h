@@ -14,8 +14,9 @@ namespace ambient {
 class Mesh;
 class MeshRenderer;
 
-// A koi's body skinned along its bone chain every frame: a tapered strip through the bones with
-// pectoral fins and a forked tail, drawn with the fish material and this fish's own pattern.
+// A koi's body skinned along its bone chain every frame: a tapered strip through the bones, two
+// paddling pectoral fins and a tail fin that carries the body's wave on, drawn with the fish material
+// and this fish's own pattern (the material cuts the fins' rounded and forked outlines).
 class KoiBodySkin : public Component {
 public:
     KoiBodySkin() = default;
@@ -43,6 +44,9 @@ private:
     std::vector<Vector2> _chain;  // bone positions in the renderer's space, head first
     std::vector<float> _arc;      // arc length at each chain point
     std::vector<Vector3> _vertices;
+    float _finPhase = 0.0f;  // paddle cycle of the pectoral fins, in [0, 1)
+    Vector2 _lastPosition;
+    bool _hasLast = false;
 };
 
 }  // namespace ambient

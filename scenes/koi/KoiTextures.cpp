@@ -18,7 +18,7 @@ namespace ambient {
 
 namespace {
 
-constexpr int SIZE = 128;
+constexpr int SIZE = 256;  // texels per world unit: a large pad is about 180 pixels across at 1080p
 
 float Smooth(float e0, float e1, float x) {
     const float t = Mathf::Clamp01((x - e0) / (e1 - e0));
@@ -41,15 +41,35 @@ std::shared_ptr<Texture> Paint(const std::function<Color(float, float)>& f, std:
     return Texture::FromPixels(SIZE, SIZE, rgba, std::move(name));
 }
 
+// A pad's outline: a disc of radius 0.84 with a wedge cut to the centre, soft over `soft`.
+float PadShape(float x, float y, float soft) {
+    const float r = std::sqrt(x * x + y * y), a = std::atan2(y, x);
+    const float notch = Smooth(0.1f, 0.17f + soft, std::fabs(a - 0.6f));
+    return (1 - Smooth(0.84f - soft, 0.84f, r)) * (r < 0.06f ? 1.0f : notch);
+}
+
+// Lit from the upper left like the rest of the pond: a shallow dome with lighter veins, an upturned
+// rim that catches the light, and a soft shadow on the water below and to the right, so a pad lying
+// over another reads as on top of it.
 Color LilyPad(float x, float y) {
     const float r = std::sqrt(x * x + y * y), a = std::atan2(y, x);
-    const float notch = Smooth(0.10f, 0.18f, std::fabs(a - 0.6f));  // a wedge cut to the centre
-    const float inside = (1 - Smooth(0.88f, 0.95f, r)) * (r < 0.08f ? 1.0f : notch);
-    const float veins = 0.5f + 0.5f * std::cos(a * 14.0f);
-    const float shade = 0.82f + 0.18f * (1 - r) - 0.08f * std::pow(veins, 8.0f) * Smooth(0.1f, 0.3f, r);
-    const float rim = Smooth(0.75f, 0.9f, r) * 0.25f;
-    const Color base(0.16f * shade + rim * 0.2f, 0.42f * shade + rim * 0.15f, 0.20f * shade, inside);
-    return base;
+    const float inside = PadShape(x, y, 0.02f);
+    const float shadow = PadShape(x - 0.07f, y + 0.08f, 0.12f) * 0.45f;
+    const float veins = std::pow(0.5f + 0.5f * std::cos((a - 0.6f) * 15.0f), 10.0f) * Smooth(0.08f, 0.3f, r) *
+                        (1 - Smooth(0.7f, 0.8f, r));
+    const float light = r > 1e-4f ? (-0.6f * x + 0.8f * y) / r : 0.0f;  // towards the light
+    float shade = 0.8f + 0.16f * (1 - r * r) + 0.06f * light * r;
+    const float rim = Smooth(0.7f, 0.8f, r) * (1 - Smooth(0.8f, 0.84f, r));
+    shade += rim * (0.16f + 0.1f * light);
+    shade -= Smooth(0.815f, 0.84f, r) * 0.22f;  // the rim's outer lip turns down into shade
+    Color pad(0.17f * shade + 0.05f * veins, 0.44f * shade + 0.07f * veins, 0.19f * shade + 0.03f * veins,
+              inside);
+    // Over the shadow: "pad over shadow" with straight alpha.
+    const float alpha = inside + shadow * (1 - inside);
+    if (alpha <= 1e-4f) return Color(0, 0, 0, 0);
+    const float k = inside / alpha;
+    return Color(pad.r * k + 0.005f * (1 - k), pad.g * k + 0.02f * (1 - k), pad.b * k + 0.025f * (1 - k),
+                 alpha);
 }
 
 Color LilyFlower(float x, float y) {

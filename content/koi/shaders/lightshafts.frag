@@ -21,6 +21,12 @@ float noise(vec2 p) {
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
+// Triangular noise of one 8-bit step: the faint bands would otherwise step where they blend.
+float dither(vec2 pixel) {
+    float a = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    float b = fract(52.9829189 * fract(dot(pixel + vec2(17.0, 61.0), vec2(0.06711056, 0.00583715))));
+    return (a + b - 1.0) / 255.0;
+}
 float fbm(vec2 p) {
     float s = 0.0, a = 0.5;
     for (int i = 0; i < 4; ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
@@ -37,5 +43,5 @@ void main() {
     float along = smoothstep(0.0, 0.35, v_uv.y) * smoothstep(1.0, 0.55, v_uv.y);
     float edges = smoothstep(0.0, 0.15, v_uv.x) * smoothstep(1.0, 0.85, v_uv.x);
     float k = band * 0.25 * along * edges * (0.75 + 0.25 * noise(vec2(v_uv.y * 3.0, _Time.y * 0.1)));
-    fragColor = vec4(_Color.rgb * _Color.a * k, 1.0);
+    fragColor = vec4(max(_Color.rgb * _Color.a * k + dither(gl_FragCoord.xy), 0.0), 1.0);
 }

@@ -12,7 +12,8 @@ in vec2 v_world;
 uniform vec4 _Time;
 uniform vec4 _FadeColor;
 // The floor as last captured, fish included; it is this floor's own earlier image, so whatever does
-// not move keeps its colour and only what moved leaves a trail.
+// not move keeps its colour and only what moved leaves a trail. The trail only ever lightens: a
+// fish's dark markings must not smear the floor behind it.
 uniform sampler2D _MainTex;
 uniform float _TrailStrength;
 uniform float _TrailFade;
@@ -27,6 +28,12 @@ float fbm(vec2 p) {
     float s = 0.0, a = 0.5;
     for (int i = 0; i < 4; ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
     return s;
+}
+// Triangular noise of one 8-bit step from two interleaved-gradient patterns: no visible texture.
+vec3 dither(vec2 pixel) {
+    float a = fract(52.9829189 * fract(dot(pixel, vec2(0.06711056, 0.00583715))));
+    float b = fract(52.9829189 * fract(dot(pixel + vec2(17.0, 61.0), vec2(0.06711056, 0.00583715))));
+    return vec3((a + b - 1.0) / 255.0);
 }
 float caustic(vec2 p, float t) {
     vec2 q = p;
@@ -49,6 +56,7 @@ void main() {
     col += vec3(0.10, 0.23, 0.22) * pow(c, 2.2) * (0.45 + 0.55 * depth);
     col += vec3(0.02, 0.03, 0.02) * (fbm(w * 1.6 + 4.0) - 0.5);
     vec3 trail = mix(texture(_MainTex, v_uv).rgb, _FadeColor.rgb, _TrailFade);
-    col = mix(col, trail, _TrailStrength);
-    fragColor = vec4(col, 1.0);
+    col += max(trail - col, 0.0) * _TrailStrength;
+    // The dark gradients would band in 8 bits: a pixel's worth of noise before the output rounds.
+    fragColor = vec4(col + dither(gl_FragCoord.xy), 1.0);
 }

@@ -100,8 +100,9 @@ TEST(KoiEndToEndTest, LoadsReactsToTheVisitorOneFishAtATimeAndUnloads) {
     RadarFeed after = RadarFeed::Open("sim:empty");
     run(after, 60.0);
     EXPECT_EQ(last, 3) << "back to the low count once the room is empty";
+    // The package pauses 0.6 s after each spawn or despawn; a frame's rounding either way.
     for (size_t i = settled + 1; i < counts.size(); ++i)
-        EXPECT_GE(counts[i].first - counts[i - 1].first, 1.4);
+        EXPECT_GE(counts[i].first - counts[i - 1].first, 0.6 - DT);
 
     host.calls.clear();
     app.PostMessage("UnityShim", "UnloadCurrentScene", "");
