@@ -114,7 +114,7 @@ MATERIALS = {
     # camera saw (the fish) lingers as a soft trail that dies away a little more with every copy.
     "KoiWater": ("materials/water.json", {"shader": "Koi/Water", "parameters": {
         "_FadeColor": {"color": [0.02, 0.08, 0.1, 1]}, "_MainTex": {"texture": "KoiTrailBackground"},
-        "_TrailStrength": 0.42, "_TrailFade": 0.25}}),
+        "_TrailStrength": 0.3, "_TrailFade": 0.35}}),
     "KoiLightShafts": ("materials/lightshafts.json", {"shader": "Koi/LightShafts", "parameters": {
         "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Rate": 0.2, "_OffsetScale": 1.0}}),
     # _Ripples and _RippleTime are written every frame by the ripple effect and the pond's clock.

@@ -11,13 +11,13 @@
 namespace ambient::test {
 
 ::testing::AssertionResult MatchesReference(const Image& image, const std::string& name, int tolerance,
-                                            double maxDifferentFraction) {
+                                            double maxDifferentFraction, const std::string& referenceDir) {
     const std::filesystem::path outDir = std::filesystem::path(AMBIENT_BINARY_DIR) / "render-frames";
     std::filesystem::create_directories(outDir);
     Capture::WritePng((outDir / (name + ".png")).string(), image.width, image.height, image.rgba);
 
     const std::filesystem::path ref =
-        std::filesystem::path(AMBIENT_SOURCE_DIR) / "tests/engine/render/reference" / (name + ".png");
+        std::filesystem::path(AMBIENT_SOURCE_DIR) / referenceDir / (name + ".png");
     if (const char* update = std::getenv("AMBIENT_UPDATE_REFERENCES"); update && std::string(update) == "1") {
         Capture::WritePng(ref.string(), image.width, image.height, image.rgba);
         return ::testing::AssertionSuccess() << "reference written";

@@ -42,10 +42,12 @@ inline Image Read(const RenderTexture& target) {
     return img;
 }
 
-// Compares with tests/engine/render/reference/<name>.png. Set AMBIENT_UPDATE_REFERENCES=1 to write
-// the references instead (after looking at the frames in <build>/render-frames/).
-::testing::AssertionResult MatchesReference(const Image& image, const std::string& name, int tolerance = 8,
-                                            double maxDifferentFraction = 0.002);
+// Compares with <referenceDir>/<name>.png, the folder relative to the source tree. Set
+// AMBIENT_UPDATE_REFERENCES=1 to write the references instead (after looking at the frames in
+// <build>/render-frames/).
+::testing::AssertionResult MatchesReference(
+    const Image& image, const std::string& name, int tolerance = 8, double maxDifferentFraction = 0.002,
+    const std::string& referenceDir = "tests/engine/render/reference");
 
 // Near a colour in 0..255 per channel.
 ::testing::AssertionResult Near(const std::array<int, 4>& actual, const std::array<int, 4>& expected,

@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "KoiFixtures.h"
+#include "RenderTestSupport.h"
 #include "boids/BoidsTypes.h"
+#include "engine/core/Random.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
@@ -18,14 +22,15 @@
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngFrameSink.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/StateHash.h"
 #include "radar/RadarTypes.h"
 #include "radar/sim/RadarFeed.h"
+#include "radar/sim/RadarRecording.h"
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/KoiTypes.h"
 #include "signal/SignalTypes.h"
@@ -34,56 +39,67 @@ using namespace ambient;
 
 namespace {
 
+// The wall clock the director seeds the pond's randomness from (its millisecond part).
+constexpr std::int64_t WALL_CLOCK = 1767225600123;
+
 struct Stats {
     double mean = 0;
-    double bright = 0;  // share of pixels well above the water's brightness
 };
 
 Stats Measure(const std::vector<std::uint8_t>& rgba) {
     Stats s;
     const size_t n = rgba.size() / 4;
-    for (size_t i = 0; i < n; ++i) {
-        const double l = (rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2]) / 3.0;
-        s.mean += l;
-        s.bright += l > 110;
-    }
+    for (size_t i = 0; i < n; ++i) s.mean += (rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2]) / 3.0;
     s.mean /= static_cast<double>(n);
-    s.bright /= static_cast<double>(n);
     return s;
+}
+
+std::string PackagePath() {
+    return std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
+}
+
+// The radar of every run here: one pass of the simulator's walk (in, stand, out, gone), recorded
+// once, so a change to the simulator does not change these pictures.
+RawRadarData Recording() {
+    return RadarRecording::Read(std::string(AMBIENT_SOURCE_DIR "/tests/scenes/koi/data/walk.json"));
+}
+
+void RegisterTypes() {
+    RegisterRenderTypes();
+    RegisterRadarTypes();
+    RegisterSignalTypes();
+    RegisterBoidsTypes();
+    RegisterKoiTypes();
 }
 
 }  // namespace
 
-// Loads the built koi package and feeds it the simulator's walk.
+// Loads the built koi package, seeded through the injected wall clock, and feeds it the recorded
+// walk: 320 × 180 frames as the renderer's reference images are.
 class KoiPondRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string package = std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
-        if (!std::filesystem::exists(package)) GTEST_SKIP() << "koi package not built";
-        // KOI_PREVIEW_WIDTH renders larger frames for a closer look (height follows at 16:9).
-        const char* widthText = std::getenv("KOI_PREVIEW_WIDTH");
-        width = widthText ? std::max(160, std::atoi(widthText)) : 480;
-        height = width * 9 / 16;
+        if (!std::filesystem::exists(PackagePath())) GTEST_SKIP() << "koi package not built";
         try {
-            output = std::make_unique<RenderOutput>(RenderOutput::Options{width, height, "", false, 30, 1});
+            output = std::make_unique<RenderOutput>(
+                RenderOutput::Options{test::WIDTH, test::HEIGHT, "", false, 30, 4});
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no graphics: " << e.what();
         }
-        RegisterRenderTypes();
-        RegisterRadarTypes();
-        RegisterSignalTypes();
-        RegisterBoidsTypes();
-        RegisterKoiTypes();
+        RegisterTypes();
+        // The spawner shuffles its templates as it is created, before the director reseeds.
+        Random::InitState(1);
         rt = std::make_unique<Runtime>();
+        rt->GetClock().SetWallClock([] { return WALL_CLOCK; });
         output->Attach(*rt);
         packages = std::make_unique<PackageManager>(*rt);
         scenes = std::make_unique<SceneManager>(*packages);
-        auto pkg = packages->LoadFromFile(package);
+        auto pkg = packages->LoadFromFile(PackagePath());
         ASSERT_TRUE(pkg);
         auto op = scenes->LoadSceneAsync(pkg->GetAllScenePaths().at(0));
         for (int i = 0; i < 10 && !op->IsDone(); ++i) rt->Frame(1.0f / 30);
         ASSERT_TRUE(op->IsDone());
-        feed = std::make_unique<RadarFeed>(RadarFeed::Open("sim:walk"));
+        feed = std::make_unique<RadarFeed>(RadarFeed::FromRecording(Recording()));
     }
 
     void Step() {
@@ -92,7 +108,6 @@ protected:
         t += 1.0 / 30;
     }
 
-    int width = 0, height = 0;
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<Runtime> rt;
     std::unique_ptr<PackageManager> packages;
@@ -101,30 +116,57 @@ protected:
     double t = 0;
 };
 
-// Writes small frames to build/koi-preview/ for looking at; checks that the pond is lit and that
-// koi appear.
-TEST_F(KoiPondRenderTest, ThePondRendersWithKoiUnderTheWalk) {
-    const std::string dir = std::string(AMBIENT_BINARY_DIR "/koi-preview");
-    std::filesystem::create_directories(dir);
-    std::vector<std::uint8_t> pixels;
-    Stats last;
-    int maxFish = 0;
-    for (int frame = 0; frame < 30 * 20; ++frame) {
-        Step();
-        if (auto* spawner = rt->FindObjectOfType<FishSpawner>())
-            maxFish = std::max(maxFish, spawner->ActiveFishCount());
-        if (frame % 100 == 99) {
-            output->Target().ReadPixels(pixels);
-            last = Measure(pixels);
-            PngFrameSink png(fmt::format("{}/koi-{:02}s.png", dir, (frame + 1) / 30));
-            png.Write(pixels, width, height);
-            png.Finish();
+// Fixed moments of the seeded run: the first fish rising as the visitor walks in, the fish gathered
+// where the visitor stands, and the pond after the visitor has walked out. Any change to the look
+// or to what the scene does shows here; look at <build>/render-frames/ before rewriting them.
+TEST_F(KoiPondRenderTest, SeededMomentsOfTheWalkMatchTheirReferenceImages) {
+    const struct {
+        int frame;
+        const char* name;
+    } moments[] = {{90, "koi_walk_03s"}, {240, "koi_walk_08s"}, {390, "koi_walk_13s"}};
+    int frame = 0;
+    for (const auto& m : moments) {
+        while (frame < m.frame) {
+            Step();
+            ++frame;
         }
+        const test::Image image = test::Read(output->Target());
+        EXPECT_TRUE(test::MatchesReference(image, m.name, 8, 0.004, "tests/scenes/koi/reference")) << m.name;
     }
-    EXPECT_GT(last.mean, 8.0);
-    EXPECT_LT(last.mean, 120.0);
-    EXPECT_GT(last.bright, 0.002) << "no koi to be seen";
-    EXPECT_GE(maxFish, 3);
+}
+
+// The koi package under the recorded walk for 3,000 frames (100 s: seven walks and the empty room
+// between them), seeded by the injected wall clock: the whole scene state hashes to a pinned value.
+// A change of the pond's behaviour changes it; a developer who meant that change updates the pin.
+TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedStateHash) {
+    if (!std::filesystem::exists(PackagePath())) GTEST_SKIP() << "koi package not built";
+    koitest::Graphics();
+    RegisterTypes();
+    auto run = [](std::int64_t wallClock) {
+        Random::InitState(1);
+        Runtime rt;
+        rt.GetClock().SetWallClock([wallClock] { return wallClock; });
+        PackageManager packages(rt);
+        SceneManager scenes(packages);
+        auto pkg = packages.LoadFromFile(PackagePath());
+        EXPECT_TRUE(pkg);
+        if (!pkg) return std::uint64_t{0};
+        auto op = scenes.LoadSceneAsync(pkg->GetAllScenePaths().at(0));
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt.Frame(1.0f / 30);
+        EXPECT_TRUE(op->IsDone());
+        RadarFeed feed = RadarFeed::FromRecording(Recording());
+        double t = 0;
+        for (int frame = 0; frame < 3000; ++frame) {
+            while (feed.Due(t)) rt.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
+            rt.Frame(1.0f / 30);
+            t += 1.0 / 30;
+        }
+        return StateHash(rt);
+    };
+    const std::uint64_t hash = run(WALL_CLOCK);
+    EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
+    EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
+    EXPECT_EQ(hash, 0x4b676c9de24c34e8ull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // The pond draws with the package's own shaders and materials; each koi wears its own copy of the
