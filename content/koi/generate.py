@@ -139,7 +139,7 @@ BONES = 5
 SPACING = 0.25  # five segments and the tail fin: about 1.7 units nose to fork
 
 
-def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
+def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, pace=1.0, movement="KoiMovement"):
     chain = None
     root = name
     for i in reversed(range(BONES)):
@@ -175,7 +175,7 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
         # Spread over the pond, so the first fish surface apart from each other.
         "transform": {"position": [at[0], at[1], 0], "rotation": [0, 0, heading]},
         "components": [
-            comp("FishMovement", _root=name, _settings={"asset": "KoiMovement"}),
+            comp("FishMovement", _root=name, _settings={"asset": movement}),
             {"type": "MeshRenderer", "fields": {"_sortingOrder": 0, "_material": asset("KoiFish")}},
             comp("KoiBodySkin", _bones=bones, _tailTip=tip,
                  _renderer={"object": name, "component": "MeshRenderer"},
@@ -186,7 +186,10 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
                             {"object": f"{name}/Bone0/Whisker Right", "component": "WhiskerAnimator"}],
                  _bones=bones, _minSpeed=0.3, _maxSpeed=1.2,
                  _oscillationAmplitudeMin=7, _oscillationAmplitudeMax=16,
-                 _oscillationSpeedMin=0.7, _oscillationSpeedMax=2.2,
+                 # Each fish beats at its own pace and starts at its own point of the beat, so a
+                 # group never swims in lockstep.
+                 _oscillationSpeedMin=round(0.7 * pace, 3), _oscillationSpeedMax=round(2.2 * pace, 3),
+                 _timer=round((seed * 3.7) % 1.0, 3),
                  _boneRotateSpeedMin=3, _boneRotateSpeedMax=9, _minFishiness=0.55, _maxFishiness=0.7,
                  _depthAnimationCurve=[key(0, 0), key(1, 1)],
                  _tiltAnimationCurve=[key(0, 0), key(0.5, 1), key(1, 0)],
@@ -200,11 +203,17 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0):
 
 
 KOI = [
-    ("Kohaku", 0.13, 0.55, 0.0, (-4.5, 1.5)), ("Showa", 0.71, 0.45, 0.75, (3.5, -2.0)),
-    ("Ogon", 0.37, 1.0, 0.0, (0.5, 2.5)), ("Shiro", 0.52, 0.0, 0.45, (-2.0, -2.5)),
-    ("Tancho", 0.91, 0.15, 0.1, (5.0, 2.0)), ("Sanke", 0.24, 0.5, 0.4, (-5.5, -1.0)),
+    ("Kohaku", 0.13, 0.55, 0.0, (-4.5, 1.5), 1.0, "KoiMovement"),
+    ("Showa", 0.71, 0.45, 0.75, (3.5, -2.0), 0.9, "KoiMovementBrisk"),
+    ("Ogon", 0.37, 1.0, 0.0, (0.5, 2.5), 1.1, "KoiMovementCalm"),
+    ("Shiro", 0.52, 0.0, 0.45, (-2.0, -2.5), 0.95, "KoiMovementCalm"),
+    ("Tancho", 0.91, 0.15, 0.1, (5.0, 2.0), 1.05, "KoiMovementBrisk"),
+    ("Sanke", 0.24, 0.5, 0.4, (-5.5, -1.0), 0.92, "KoiMovement"),
 ]
-HERO = ("Golden", 0.6, 0.0, 0.0, (1.5, -0.5))
+HERO = ("Golden", 0.6, 0.0, 0.0, (1.5, -0.5), 0.85, "KoiMovementCalm")
+
+# The same tuning at three cruising speeds, so fish that meet do not swim on side by side.
+MOVEMENT_VARIANTS = {"KoiMovement": 1.0, "KoiMovementCalm": 0.86, "KoiMovementBrisk": 1.14}
 
 # ---- dragonfly -----------------------------------------------------------------------------------
 
@@ -343,7 +352,7 @@ def scene():
         {"name": "Pond", "transform": {"position": [W / 2, H / 2, 0]}},
         {"name": "Fish Spawner", "components": [comp(
             "FishSpawner", _normalFishPrefabs=[{"template": n} for n, *_ in KOI], _heroFishPrefab={"template": HERO[0]},
-            _fishParent="Pond", _spawnDiveDuration=2.5, _spawnFadeDuration=1.0, _despawnDiveDuration=3.0,
+            _fishParent="Pond", _spawnDiveDuration=2.5, _spawnFadeDuration=0.6, _despawnDiveDuration=3.0,
             _despawnFadeDuration=1.5)]},
         {"name": "Director", "components": [comp(
             "FishSceneDirector",
@@ -383,6 +392,10 @@ def scene():
     ]}
 
 
+def movement_entry(name):
+    return "records/koi-movement.json" if name == "KoiMovement" else f"records/koi-movement-{name[11:].lower()}.json"
+
+
 def main():
     assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
     assets += [{"name": name, "kind": "rendertexture", "width": TRAIL_SIZE[0], "height": TRAIL_SIZE[1]}
@@ -394,18 +407,22 @@ def main():
     assets.append({"name": "KoiQuad", "kind": "mesh", "entry": "meshes/quad.json"})
     assets += [
         {"name": "KoiBoids", "kind": "record", "type": "BoidSettings", "entry": "records/koi-boids.json"},
-        {"name": "KoiMovement", "kind": "record", "type": "FishMovementSettings", "entry": "records/koi-movement.json"},
+        *[{"name": name, "kind": "record", "type": "FishMovementSettings", "entry": movement_entry(name)}
+          for name in MOVEMENT_VARIANTS],
         {"name": "KoiTheme", "kind": "record", "type": "ThemeConfiguration", "entry": "records/koi-theme.json"},
         {"name": "Dragonfly", "kind": "template", "entry": "templates/dragonfly.json"},
     ]
     write("records/koi-boids.json", BOIDS)
-    write("records/koi-movement.json", MOVEMENT)
+    for name, k in MOVEMENT_VARIANTS.items():
+        variant = dict(MOVEMENT, WanderSpeed=round(MOVEMENT["WanderSpeed"] * k, 3))
+        write(movement_entry(name), variant)
     write("records/koi-theme.json", THEME)
     write("templates/dragonfly.json", DRAGONFLY)
-    for name, seed, orange, black, at in KOI:
-        write(f"templates/{name.lower()}.json", koi(name, seed, orange, black, at=at))
+    for name, seed, orange, black, at, pace, movement in KOI:
+        write(f"templates/{name.lower()}.json", koi(name, seed, orange, black, at=at, pace=pace, movement=movement))
         assets.append({"name": name, "kind": "template", "entry": f"templates/{name.lower()}.json"})
-    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.06, at=HERO[4]))
+    write(f"templates/{HERO[0].lower()}.json", koi(HERO[0], HERO[1], HERO[2], HERO[3], hero=True, scale=1.06, at=HERO[4],
+                                                   pace=HERO[5], movement=HERO[6]))
     assets.append({"name": HERO[0], "kind": "template", "entry": f"templates/{HERO[0].lower()}.json"})
     write("scenes/Koi.json", scene())
     write("manifest.json", {"name": "koi", "scenes": ["scenes/Koi.json"], "assets": assets})

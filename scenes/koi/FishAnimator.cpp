@@ -41,7 +41,8 @@ AMBIENT_REGISTER_COMPONENT(FishAnimator, [](auto& t) {
         .Field("_tailFlickForwardThreshold", &A::_tailFlickForwardThreshold)
         .Field("_turnThresholdDuration", &A::_turnThresholdDuration)
         .Field("_velocityThreshold", &A::_velocityThreshold)
-        .Field("_depthThreshold", &A::_depthThreshold);
+        .Field("_depthThreshold", &A::_depthThreshold)
+        .Field("_timer", &A::_timer);
 });
 
 namespace {
