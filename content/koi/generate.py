@@ -117,7 +117,7 @@ MATERIALS = {
         "_TrailStrength": 0.3, "_TrailFade": 0.35}}),
     "KoiLightShafts": ("materials/lightshafts.json", {"shader": "Koi/LightShafts", "parameters": {
         "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Rate": 0.2, "_OffsetScale": 1.0}}),
-    # _Ripples and _RippleTime are written every frame by the ripple effect and the pond's clock.
+    # _Ripples and _RippleTime are written by the ripple effect.
     "KoiRipples": ("materials/ripples.json", {"shader": "Koi/Ripples", "parameters": {
         "_RippleInDuration": 0.35, "_RippleOutDuration": 2.4}}),
 }
@@ -334,7 +334,6 @@ def scene():
             # The frame's alone: ripples caught by the trail camera would echo on the floor.
             {"type": "FullScreenPass", "fields": {"_material": asset("KoiRipples"),
                                                   "_camera": {"object": "Main Camera", "component": "Camera"}}},
-            comp("KoiArt", _kind="Ripples", _material=asset("KoiRipples")),
             comp("RipplePostProcessEffect", _renderer={"object": "Ripples", "component": "FullScreenPass"},
                  _maxRipples=16),
         ]},

@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/render/GlInclude.h"
@@ -88,6 +89,15 @@ RenderDevice::~RenderDevice() {
     glDeleteBuffers(3, buffers);
 }
 
+void RenderDevice::ShaderTime(double seconds, double period, float out[4]) {
+    // After a day a float of seconds steps by 7.8 ms; wrapped into a short period it stays fine.
+    const double t = period > 0 ? seconds - std::floor(seconds / period) * period : seconds;
+    out[0] = static_cast<float>(t / 20);
+    out[1] = static_cast<float>(t);
+    out[2] = static_cast<float>(t * 2);
+    out[3] = static_cast<float>(t * 3);
+}
+
 void RenderDevice::UseMaterial(const Material& material, const Texture* mainTexture, const float* model,
                                bool targetHasDepth) {
     const Shader& shader = *material.GetShader();
@@ -107,8 +117,11 @@ void RenderDevice::UseMaterial(const Material& material, const Texture* mainText
                            _pass.viewProjection ? _pass.viewProjection : IDENTITY);
     if (shader.ModelLocation() >= 0)
         glUniformMatrix4fv(shader.ModelLocation(), 1, GL_FALSE, model ? model : IDENTITY);
-    if (shader.TimeLocation() >= 0)
-        glUniform4f(shader.TimeLocation(), _pass.time / 20, _pass.time, _pass.time * 2, _pass.time * 3);
+    if (shader.TimeLocation() >= 0) {
+        float t[4];
+        ShaderTime(_pass.time, shader.TimePeriod(), t);
+        glUniform4f(shader.TimeLocation(), t[0], t[1], t[2], t[3]);
+    }
     if (shader.ScreenParamsLocation() >= 0)
         glUniform4f(shader.ScreenParamsLocation(), _pass.screenWidth, _pass.screenHeight,
                     1 + 1 / _pass.screenWidth, 1 + 1 / _pass.screenHeight);

@@ -21,7 +21,7 @@ public:
 
     struct PassParameters {
         const float* viewProjection = nullptr;  // column-major 4x4; identity when null
-        float time = 0;
+        double time = 0;  // scene seconds; shaders see it as "_Time", wrapped by their time period
         float screenWidth = 1;
         float screenHeight = 1;
     };
@@ -36,6 +36,10 @@ public:
     void DrawMesh(const Mesh& mesh);
     // A quad over the whole target (positions -1..1, uv 0..1).
     void DrawFullScreen();
+
+    // "_Time" as a shader with that time period (0: none) sees it at `seconds`: (t/20, t, 2t, 3t),
+    // worked out in double before it is rounded to float.
+    static void ShaderTime(double seconds, double period, float out[4]);
 
     int DrawCalls() const { return _drawCalls; }
     void ResetDrawCalls() { _drawCalls = 0; }

@@ -127,8 +127,8 @@ void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& tar
         if (Drawn(*r)) r->Collect(_list, camera);
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     RenderDevice& device = RenderDevice::Get();
-    device.SetPass({viewProjection.Data(), static_cast<float>(Time::Now()),
-                    static_cast<float>(target.Width()), static_cast<float>(target.Height())});
+    device.SetPass({viewProjection.Data(), Time::Now(), static_cast<float>(target.Width()),
+                    static_cast<float>(target.Height())});
     DrawItems(target);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -251,6 +252,15 @@ void Shader::ReadPragmas(std::string_view source) {
             _zTest = value != "off";
         } else if (key == "queue") {
             _queue = value == "opaque" ? RenderQueue::Opaque : RenderQueue::Transparent;
+        } else if (key == "time_period") {
+            double period = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), period);
+            if (error != std::errc() || end != value.data() + value.size() || !(period > 0) ||
+                !std::isfinite(period))
+                throw ShaderError("shader " + _name +
+                                  ": #pragma time_period wants a positive number of seconds, not '" +
+                                  std::string(value) + "'");
+            _timePeriod = period;
         } else if (key == "default" && !value.empty()) {
             Default d{PropertyToID(value), {0, 0, 0, 0}};
             for (float& f : d.value) {

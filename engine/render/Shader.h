@@ -52,6 +52,10 @@ public:
     bool ZWrite() const { return _zWrite; }
     bool ZTest() const { return _zTest; }
     RenderQueue Queue() const { return _queue; }
+    // "#pragma time_period SECONDS": the shader's motion repeats after that long, so "_Time" is handed
+    // over wrapped into [0, period) and keeps its float precision however long the scene runs. 0: the
+    // scene time as it is.
+    double TimePeriod() const { return _timePeriod; }
 
     enum class UniformKind { Float, Vec2, Vec3, Vec4, Mat4, Sampler, Int, Other };
     struct Uniform {
@@ -90,6 +94,7 @@ private:
     bool _zWrite = false;
     bool _zTest = true;
     RenderQueue _queue = RenderQueue::Transparent;
+    double _timePeriod = 0;
     std::vector<Uniform> _uniforms;  // sorted by propertyId
     std::vector<Default> _defaults;
     int _viewProjection = -1, _model = -1, _time = -1, _screenParams = -1;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,12 +14,10 @@
 
 namespace ambient {
 
-AMBIENT_REGISTER_COMPONENT(KoiArt, [](auto& t) {
-    t.Field("_kind", &KoiArt::_kind).Field("_tint", &KoiArt::_tint).Field("_material", &KoiArt::_material);
-});
+AMBIENT_REGISTER_COMPONENT(KoiArt,
+                           [](auto& t) { t.Field("_kind", &KoiArt::_kind).Field("_tint", &KoiArt::_tint); });
 
 void KoiArt::Awake() {
-    if (_kind == "Ripples") return;
     SceneObject& o = GetSceneObject();
     auto* sprite = o.GetComponent<SpriteRenderer>();
     if (!sprite) return;
@@ -36,12 +33,6 @@ void KoiArt::Awake() {
     }
     const Color c = sprite->GetColor();
     sprite->SetColor(Color(c.r * _tint.r, c.g * _tint.g, c.b * _tint.b, c.a * _tint.a));
-}
-
-void KoiArt::Update() {
-    if (_kind != "Ripples") return;
-    static const int rippleTime = Shader::PropertyToID("_RippleTime");
-    if (Material* m = _material.Get()) m->SetFloat(rippleTime, static_cast<float>(Time::Now()));
 }
 
 }  // namespace ambient

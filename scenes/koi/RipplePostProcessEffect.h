@@ -13,7 +13,9 @@ class FullScreenPass;
 class Material;
 
 // A fixed pool of water ripples handed to a full-screen material as one array of slots: screen x and
-// y as fractions of the screen, start time in scene seconds, size.
+// y as fractions of the screen, start time in scene seconds, size. It also keeps the material's clock
+// ("_RippleTime"; full-screen passes draw without the scene's). Both count from an origin that moves
+// on every 512 s, so these floats keep a step far under a millisecond however long the pond runs.
 class RipplePostProcessEffect : public Component {
 public:
     RipplePostProcessEffect() = default;
@@ -24,17 +26,24 @@ public:
     const std::vector<Vector4>& Ripples() const { return _ripples; }
 
     void Start() override;
+    void Update() override;
+
+    // Scene seconds at which the slots' start times and "_RippleTime" are 0.
+    double TimeOrigin() const { return _timeOrigin; }
+    static constexpr double REBASE_SECONDS = 512;
 
     AMBIENT_REFLECT(RipplePostProcessEffect);
 
 private:
     int FreeSlot() const;
+    float SinceOrigin() const;
 
     Handle<FullScreenPass> _renderer;
     int _maxRipples = 8;
     std::vector<Vector4> _ripples;
     std::shared_ptr<Material> _material;
     float _rippleDuration = 0.0f;
+    double _timeOrigin = 0;
 };
 
 }  // namespace ambient

@@ -11,6 +11,8 @@
 #pragma default _Saturation 1
 #pragma default _DepthColor 0.05 0.22 0.28 1
 #pragma default _DepthDesaturate 0.6
+// The hero's shimmer repeats after ten minutes, so the clock can be handed over wrapped to that.
+#pragma time_period 600
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
@@ -57,7 +59,7 @@ vec3 pattern(vec2 uv, out float shade) {
     float b = edge(0.78 - 0.25 * _Black, fbm(p * 2.3 + 11.0), 0.01);
     col = mix(col, BLACK, b);
     vec3 gold = mix(vec3(1.0, 0.78, 0.34), vec3(1.0, 0.93, 0.70),
-                    0.5 + 0.5 * sin(uv.x * 9.0 - _Time.y * 1.5 + uv.y * 4.0));
+                    0.5 + 0.5 * sin(uv.x * 9.0 - _Time.y * (143.0 * 6.28318530718 / 600.0) + uv.y * 4.0));
     return mix(col, gold * (0.88 + 0.24 * n), _Hero);
 }
 void main() {

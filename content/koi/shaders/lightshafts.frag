@@ -6,6 +6,9 @@
 #pragma default _Color 1 0.95 0.8 0.25
 #pragma default _Rate 0.2
 #pragma default _OffsetScale 1
+// The shimmer repeats after ten minutes (its rates are rounded to whole turns of that), so the
+// clock can be handed over wrapped to it.
+#pragma time_period 600
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
@@ -32,16 +35,18 @@ float fbm(vec2 p) {
     for (int i = 0; i < 4; ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
     return s;
 }
+const float TURN = 6.28318530718 / 600.0;
 void main() {
     float x = v_uv.x * 7.0;
     float band = 0.0;
     for (int i = 0; i < 4; ++i) {
         float fi = float(i);
-        float phase = _Time.y * _Rate * (0.6 + 0.25 * fi) + fi * 1.7 * _OffsetScale;
+        float rate = max(floor(_Rate * (0.6 + 0.25 * fi) / TURN + 0.5), 1.0) * TURN;
+        float phase = _Time.y * rate + fi * 1.7 * _OffsetScale;
         band += pow(0.5 + 0.5 * sin(x * (0.9 + 0.37 * fi) + phase + 2.0 * noise(vec2(x * 0.3, fi))), 6.0);
     }
     float along = smoothstep(0.0, 0.35, v_uv.y) * smoothstep(1.0, 0.55, v_uv.y);
     float edges = smoothstep(0.0, 0.15, v_uv.x) * smoothstep(1.0, 0.85, v_uv.x);
-    float k = band * 0.25 * along * edges * (0.75 + 0.25 * noise(vec2(v_uv.y * 3.0, _Time.y * 0.1)));
+    float k = band * 0.25 * along * edges * (0.75 + 0.25 * noise(vec2(v_uv.y * 3.0, 0.0) + 9.5 * vec2(cos(_Time.y * TURN), sin(_Time.y * TURN))));
     fragColor = vec4(max(_Color.rgb * _Color.a * k + dither(gl_FragCoord.xy), 0.0), 1.0);
 }

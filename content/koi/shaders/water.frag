@@ -5,6 +5,8 @@
 #pragma default _FadeColor 0.02 0.08 0.1 1
 #pragma default _TrailStrength 0
 #pragma default _TrailFade 0.25
+// Every motion below repeats after ten minutes, so the clock can be handed over wrapped to that.
+#pragma time_period 600
 precision highp float;
 in vec2 v_uv;
 in vec4 v_color;
@@ -35,11 +37,13 @@ vec3 dither(vec2 pixel) {
     float b = fract(52.9829189 * fract(dot(pixel + vec2(17.0, 61.0), vec2(0.06711056, 0.00583715))));
     return vec3((a + b - 1.0) / 255.0);
 }
+// One turn per ten minutes: time enters only as whole multiples of it.
+const float TURN = 6.28318530718 / 600.0;
 float caustic(vec2 p, float t) {
     vec2 q = p;
     float c = 0.0;
     for (int i = 0; i < 3; ++i) {
-        q += vec2(sin(q.y * 1.7 + t * 0.6), cos(q.x * 1.5 - t * 0.5)) * 0.45;
+        q += vec2(sin(q.y * 1.7 + t * 20.0 * TURN), cos(q.x * 1.5 - t * 17.0 * TURN)) * 0.45;
         c += 1.0 / (1.0 + 24.0 * abs(sin(q.x + q.y * 0.7) * cos(q.y - q.x * 0.4)));
     }
     return c / 3.0;
@@ -52,7 +56,9 @@ void main() {
     float depth = smoothstep(0.0, 1.0, 0.55 + 0.35 * sin(w.x * 0.22 + 0.6) * cos(w.y * 0.28 - 0.3) + 0.25 * (fbm(w * 0.18) - 0.5));
     vec3 col = mix(deep, teal, depth);
     col = mix(col, _FadeColor.rgb, 0.35);
-    float c = caustic(w * 0.9, t * 0.35) * (0.6 + 0.4 * fbm(w * 0.4 + t * 0.03));
+    // The caustics' brightness drifts round a wide slow circle of the noise, once per period.
+    vec2 drift = 4.0 * vec2(cos(t * TURN), sin(t * TURN));
+    float c = caustic(w * 0.9, t) * (0.6 + 0.4 * fbm(w * 0.4 + drift));
     col += vec3(0.10, 0.23, 0.22) * pow(c, 2.2) * (0.45 + 0.55 * depth);
     col += vec3(0.02, 0.03, 0.02) * (fbm(w * 1.6 + 4.0) - 0.5);
     vec3 trail = mix(texture(_MainTex, v_uv).rgb, _FadeColor.rgb, _TrailFade);

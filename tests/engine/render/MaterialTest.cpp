@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/render/GlInclude.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -87,6 +92,50 @@ out vec4 c; void main() { c = vec4(1.0); }
     EXPECT_EQ(Shader::Find("No/Such"), nullptr);
     Shader::Register(s);
     EXPECT_EQ(Shader::Find("Test/State"), s);
+}
+
+// A TV is left on for weeks. After 30 days a float of seconds steps by 0.25 s; a shader that declares
+// its period is handed "_Time" wrapped into it, and one frame later the uniform the GPU holds has
+// moved on by one frame's duration within 0.1 ms. A period that is not a positive number is refused.
+TEST_F(MaterialTest, ShaderTimeStaysFrameAccurateAfterThirtyDaysWithinTheShadersPeriod) {
+    const char* body = R"(
+#ifdef VERTEX
+void main() { gl_Position = vec4(0.0); }
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform vec4 _Time;
+out vec4 c; void main() { c = _Time; }
+#endif
+)";
+    auto wrapped = Shader::FromSource("Test/Wrapped", std::string("#pragma time_period 600\n") + body);
+    auto plain = Shader::FromSource("Test/Plain", body);
+    EXPECT_DOUBLE_EQ(wrapped->TimePeriod(), 600.0);
+    EXPECT_DOUBLE_EQ(plain->TimePeriod(), 0.0);
+    auto uniformAt = [](const std::shared_ptr<Shader>& shader, double seconds) {
+        Material m(shader);
+        RenderDevice& device = RenderDevice::Get();
+        device.SetPass({nullptr, seconds, 1, 1});
+        device.UseMaterial(m, nullptr, nullptr, false);
+        float t[4] = {};
+        glGetUniformfv(shader->ProgramId(), shader->TimeLocation(), t);
+        return std::array<float, 4>{t[0], t[1], t[2], t[3]};
+    };
+    constexpr double DAYS_30 = 30.0 * 86400.0 + 0.25, FRAME = 1.0 / 30.0;
+    const auto a = uniformAt(wrapped, DAYS_30), b = uniformAt(wrapped, DAYS_30 + FRAME);
+    EXPECT_NEAR(b[1] - a[1], FRAME, 1e-4);
+    EXPECT_NEAR(b[3] - a[3], 3 * FRAME, 3e-4);
+    EXPECT_GE(a[1], 0.0f);
+    EXPECT_LT(a[1], 600.0f);
+    // Without a period the step shows: the same frame moves the uniform by 0 or by 0.25 s.
+    const auto c = uniformAt(plain, DAYS_30), d = uniformAt(plain, DAYS_30 + FRAME);
+    EXPECT_GT(std::fabs((d[1] - c[1]) - FRAME), 1e-3);
+
+    for (const char* bad : {"0", "-5", "soon", "nan", "600s"})
+        EXPECT_THROW(
+            Shader::FromSource("Test/BadPeriod", std::string("#pragma time_period ") + bad + "\n" + body),
+            ShaderError)
+            << bad;
 }
 
 TEST_F(MaterialTest, TexturesCheckTheirPixelData) {

@@ -47,6 +47,41 @@ RipplePostProcessEffect* MakeRipples(KoiRig& rig, int slots) {
 
 }  // namespace
 
+// A TV left on for a month: ripples start and grow frame by frame as on the first day. The slots'
+// start times and the material's clock count from an origin that moves on, so they stay small; a
+// ripple alive while the origin moves keeps growing without a jump.
+TEST(RipplePostProcessEffectTest, AfterThirtyDaysRipplesStillGrowByOneFrameEachFrame) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    MakeCamera(rig);
+    RipplePostProcessEffect* ripples = MakeRipples(rig, 2);
+    Material* material = rig.rt.Find("Ripples")->GetComponent<FullScreenPass>()->GetMaterial().get();
+    ASSERT_NE(material, nullptr);
+    constexpr float FRAME = 1.0f / 30.0f;
+    rig.rt.Frame(30.0 * 86400.0);
+    // Bring the clock to just before the origin's next move.
+    const double since = rig.rt.GetClock().Now() - ripples->TimeOrigin();
+    rig.rt.Frame(RipplePostProcessEffect::REBASE_SECONDS - 0.3 - since);
+    const double origin = ripples->TimeOrigin();
+    ASSERT_TRUE(ripples->CanSpawnRipple());
+    ripples->SpawnRipple(Vector2(8.8889f, 5.0f), 0.3f);
+    float age = material->GetFloat("_RippleTime") - ripples->Ripples()[0].z;
+    EXPECT_NEAR(age, 0.0f, 1e-4f);
+    for (int i = 0; i < 20; ++i) {
+        rig.rt.Frame(FRAME);
+        const float next = material->GetFloat("_RippleTime") - ripples->Ripples()[0].z;
+        EXPECT_NEAR(next - age, FRAME, 1e-4f) << "frame " << i;
+        EXPECT_LT(material->GetFloat("_RippleTime"), 2 * RipplePostProcessEffect::REBASE_SECONDS);
+        age = next;
+    }
+    EXPECT_GT(ripples->TimeOrigin(), origin) << "the origin never moved on";
+    // The ripple still lives, so the next one takes the other slot.
+    const float living = ripples->Ripples()[0].z;
+    ripples->SpawnRipple(Vector2(2.0f, 2.0f), 0.3f);
+    EXPECT_EQ(ripples->Ripples()[0].z, living);
+    EXPECT_NEAR(ripples->Ripples()[1].z, material->GetFloat("_RippleTime"), 1e-4f);
+}
+
 TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlotIsReusedFirst) {
     if (!Graphics()) GTEST_SKIP() << "no GL context";
     KoiRig rig;

@@ -166,7 +166,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     const std::uint64_t hash = run(WALL_CLOCK);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0xefd83c2d97ccb542ull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0x4eee57439c88da2dull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // The pond draws with the package's own shaders and materials; each koi wears its own copy of the
