@@ -279,9 +279,17 @@ def attractor(name, x, y, radius, radial, around):
                                 _perpendicularPower=around, _distanceCurve=[key(0, 0), key(0.5, 1), key(1, 0)])]}
 
 
+def wanderer(name, x, y):
+    # A point that roams the whole pond over a minute or two and draws the fish gently after it, so an
+    # empty room still sees them everywhere; a visitor's pull is many times stronger.
+    return {"name": name, "transform": {"position": [x, y, 0]},
+            "components": [comp("PositionPerlinNoise", _positionNoiseAmount=26, _rotationNoiseAmount=0, _noiseSpeed=0.05),
+                           comp("DragonflyBoidForce", ForceSettings={"Radius": 100, "Power": 0.3})]}
+
+
 def layout(name, seed, clusters, forces):
     rng = random.Random(seed)
-    children = []
+    children = [wanderer("Wanderer", W / 2, H / 2)]
     for i, (cx, cy, pads, flowers) in enumerate(clusters):
         children += cluster(f"Cluster {i}", cx, cy, rng, pads, flowers)
     children += drifters("Drift", rng, 4, 7)
@@ -384,10 +392,8 @@ def scene():
          ]},
         # Small eddies beside the pads: a circling force also damps a fish's speed inside its radius,
         # so wide ones hold the fish at the pads and the empty pond is only used at its edges.
-        layout("Scenery A", 11, [(3.2, 7.4, 7, 2), (14.6, 2.4, 6, 2)], [(5.2, 6.2, 1.6, 0.0, 0.5),
-                                                                       (12.6, 3.4, 1.6, 0.0, -0.5)]),
-        layout("Scenery B", 23, [(14.2, 7.6, 8, 3), (2.8, 2.2, 5, 1)], [(12.0, 6.8, 1.6, 0.0, -0.5),
-                                                                       (8.9, 5.0, 1.6, 0.0, 0.5)]),
+        layout("Scenery A", 11, [(3.2, 7.4, 7, 2), (14.6, 2.4, 6, 2)], []),
+        layout("Scenery B", 23, [(14.2, 7.6, 8, 3), (2.8, 2.2, 5, 1)], []),
     ]}
 
 

@@ -14,7 +14,6 @@
 #include "KoiFixtures.h"
 #include "RenderTestSupport.h"
 #include "boids/BoidsTypes.h"
-#include "engine/core/Random.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
@@ -87,8 +86,6 @@ protected:
             GTEST_SKIP() << "no graphics: " << e.what();
         }
         RegisterTypes();
-        // The spawner shuffles its templates as it is created, before the director reseeds.
-        Random::InitState(1);
         rt = std::make_unique<Runtime>();
         rt->GetClock().SetWallClock([] { return WALL_CLOCK; });
         output->Attach(*rt);
@@ -143,7 +140,6 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     koitest::Graphics();
     RegisterTypes();
     auto run = [](std::int64_t wallClock) {
-        Random::InitState(1);
         Runtime rt;
         rt.GetClock().SetWallClock([wallClock] { return wallClock; });
         PackageManager packages(rt);
@@ -166,7 +162,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     const std::uint64_t hash = run(WALL_CLOCK);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0x4eee57439c88da2dull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0xe61c0966495603beull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // The pond draws with the package's own shaders and materials; each koi wears its own copy of the

@@ -8,7 +8,6 @@
 
 #include "KoiFixtures.h"
 #include "boids/BoidsTypes.h"
-#include "engine/core/Random.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
@@ -39,9 +38,6 @@ public:
         RegisterSignalTypes();
         RegisterBoidsTypes();
         RegisterKoiTypes();
-        // The spawner shuffles its templates when it is created, before the director seeds the
-        // generator from the wall clock: start every run from the same state.
-        Random::InitState(1);
         rt = std::make_unique<Runtime>();
         rt->GetClock().SetWallClock([wallClock] { return wallClock; });
         packages = std::make_unique<PackageManager>(*rt);
@@ -150,23 +146,25 @@ TEST(KoiResponseTest, FishGatherWhereTheVisitorStandsWithinThreeSeconds) {
 // Nobody in the room for a minute: the fish use the whole pond, not one edge. Each half holds at
 // least a quarter of the fish-seconds, and the fish's mean x crosses the middle.
 TEST(KoiResponseTest, InAnEmptyRoomTheFishVisitBothHalvesOfThePond) {
-    KoiResponse pond;
-    if (!pond.Load()) GTEST_SKIP() << "koi package not built";
-    double left = 0, right = 0;
-    bool meanLeft = false, meanRight = false;
-    for (int i = 0; i < 60 * 30; ++i) {
-        pond.Step(SimRoom{});
-        int n = 0;
-        const float mean = pond.MeanFishX(n);
-        if (n == 0) continue;
-        for (FishMovement* f : pond.rt->FindObjectsOfType<FishMovement>())
-            (f->Position().x < POND_WIDTH / 2 ? left : right) += DT;
-        meanLeft |= mean < POND_WIDTH / 2 - 0.5f;
-        meanRight |= mean > POND_WIDTH / 2 + 0.5f;
+    for (const std::int64_t clock : {1767225600123LL, 1767225600456LL, 1767225600789LL}) {
+        KoiResponse pond;
+        if (!pond.Load(clock)) GTEST_SKIP() << "koi package not built";
+        double left = 0, right = 0;
+        bool meanLeft = false, meanRight = false;
+        for (int i = 0; i < 60 * 30; ++i) {
+            pond.Step(SimRoom{});
+            int n = 0;
+            const float mean = pond.MeanFishX(n);
+            if (n == 0) continue;
+            for (FishMovement* f : pond.rt->FindObjectsOfType<FishMovement>())
+                (f->Position().x < POND_WIDTH / 2 ? left : right) += DT;
+            meanLeft |= mean < POND_WIDTH / 2 - 0.5f;
+            meanRight |= mean > POND_WIDTH / 2 + 0.5f;
+        }
+        const double total = left + right;
+        ASSERT_GT(total, 0);
+        EXPECT_GE(left / total, 0.25) << clock << ": left " << left << " s, right " << right << " s";
+        EXPECT_GE(right / total, 0.25) << clock << ": left " << left << " s, right " << right << " s";
+        EXPECT_TRUE(meanLeft && meanRight) << clock;
     }
-    const double total = left + right;
-    ASSERT_GT(total, 0);
-    EXPECT_GE(left / total, 0.25) << "left " << left << " s, right " << right << " s";
-    EXPECT_GE(right / total, 0.25) << "left " << left << " s, right " << right << " s";
-    EXPECT_TRUE(meanLeft && meanRight);
 }
