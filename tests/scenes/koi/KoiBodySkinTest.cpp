@@ -7,15 +7,10 @@
 #include <string>
 
 #include "KoiFixtures.h"
-#include "boids/BoidsTypes.h"
-#include "engine/package/Package.h"
 #include "engine/package/PackageManager.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTypes.h"
-#include "radar/RadarTypes.h"
 #include "scenes/koi/KoiBodySkin.h"
-#include "signal/SignalTypes.h"
 
 using namespace ambient;
 
@@ -44,16 +39,12 @@ double Area(const Vector3& a, const Vector3& b, const Vector3& c) {
 // Every variant of the package, bent through the animator's range: every vertex finite, no triangle
 // of the tail or fins collapsed, and the straight fish as long as a koi of the pond should be.
 TEST(KoiBodySkinTest, EveryKoiVariantSkinsToFiniteVerticesWithATailAtEveryBend) {
-    const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/koi.ambpkg";
-    ASSERT_TRUE(std::filesystem::exists(package)) << package;
+    ASSERT_TRUE(std::filesystem::exists(koitest::KoiPackagePath())) << koitest::KoiPackagePath();
     if (!koitest::Graphics()) GTEST_SKIP() << "no graphics";
-    RegisterRenderTypes();
-    RegisterRadarTypes();
-    RegisterSignalTypes();
-    RegisterBoidsTypes();
+    koitest::RegisterPondTypes();
     koitest::KoiRig rig;
     PackageManager packages(rig.rt);
-    auto pkg = packages.LoadFromFile(package);
+    auto pkg = packages.LoadFromFile(koitest::KoiPackagePath());
     ASSERT_TRUE(pkg);
     for (const char* variant : VARIANTS) {
         SceneObject* t = pkg->Template(variant);

@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
+#include "boids/BoidsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
+#include "radar/RadarTypes.h"
+#include "signal/SignalTypes.h"
 
 namespace ambient::koitest {
 
@@ -65,6 +70,29 @@ void main() {{ color = vec4(0.0{}); }}
 )",
                                            uniforms, sum);
     return std::make_shared<Material>(Shader::FromSource("KoiTest/Floats", source));
+}
+
+std::string KoiPackagePath() {
+    return std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
+}
+
+void RegisterPondTypes() {
+    RegisterRenderTypes();
+    RegisterRadarTypes();
+    RegisterSignalTypes();
+    RegisterBoidsTypes();
+    RegisterKoiTypes();
+}
+
+bool PondScene::Load(Runtime& rt, float dt) {
+    if (!std::filesystem::exists(KoiPackagePath())) return false;
+    packages = std::make_unique<PackageManager>(rt);
+    scenes = std::make_unique<SceneManager>(*packages);
+    package = packages->LoadFromFile(KoiPackagePath());
+    if (!package) return false;
+    auto op = scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
+    for (int i = 0; i < 10 && !op->IsDone(); ++i) rt.Frame(dt);
+    return op->IsDone();
 }
 
 KoiRig::KoiRig() {

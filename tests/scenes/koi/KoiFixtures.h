@@ -6,6 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageManager.h"
+#include "engine/package/SceneManager.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -32,6 +35,20 @@ private:
 GraphicsContext* Graphics();
 // A material whose shader declares the given float parameters.
 std::shared_ptr<Material> FloatMaterial(const std::vector<std::string>& names);
+
+// The built koi package, build/packages/koi.ambpkg.
+std::string KoiPackagePath();
+// Every type the koi package's scene uses.
+void RegisterPondTypes();
+
+// The koi package's scene loaded into a runtime, as the host would load it.
+struct PondScene {
+    std::unique_ptr<PackageManager> packages;
+    std::unique_ptr<SceneManager> scenes;
+    std::shared_ptr<Package> package;
+    // False when the package is not built or its scene does not load within ten frames of `dt`.
+    bool Load(Runtime& rt, float dt = 1.0f / 30);
+};
 
 // A runtime with a fixed frame duration and the koi types registered.
 class KoiRig {

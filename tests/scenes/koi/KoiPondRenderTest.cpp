@@ -13,26 +13,18 @@
 
 #include "KoiFixtures.h"
 #include "RenderTestSupport.h"
-#include "boids/BoidsTypes.h"
-#include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
-#include "radar/RadarTypes.h"
 #include "radar/sim/RadarFeed.h"
 #include "radar/sim/RadarRecording.h"
 #include "scenes/koi/FishSpawner.h"
-#include "scenes/koi/KoiTypes.h"
-#include "signal/SignalTypes.h"
 
 using namespace ambient;
 
@@ -53,22 +45,10 @@ Stats Measure(const std::vector<std::uint8_t>& rgba) {
     return s;
 }
 
-std::string PackagePath() {
-    return std::string(AMBIENT_BINARY_DIR "/packages/koi.ambpkg");
-}
-
 // The radar of every run here: one pass of the simulator's walk (in, stand, out, gone), recorded
 // once, so a change to the simulator does not change these pictures.
 RawRadarData Recording() {
     return RadarRecording::Read(std::string(AMBIENT_SOURCE_DIR "/tests/scenes/koi/data/walk.json"));
-}
-
-void RegisterTypes() {
-    RegisterRenderTypes();
-    RegisterRadarTypes();
-    RegisterSignalTypes();
-    RegisterBoidsTypes();
-    RegisterKoiTypes();
 }
 
 }  // namespace
@@ -78,24 +58,18 @@ void RegisterTypes() {
 class KoiPondRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(PackagePath())) GTEST_SKIP() << "koi package not built";
+        if (!std::filesystem::exists(koitest::KoiPackagePath())) GTEST_SKIP() << "koi package not built";
         try {
             output = std::make_unique<RenderOutput>(
                 RenderOutput::Options{test::WIDTH, test::HEIGHT, "", false, 30, 4});
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no graphics: " << e.what();
         }
-        RegisterTypes();
+        koitest::RegisterPondTypes();
         rt = std::make_unique<Runtime>();
         rt->GetClock().SetWallClock([] { return WALL_CLOCK; });
         output->Attach(*rt);
-        packages = std::make_unique<PackageManager>(*rt);
-        scenes = std::make_unique<SceneManager>(*packages);
-        auto pkg = packages->LoadFromFile(PackagePath());
-        ASSERT_TRUE(pkg);
-        auto op = scenes->LoadSceneAsync(pkg->GetAllScenePaths().at(0));
-        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt->Frame(1.0f / 30);
-        ASSERT_TRUE(op->IsDone());
+        ASSERT_TRUE(pond.Load(*rt));
         feed = std::make_unique<RadarFeed>(RadarFeed::FromRecording(Recording()));
     }
 
@@ -107,8 +81,7 @@ protected:
 
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<Runtime> rt;
-    std::unique_ptr<PackageManager> packages;
-    std::unique_ptr<SceneManager> scenes;
+    koitest::PondScene pond;
     std::unique_ptr<RadarFeed> feed;
     double t = 0;
 };
@@ -136,20 +109,14 @@ TEST_F(KoiPondRenderTest, SeededMomentsOfTheWalkMatchTheirReferenceImages) {
 // between them), seeded by the injected wall clock: the whole scene state hashes to a pinned value.
 // A change of the pond's behaviour changes it; a developer who meant that change updates the pin.
 TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedStateHash) {
-    if (!std::filesystem::exists(PackagePath())) GTEST_SKIP() << "koi package not built";
+    if (!std::filesystem::exists(koitest::KoiPackagePath())) GTEST_SKIP() << "koi package not built";
     koitest::Graphics();
-    RegisterTypes();
+    koitest::RegisterPondTypes();
     auto run = [](std::int64_t wallClock) {
         Runtime rt;
         rt.GetClock().SetWallClock([wallClock] { return wallClock; });
-        PackageManager packages(rt);
-        SceneManager scenes(packages);
-        auto pkg = packages.LoadFromFile(PackagePath());
-        EXPECT_TRUE(pkg);
-        if (!pkg) return std::uint64_t{0};
-        auto op = scenes.LoadSceneAsync(pkg->GetAllScenePaths().at(0));
-        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt.Frame(1.0f / 30);
-        EXPECT_TRUE(op->IsDone());
+        koitest::PondScene pond;
+        EXPECT_TRUE(pond.Load(rt));
         RadarFeed feed = RadarFeed::FromRecording(Recording());
         double t = 0;
         for (int frame = 0; frame < 3000; ++frame) {

@@ -7,15 +7,8 @@
 #include <string>
 
 #include "KoiFixtures.h"
-#include "boids/BoidsTypes.h"
-#include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
-#include "engine/render/RenderTypes.h"
-#include "radar/RadarTypes.h"
 #include "radar/sim/RadarSimulator.h"
 #include "scenes/koi/FishMovement.h"
-#include "signal/SignalTypes.h"
 
 using namespace ambient;
 
@@ -29,24 +22,12 @@ constexpr double RADAR_INTERVAL = 0.1;
 // tuning on the scene logic, and a viewer would see exactly these fish positions.
 class KoiResponse {
 public:
-    bool Load(std::int64_t wallClock = 1767225600123) {
-        const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/koi.ambpkg";
-        if (!std::filesystem::exists(package)) return false;
+    bool Load(std::int64_t wallClock) {
         koitest::Graphics();
-        RegisterRenderTypes();
-        RegisterRadarTypes();
-        RegisterSignalTypes();
-        RegisterBoidsTypes();
-        RegisterKoiTypes();
+        koitest::RegisterPondTypes();
         rt = std::make_unique<Runtime>();
         rt->GetClock().SetWallClock([wallClock] { return wallClock; });
-        packages = std::make_unique<PackageManager>(*rt);
-        scenes = std::make_unique<SceneManager>(*packages);
-        auto pkg = packages->LoadFromFile(package);
-        if (!pkg) return false;
-        auto op = scenes->LoadSceneAsync(pkg->GetAllScenePaths().at(0));
-        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt->Frame(DT);
-        return op->IsDone();
+        return scene.Load(*rt, DT);
     }
 
     // One frame with `room` in front of the radar (a radar frame every tenth of a second).
@@ -80,8 +61,7 @@ public:
     }
 
     std::unique_ptr<Runtime> rt;
-    std::unique_ptr<PackageManager> packages;
-    std::unique_ptr<SceneManager> scenes;
+    koitest::PondScene scene;
     RadarSimulator sim{7};
     RadarSource frame;
     std::string json;
