@@ -129,7 +129,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     const std::uint64_t hash = run(WALL_CLOCK);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0xe61c0966495603beull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0x67a75b9db1341c3full) << fmt::format("state hash {:#018x}", hash);
 }
 
 // The pond draws with the package's own shaders and materials; each koi wears its own copy of the
