@@ -3,11 +3,10 @@
 #include "engine/scene/ComponentRegistry.h"
 
 #include <fmt/format.h>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/package/Package.h"
+#include "engine/package/PackageArchive.h"
 #include "engine/package/PackageLoadOperation.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
@@ -25,11 +24,6 @@ AMBIENT_REGISTER_COMPONENT(GameManager, [](auto&) {});
 
 namespace {
 constexpr std::string_view TYPE = "GameManager";
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(path, ec);
-}
 
 PackageManager& Packages() {
     PackageManager* packages = PackageManager::Current();
@@ -80,7 +74,9 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadScene(int64_t sceneId, const std::string& localFilePath) {
-    if (!FileExists(localFilePath)) {
+    // Only a package file counts: a directory or a FIFO would otherwise tear the running scene down
+    // before failing, and a NUL would cut the path short.
+    if (!PackageArchive::IsRegularFile(localFilePath)) {
         AmbientDebug::Warn(
             TYPE, __func__,
             fmt::format("Failed to load AssetBundle. AssetBundle not found. sceneId {0} path {1}", sceneId,

@@ -1,10 +1,12 @@
 #include "engine/package/PackageArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 
@@ -76,6 +78,13 @@ std::string Printable(std::string_view name) {
     return s;
 }
 
+struct FileDescriptor {
+    int value;
+    ~FileDescriptor() {
+        if (value >= 0) ::close(value);
+    }
+};
+
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
@@ -109,23 +118,41 @@ std::optional<std::string> PackageArchive::CheckEntryName(std::string_view name)
     return std::nullopt;
 }
 
+bool PackageArchive::IsRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
 PackageArchive PackageArchive::Open(const std::string& path, const PackageLimits& limits) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) throw PackageError(path, {}, "file not found");
-    if (std::filesystem::is_directory(path, ec))
-        throw PackageError(path, {}, "is a directory, not a package file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw PackageError(path, {}, "cannot open the file");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw PackageError(path, {}, "cannot read the file");
-    if (std::uint64_t(size) > limits.maxPackageBytes)
+    // The C library would read the path only up to a NUL and open another file than the one named.
+    if (path.empty() || path.find('\0') != std::string::npos) throw PackageError(path, {}, "file not found");
+    // Non-blocking, so that opening a FIFO cannot wait for a writer; what was opened is judged by the
+    // descriptor, so nothing can be swapped in between a check and the open.
+    FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (fd.value < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+            throw PackageError(path, {}, "file not found");
+        throw PackageError(path, {}, std::string("cannot open the file: ") + std::strerror(error));
+    }
+    struct stat st;
+    if (::fstat(fd.value, &st) != 0) throw PackageError(path, {}, "cannot read the file");
+    if (S_ISDIR(st.st_mode)) throw PackageError(path, {}, "is a directory, not a package file");
+    if (!S_ISREG(st.st_mode))
+        throw PackageError(path, {}, "is not a regular file (a FIFO, device or socket), not a package file");
+    if (st.st_size < 0) throw PackageError(path, {}, "cannot read the file");
+    if (std::uint64_t(st.st_size) > limits.maxPackageBytes)
         throw PackageError(path, {},
                            fmt::format("file is over the package limit of {}", Mb(limits.maxPackageBytes)));
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-        throw PackageError(path, {}, "cannot read the file");
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.value, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw PackageError(path, {}, "cannot read the file");
+        got += size_t(n);
+    }
     return FromBytes(bytes, path, limits);
 }
 

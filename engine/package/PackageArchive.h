@@ -25,7 +25,12 @@ struct PackageLimits {
 // and nothing of it is kept.
 class PackageArchive {
 public:
+    // Only a regular file (a link is followed) is read; anything else, and a path holding a NUL,
+    // fails at once with a PackageError.
     static PackageArchive Open(const std::string& path, const PackageLimits& limits = {});
+    // Whether Open would find a package file at `path`: a regular file, links followed, and a path
+    // without NUL characters.
+    static bool IsRegularFile(const std::string& path);
     // `displayName` stands for the file in messages.
     static PackageArchive FromBytes(const std::vector<std::uint8_t>& bytes, std::string displayName,
                                     const PackageLimits& limits = {});

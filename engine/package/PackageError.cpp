@@ -5,7 +5,14 @@ namespace ambient {
 namespace {
 std::string Compose(const std::string& file, const std::string& entry, const std::string& problem,
                     const std::string& object, const std::string& field) {
-    std::string s = file.empty() ? std::string("<package>") : file;
+    std::string s;
+    // what() is read up to the first NUL; a path holding one is shown with it escaped.
+    for (char c : file.empty() ? std::string("<package>") : file) {
+        if (c == '\0')
+            s += "\\0";
+        else
+            s += c;
+    }
     if (!entry.empty()) s += ": " + entry;
     if (!object.empty()) s += ": object '" + object + "'";
     if (!field.empty()) s += ": field '" + field + "'";

@@ -1,5 +1,7 @@
 #include "host/GameManager.h"
 
+#include <sys/stat.h>
+
 #include "engine/package/Package.h"
 #include "engine/package/SceneManager.h"
 #include "host/facade/AmbientDebug.h"
@@ -44,9 +46,33 @@ TEST_F(GameManagerTest, FailedLoadsReportFailureAndLeaveTheEmptySceneRunning) {
         const char* warning;
         bool queued;
     };
+    static constexpr const char* NOT_FOUND =
+        "Failed to load AssetBundle. AssetBundle not found. sceneId 3 path ";
     const std::vector<Case> cases = {
-        {"missing file", [](HostRig& r) { return (r.dir / "nothing.ambpkg").string(); },
-         "Failed to load AssetBundle. AssetBundle not found. sceneId 3 path ", false},
+        {"missing file", [](HostRig& r) { return (r.dir / "nothing.ambpkg").string(); }, NOT_FOUND, false},
+        // Only a regular file (links followed) counts as there: anything else would tear the running
+        // scene down before failing, or (a FIFO) block the loader for good.
+        {"directory",
+         [](HostRig& r) {
+             std::filesystem::create_directory(r.dir / "folder.ambpkg");
+             return (r.dir / "folder.ambpkg").string();
+         },
+         NOT_FOUND, false},
+        {"dangling link",
+         [](HostRig& r) {
+             std::filesystem::create_symlink(r.dir / "gone.ambpkg", r.dir / "dangling.ambpkg");
+             return (r.dir / "dangling.ambpkg").string();
+         },
+         NOT_FOUND, false},
+        {"FIFO",
+         [](HostRig& r) {
+             ::mkfifo((r.dir / "fifo.ambpkg").c_str(), 0600);
+             return (r.dir / "fifo.ambpkg").string();
+         },
+         NOT_FOUND, false},
+        // Cut at the NUL, the path would name a package that loads.
+        {"embedded NUL", [](HostRig& r) { return r.Simple("hello") + std::string("\0garbage", 8); },
+         NOT_FOUND, false},
         {"unreadable", [](HostRig& r) { return r.WriteBytes("junk.ambpkg", "this is not a zip archive"); },
          "Failed to load AssetBundle. sceneId 3 path ", true},
         {"no scenes", [](HostRig& r) { return r.Write("empty.ambpkg", PackageEntries("empty", {})); },
@@ -74,6 +100,8 @@ TEST_F(GameManagerTest, FailedLoadsReportFailureAndLeaveTheEmptySceneRunning) {
         EXPECT_EQ(Count(std::string(c.warning) + path), 1u);
         if (c.queued) {
             EXPECT_EQ(ActiveScenePath(), GameManager::EMPTY_SCENE);
+        } else {
+            EXPECT_TRUE(Exists("before" + std::to_string(&c - cases.data()) + "Root"));
         }
         host.calls.clear();
     }

@@ -97,7 +97,20 @@ public:
 
     void Load(long long id, const std::string& path) {
         app->PostMessage("UnityShim", "LoadScene",
-                         fmt::format(R"({{"sceneId": {}, "assetBundlePath": "{}"}})", id, path));
+                         fmt::format(R"({{"sceneId": {}, "assetBundlePath": "{}"}})", id, JsonText(path)));
+    }
+    // `text` as the inside of a JSON string.
+    static std::string JsonText(std::string_view text) {
+        std::string out;
+        for (unsigned char c : text) {
+            if (c == '"' || c == '\\')
+                out += {'\\', char(c)};
+            else if (c < 0x20)
+                out += fmt::format("\\u{:04x}", c);
+            else
+                out += char(c);
+        }
+        return out;
     }
     void Unload(std::string text = "") {
         app->PostMessage("UnityShim", "UnloadCurrentScene", std::move(text));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -49,6 +50,13 @@ TEST(AmbientPack, CheckFailsEveryBadFixtureWithOneLineNamingIt) {
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
     EXPECT_EQ(Pack("check " + (FixtureDir() / "absent.ambpkg").string()).status, 1);
+    // Not a package file at all: refused at once instead of waiting for a writer.
+    const auto fifo = FixtureDir() / "fifo.ambpkg";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const PackRun r = Pack("check " + fifo.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("is not a regular file"), std::string::npos) << r.output;
 }
 
 TEST(AmbientPack, BuildListAndCheckAContentFolder) {

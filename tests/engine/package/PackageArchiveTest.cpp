@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "PackageFixtures.h"
 #include "engine/package/PackageArchive.h"
@@ -119,33 +125,61 @@ TEST(PackageArchive, CorruptedEntryDataFailsItsCrc) {
     }
 }
 
+// Opens `file` on a thread of its own, so that an open that blocks (a FIFO without a writer) fails the
+// test instead of hanging it: after a few seconds a writer is attached, which lets the open return.
+std::string OpenProblem(const std::string& file) {
+    auto open = std::async(std::launch::async, [file]() -> std::string {
+        try {
+            PackageArchive::Open(file);
+            return "opened";
+        } catch (const PackageError& e) {
+            EXPECT_EQ(e.File(), file);
+            return e.what();
+        }
+    });
+    if (open.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return open.get();
+    const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    const std::string what = open.get();
+    if (writer >= 0) ::close(writer);
+    return "blocked in open, then: " + what;
+}
+
 TEST(PackageArchive, FilesOnDisk) {
     const auto dir = std::filesystem::temp_directory_path() / "ambient-archive-test";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     struct Case {
         std::string file;
         std::string expected;
     };
+    PackageBuilder b;
+    b.AddText("x.txt", "x");
+    b.Write(dir / "good.ambpkg");
     std::ofstream(dir / "text.ambpkg") << "hello";
     std::filesystem::create_directories(dir / "folder.ambpkg");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ambpkg").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "nowhere.ambpkg", dir / "dangling.ambpkg");
+    std::filesystem::create_symlink(dir / "fifo.ambpkg", dir / "to-fifo.ambpkg");
+    using namespace std::string_literals;
     const Case cases[] = {
         {(dir / "missing.ambpkg").string(), "file not found"},
         {(dir / "text.ambpkg").string(), "not a zip archive"},
         {(dir / "folder.ambpkg").string(), "is a directory"},
+        {(dir / "fifo.ambpkg").string(), "is not a regular file"},
+        {(dir / "to-fifo.ambpkg").string(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {(dir / "dangling.ambpkg").string(), "file not found"},
+        // Cut at the NUL, the path would name good.ambpkg.
+        {(dir / "good.ambpkg").string() + "\0garbage"s, "file not found"},
     };
     for (const Case& c : cases) {
-        try {
-            PackageArchive::Open(c.file);
-            ADD_FAILURE() << c.file;
-        } catch (const PackageError& e) {
-            EXPECT_EQ(e.File(), c.file);
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
-        }
+        SCOPED_TRACE(c.file);
+        const std::string what = OpenProblem(c.file);
+        EXPECT_NE(what.find(c.expected), std::string::npos) << what;
     }
-    PackageBuilder b;
-    b.AddText("x.txt", "x");
-    b.Write(dir / "good.ambpkg");
     EXPECT_EQ(PackageArchive::Open((dir / "good.ambpkg").string()).Text("x.txt"), "x");
+    std::filesystem::create_symlink(dir / "good.ambpkg", dir / "link.ambpkg");
+    EXPECT_EQ(PackageArchive::Open((dir / "link.ambpkg").string()).Text("x.txt"), "x");
     EXPECT_FALSE(std::filesystem::exists(dir / "good.ambpkg.tmp"));
     std::filesystem::remove_all(dir);
 }
