@@ -16,13 +16,12 @@ namespace {
 using namespace ambient;
 
 constexpr const char* HOST_CLASS = "com/orvane/qlx/ambient/lumaview/utils/UnityShimImpl";
-constexpr const char* GET_INSTANCE_SIGNATURE = "()Lcom/orvane/qlx/ambient/lumaview/utils/UnityShimImpl;";
 
-// A Java exception is pending on the frame thread. It unwinds the C++ side of the host call; the
-// JNI entry point then returns and Java sees the exception.
-class JavaExceptionPending : public std::runtime_error {
+// A host callback raised a Java exception. It unwinds the C++ side of that host call only: the
+// exception was taken off the thread and is thrown again when the native call returns.
+class HostCallFailed : public std::runtime_error {
 public:
-    explicit JavaExceptionPending(const std::string& method)
+    explicit HostCallFailed(const std::string& method)
         : std::runtime_error("Java exception in host call " + method) {}
 };
 
@@ -109,42 +108,124 @@ void ThrowJava(JNIEnv* env, const char* className, const char* message) {
     }
 }
 
+// The static method `name` taking no arguments, declared by `cls` or a superclass with any object
+// type as its result (a host may declare getInstance() to return a supertype of itself). None, with a
+// NoSuchMethodError pending, when there is no such method.
+jmethodID FindStaticNoArgumentMethod(JNIEnv* env, jclass cls, const char* name) {
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass methodClass = env->FindClass("java/lang/reflect/Method");
+    if (!classClass || !methodClass) return nullptr;
+    jmethodID getDeclaredMethod = env->GetMethodID(
+        classClass, "getDeclaredMethod", "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;");
+    jmethodID getSuperclass = env->GetMethodID(classClass, "getSuperclass", "()Ljava/lang/Class;");
+    jmethodID isPrimitive = env->GetMethodID(classClass, "isPrimitive", "()Z");
+    jmethodID getModifiers = env->GetMethodID(methodClass, "getModifiers", "()I");
+    jmethodID getReturnType = env->GetMethodID(methodClass, "getReturnType", "()Ljava/lang/Class;");
+    if (!getDeclaredMethod || !getSuperclass || !isPrimitive || !getModifiers || !getReturnType)
+        return nullptr;
+    jstring methodName = env->NewStringUTF(name);
+    jobjectArray noParameters = env->NewObjectArray(0, classClass, nullptr);
+    if (!methodName || !noParameters) return nullptr;
+    constexpr jint STATIC = 0x0008;  // java.lang.reflect.Modifier.STATIC
+    // Walked by hand: Class.getMethod would miss a method that is not public, which JNI calls anyway.
+    for (jclass c = cls; c;) {
+        jobject method = env->CallObjectMethod(c, getDeclaredMethod, methodName, noParameters);
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();  // NoSuchMethodException: on to the superclass
+            method = nullptr;
+        }
+        if (method) {
+            const jint modifiers = env->CallIntMethod(method, getModifiers);
+            if (env->ExceptionCheck()) return nullptr;
+            jobject result = (modifiers & STATIC) ? env->CallObjectMethod(method, getReturnType) : nullptr;
+            if (env->ExceptionCheck()) return nullptr;
+            const bool primitive = result && env->CallBooleanMethod(result, isPrimitive);
+            if (env->ExceptionCheck()) return nullptr;
+            if (result && !primitive) return env->FromReflectedMethod(method);
+            if (result) env->DeleteLocalRef(result);
+            env->DeleteLocalRef(method);
+        }
+        jclass super = static_cast<jclass>(env->CallObjectMethod(c, getSuperclass));
+        if (env->ExceptionCheck()) return nullptr;
+        if (c != cls) env->DeleteLocalRef(c);
+        c = super;
+    }
+    ThrowJava(env, "java/lang/NoSuchMethodError",
+              (std::string("no static method ") + name + "() returning an object").c_str());
+    return nullptr;
+}
+
 // Sends each callback to the host object on the thread running the frame. Nothing is kept between
 // calls: the class and the object are looked up each time and released again.
 class JavaHost final : public IHostConnection {
 public:
     JNIEnv* env = nullptr;  // of the Java thread inside a native call; none outside one
 
+    ~JavaHost() override {
+        if (_failure && env) env->DeleteGlobalRef(_failure);
+    }
+
     void Call(std::string_view method, std::string_view text) override {
         if (!env) return;
         const std::string name(method);
-        // Calling into Java with an exception pending is not allowed; it fails this call too.
-        if (env->ExceptionCheck()) throw JavaExceptionPending(name);
-
-        jclass cls = env->FindClass(HOST_CLASS);
-        if (!cls) throw JavaExceptionPending(name);
-        jobject host = nullptr;
-        jstring arg = nullptr;
-        if (jmethodID getInstance = env->GetStaticMethodID(cls, "getInstance", GET_INSTANCE_SIGNATURE)) {
-            host = env->CallStaticObjectMethod(cls, getInstance);
-            if (!env->ExceptionCheck()) {
-                if (!host) {
-                    ThrowJava(env, "java/lang/NullPointerException",
-                              "UnityShimImpl.getInstance() returned null");
-                } else if (jmethodID target = env->GetMethodID(cls, name.c_str(), "(Ljava/lang/String;)V")) {
-                    const std::u16string units = Utf16FromUtf8(text);
-                    arg = env->NewString(reinterpret_cast<const jchar*>(units.data()),
-                                         static_cast<jsize>(units.size()));
-                    if (arg) env->CallVoidMethod(host, target, arg);
+        if (env->ExceptionCheck()) Keep();  // JNI may not be called while one is pending
+        // Every local reference of the call (class, object, argument, lookups) goes when it ends.
+        if (env->PushLocalFrame(16) != 0) {
+            Keep();
+            throw HostCallFailed(name);
+        }
+        if (jclass cls = env->FindClass(HOST_CLASS)) {
+            if (jmethodID getInstance = FindStaticNoArgumentMethod(env, cls, "getInstance")) {
+                jobject host = env->CallStaticObjectMethod(cls, getInstance);
+                if (!env->ExceptionCheck()) {
+                    if (!host) {
+                        ThrowJava(env, "java/lang/NullPointerException",
+                                  "UnityShimImpl.getInstance() returned null");
+                    } else if (jmethodID target =
+                                   env->GetMethodID(cls, name.c_str(), "(Ljava/lang/String;)V")) {
+                        const std::u16string units = Utf16FromUtf8(text);
+                        jstring arg = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                                     static_cast<jsize>(units.size()));
+                        if (arg) env->CallVoidMethod(host, target, arg);
+                    }
                 }
             }
         }
         const bool failed = env->ExceptionCheck();
-        if (arg) env->DeleteLocalRef(arg);
-        if (host) env->DeleteLocalRef(host);
-        env->DeleteLocalRef(cls);
-        if (failed) throw JavaExceptionPending(name);
+        if (failed) Keep();
+        env->PopLocalFrame(nullptr);
+        if (failed) throw HostCallFailed(name);
     }
+
+    // Makes the first failure kept since the last call the pending Java exception again.
+    void RethrowKept() {
+        if (!_failure || !env) return;
+        if (!env->ExceptionCheck()) env->Throw(_failure);
+        env->DeleteGlobalRef(_failure);
+        _failure = nullptr;
+    }
+
+private:
+    // Takes the pending exception off the thread, so that the callbacks after it can still be made.
+    // The first one is kept for the caller; later ones ride along as its suppressed exceptions.
+    void Keep() {
+        jthrowable thrown = env->ExceptionOccurred();
+        env->ExceptionClear();
+        if (!thrown) return;
+        if (!_failure) {
+            _failure = static_cast<jthrowable>(env->NewGlobalRef(thrown));
+        } else if (jclass throwable = env->FindClass("java/lang/Throwable")) {
+            if (jmethodID addSuppressed =
+                    env->GetMethodID(throwable, "addSuppressed", "(Ljava/lang/Throwable;)V"))
+                env->CallVoidMethod(_failure, addSuppressed, thrown);
+            env->ExceptionClear();
+            env->DeleteLocalRef(throwable);
+        }
+        env->ExceptionClear();
+        env->DeleteLocalRef(thrown);
+    }
+
+    jthrowable _failure = nullptr;  // global reference
 };
 
 struct JniRuntime {
@@ -152,11 +233,15 @@ struct JniRuntime {
     std::unique_ptr<AmbientApp> app;
 };
 
-// Lends the calling thread's JNIEnv to the host for one native call.
+// Lends the calling thread's JNIEnv to the host for one native call; the first host failure of the
+// call is thrown when it returns.
 class EnvScope {
 public:
     EnvScope(JniRuntime& rt, JNIEnv* env) : _host(rt.host), _previous(rt.host.env) { _host.env = env; }
-    ~EnvScope() { _host.env = _previous; }
+    ~EnvScope() {
+        if (!_previous) _host.RethrowKept();
+        _host.env = _previous;
+    }
     EnvScope(const EnvScope&) = delete;
     EnvScope& operator=(const EnvScope&) = delete;
 
@@ -175,7 +260,7 @@ JniRuntime* FromHandle(JNIEnv* env, jlong handle) {
 void Translate(JNIEnv* env) {
     try {
         throw;
-    } catch (const JavaExceptionPending&) {
+    } catch (const HostCallFailed&) {
     } catch (const std::bad_alloc&) {
         ThrowJava(env, "java/lang/OutOfMemoryError", "native allocation failed");
     } catch (const std::exception& e) {

@@ -1,16 +1,23 @@
 package ambient.runtime;
 
+import java.util.concurrent.locks.ReentrantReadWriteLock;
+
 /**
  * The runtime seen from a Java host. Frames run on the thread that calls {@link #frame}; the
  * runtime's callbacks reach {@code com.orvane.qlx.ambient.lumaview.utils.UnityShimImpl} on that
- * thread, and an exception thrown there comes out of the {@code frame} (or {@code close}) call that
- * led to it. {@link #postMessage} may be called from any thread.
+ * thread. When a callback throws, the callbacks after it are still made, and the first exception
+ * comes out of the {@code frame} (or {@code close}) call that led to it. {@link #postMessage} may be
+ * called from any thread, also while another thread closes the runtime: it then throws
+ * {@link IllegalStateException}.
  */
 public final class AmbientRuntime implements AutoCloseable {
     static {
         System.loadLibrary("ambient_jni");
     }
 
+    // Posts and frames hold the read lock while they use the handle, close() the write lock, so the
+    // native runtime cannot go away under a call that is using it.
+    private final ReentrantReadWriteLock lock = new ReentrantReadWriteLock();
     private long handle;
 
     public AmbientRuntime() {
@@ -18,18 +25,36 @@ public final class AmbientRuntime implements AutoCloseable {
     }
 
     public void postMessage(String target, String method, String text) {
-        nativePostMessage(check(), target, method, text);
+        lock.readLock().lock();
+        try {
+            nativePostMessage(check(), target, method, text);
+        } finally {
+            lock.readLock().unlock();
+        }
     }
 
     public void frame(float seconds) {
-        nativeFrame(check(), seconds);
+        lock.readLock().lock();
+        try {
+            nativeFrame(check(), seconds);
+        } finally {
+            lock.readLock().unlock();
+        }
     }
 
     @Override
     public void close() {
-        long h = handle;
-        handle = 0;
-        if (h != 0) nativeDestroy(h);
+        // The read lock cannot be raised to the write lock: the frame would wait for itself.
+        if (lock.getReadHoldCount() > 0)
+            throw new IllegalStateException("close() from inside a callback or post of this runtime");
+        lock.writeLock().lock();
+        try {
+            long h = handle;
+            handle = 0;
+            if (h != 0) nativeDestroy(h);
+        } finally {
+            lock.writeLock().unlock();
+        }
     }
 
     private long check() {

@@ -6,6 +6,8 @@ import java.io.File;
 import java.nio.file.Files;
 import java.nio.file.StandardCopyOption;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicReference;
 
 /**
  * Drives the runtime over JNI the way the TV's host does, and checks every callback it records.
@@ -13,7 +15,7 @@ import java.util.List;
  */
 public final class JavaHostTest {
     private static int failures;
-    private static final UnityShimImpl HOST = UnityShimImpl.getInstance();
+    private static final UnityShimImpl HOST = UnityShimImpl.instance();
 
     private static void check(boolean ok, String what) {
         System.out.println((ok ? "ok   " : "FAIL ") + what);
@@ -21,7 +23,13 @@ public final class JavaHostTest {
     }
 
     private static String json(long id, String path) {
-        return "{\"sceneId\": " + id + ", \"assetBundlePath\": \"" + path.replace("\\", "\\\\").replace("\"", "\\\"") + "\"}";
+        StringBuilder s = new StringBuilder("{\"sceneId\": " + id + ", \"assetBundlePath\": \"");
+        for (char c : path.toCharArray()) {
+            if (c == '"' || c == '\\') s.append('\\').append(c);
+            else if (c < 0x20) s.append(String.format("\\u%04x", (int) c));
+            else s.append(c);
+        }
+        return s.append("\"}").toString();
     }
 
     private static void runUntil(AmbientRuntime rt, int calls) throws InterruptedException {
@@ -95,7 +103,7 @@ public final class JavaHostTest {
                 }
                 Thread.sleep(1);
             }
-            check(thrown != null && thrown.getMessage().equals("host refused onUnitySceneLoadedSuccessfully"),
+            check(thrown != null && thrown.getMessage().equals("host refused onUnitySceneLoadedSuccessfully 5"),
                     "host exception reaches the caller of frame");
             HOST.failOn = null;
             settle(rt);
@@ -104,6 +112,28 @@ public final class JavaHostTest {
             rt.postMessage("UnityShim", "LoadScene", json(6, scenes));
             runUntil(rt, 1);
             expect(List.of("onUnitySceneLoadedSuccessfully(\"6\")"), "the queue goes on after a host failure");
+
+            // A failing callback does not swallow the ones after it in the same frame; the first
+            // failure still comes out of that frame. Cut at its NUL, the second path would load.
+            HOST.failOn = "onUnitySceneLoadingFailure";
+            HOST.failures = 1;
+            rt.postMessage("UnityShim", "LoadScene", json(9, missing));
+            rt.postMessage("UnityShim", "LoadScene", json(10, scenes + "\u0000garbage"));
+            thrown = null;
+            try {
+                rt.frame(1f / 60f);
+            } catch (UnityShimImpl.HostFailure e) {
+                thrown = e;
+            }
+            check(thrown != null && thrown.getMessage().equals("host refused onUnitySceneLoadingFailure 9"),
+                    "the first host failure of a frame reaches its caller: " + thrown);
+            HOST.failOn = null;
+            HOST.failures = -1;
+            settle(rt);
+            expect(List.of("onUnitySceneLoadingFailure(\"9\")", "onUnitySceneLoadingFailure(\"10\")"),
+                    "every callback of that frame was sent");
+            rt.frame(1f / 60f);
+            check(true, "the next frame does not rethrow it");
 
             // Loading the radar scene again, so closing the runtime destroys a radar owner.
             rt.postMessage("UnityShim", "LoadScene", json(7, radar));
@@ -127,6 +157,35 @@ public final class JavaHostTest {
                     && HOST.calls.contains("onUnitySceneLoadingFailure(\"22\")"),
                 "two live runtimes each report their own request: " + HOST.calls);
             HOST.calls.clear();
+        }
+
+        // close() while other threads post: each post either lands before the close or is refused.
+        for (int round = 0; round < 20; round++) {
+            AmbientRuntime racing = new AmbientRuntime();
+            AtomicInteger refused = new AtomicInteger();
+            AtomicReference<Throwable> wrong = new AtomicReference<>();
+            Thread[] posters = new Thread[4];
+            for (int t = 0; t < posters.length; t++) {
+                posters[t] = new Thread(() -> {
+                    try {
+                        while (true) racing.postMessage("Nobody", "Nothing", "x");
+                    } catch (IllegalStateException e) {
+                        if (e.getMessage().equals("runtime is closed")) refused.incrementAndGet();
+                        else wrong.set(e);
+                    } catch (Throwable e) {
+                        wrong.set(e);
+                    }
+                });
+                posters[t].start();
+            }
+            Thread.sleep(2);
+            racing.close();
+            for (Thread t : posters) t.join();
+            if (refused.get() != posters.length || wrong.get() != null) {
+                check(false, "posts racing close() are refused cleanly: " + refused.get() + " " + wrong.get());
+                break;
+            }
+            if (round == 19) check(true, "posts racing close() are refused cleanly");
         }
 
         if (failures > 0) {

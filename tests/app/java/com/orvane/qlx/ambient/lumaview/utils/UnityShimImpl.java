@@ -13,20 +13,31 @@ public final class UnityShimImpl {
 
     private static final UnityShimImpl INSTANCE = new UnityShimImpl();
 
-    public static UnityShimImpl getInstance() {
+    // Declared with a wider type than the object it returns, as a host may: the runtime finds it by
+    // its name and its (empty) argument list.
+    public static Object getInstance() {
         INSTANCE.lookups++;
+        return INSTANCE;
+    }
+
+    public static UnityShimImpl instance() {
         return INSTANCE;
     }
 
     public final List<String> calls = new ArrayList<>();
     public String failOn;
+    // How many more calls of failOn throw; negative: every one.
+    public int failures = -1;
     public int lookups;
     public Thread lastThread;
 
     private void record(String method, String arg) {
         calls.add(method + "(\"" + arg + "\")");
         lastThread = Thread.currentThread();
-        if (method.equals(failOn)) throw new HostFailure("host refused " + method);
+        if (method.equals(failOn) && failures != 0) {
+            if (failures > 0) failures--;
+            throw new HostFailure("host refused " + method + " " + arg);
+        }
     }
 
     public void onUnitySceneLoadedSuccessfully(String arg) { record("onUnitySceneLoadedSuccessfully", arg); }
