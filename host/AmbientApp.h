@@ -2,6 +2,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/HostInputQueue.h"
 
 namespace ambient {
 
@@ -34,13 +37,23 @@ public:
     IHostConnection* Host() const { return _host; }
     PackageManager& Packages() { return *_packages; }
 
-    // Safe from any thread; delivered at the start of the next frame.
-    void PostMessage(std::string target, std::string method, std::string text);
+    // Safe from any thread; delivered at the start of the next frame, messages and radar frames in the
+    // order they were posted. Refused (and not queued) when over the host input limits.
+    HostInputQueue::PostResult PostMessage(std::string target, std::string method, std::string text);
+    // A radar frame for "UpdateData" of whichever object owns the radar when it is delivered; without
+    // an owner it is dropped with a warning (one per stretch without one).
+    HostInputQueue::PostResult PostRadarFrame(std::string text);
     // One frame of dt seconds; input reported since the last frame becomes this frame's.
     void Frame(double dt);
 
 private:
+    void DeliverHostInput();
+    void DeliverRadarFrame(const std::string& frame);
+
     IHostConnection* _host = nullptr;
+    HostInputQueue _input;
+    std::vector<HostInputQueue::Entry> _delivering;
+    bool _warnedNoRadarOwner = false;
     std::unique_ptr<Runtime> _runtime;
     std::unique_ptr<PackageManager> _packages;
     std::unique_ptr<SceneManager> _scenes;

@@ -19,8 +19,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "host/AmbientApp.h"
+#include "host/HostInputQueue.h"
 #include "host/facade/AmbientCallbackInterface.h"
-#include "radar/RadarData.h"
 #ifdef AMBIENT_WITH_RENDER
 #include "app/capi/WindowPointer.h"
 #include "engine/render/RenderOutput.h"
@@ -101,11 +101,6 @@ struct ambient_runtime {
     Log::SinkId logSink = 0;
     bool toStderr = true;
 
-    // Radar frames wait here until the frame thread can see which object owns the radar.
-    std::mutex radarMutex;
-    std::vector<std::string> radarFrames, radarDelivering;
-    bool warnedNoRadarOwner = false;
-
     float pointerX = 0.5f, pointerY = 0.5f;
 #ifdef AMBIENT_WITH_RENDER
     std::unique_ptr<RenderOutput> output;
@@ -135,29 +130,20 @@ private:
     std::optional<Runtime::CurrentScope> _current;
 };
 
-void DeliverRadarFrames(ambient_runtime& rt) {
-    {
-        std::lock_guard lock(rt.radarMutex);
-        if (rt.radarFrames.empty()) return;
-        std::swap(rt.radarFrames, rt.radarDelivering);
+static_assert(AMBIENT_MAX_MESSAGE_BYTES == HostInputQueue::MAX_ENTRY_BYTES &&
+              AMBIENT_MAX_QUEUED_BYTES == HostInputQueue::MAX_QUEUED_BYTES &&
+              AMBIENT_QUEUED_ENTRY_BYTES == HostInputQueue::ENTRY_OVERHEAD_BYTES);
+
+ambient_result FromPost(HostInputQueue::PostResult r) {
+    switch (r) {
+        case HostInputQueue::PostResult::Ok:
+            return AMBIENT_OK;
+        case HostInputQueue::PostResult::TooLarge:
+            return AMBIENT_ERROR_TOO_LARGE;
+        case HostInputQueue::PostResult::Full:
+            return AMBIENT_ERROR_QUEUE_FULL;
     }
-    RadarData* owner = RadarData::radarData.Get();
-    if (!owner) {
-        if (!rt.warnedNoRadarOwner) Log::Warning("Radar frames dropped: no radar owner in the scene");
-        rt.warnedNoRadarOwner = true;
-    } else {
-        rt.warnedNoRadarOwner = false;
-        for (const std::string& frame : rt.radarDelivering) {
-            try {
-                owner->UpdateData(frame);
-            } catch (...) {
-                rt.app->GetRuntime().ReportException(owner, "UpdateData", std::current_exception());
-            }
-            // A frame's handling may in principle end the owner; the rest then has nowhere to go.
-            if (!RadarData::radarData.Get()) break;
-        }
-    }
-    rt.radarDelivering.clear();
+    return AMBIENT_ERROR_INTERNAL;
 }
 
 }  // namespace
@@ -244,9 +230,14 @@ AMBIENT_API ambient_result ambient_post_message(ambient_runtime* runtime, const 
     if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
     // Any thread may post, so this call leaves lastError alone.
     if (!target || !method || (!text && len != 0)) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    // Judged before anything is copied.
+    const size_t targetLen = std::strlen(target), methodLen = std::strlen(method);
+    if (len > AMBIENT_MAX_MESSAGE_BYTES || !HostInputQueue::Fits(targetLen + methodLen + len))
+        return AMBIENT_ERROR_TOO_LARGE;
     try {
-        runtime->app->PostMessage(target, method, text ? std::string(text, len) : std::string());
-        return AMBIENT_OK;
+        return FromPost(runtime->app->PostMessage(std::string(target, targetLen),
+                                                  std::string(method, methodLen),
+                                                  text ? std::string(text, len) : std::string()));
     } catch (const std::bad_alloc&) {
         return AMBIENT_ERROR_OUT_OF_MEMORY;
     } catch (...) {
@@ -262,7 +253,6 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
                     "frame duration must be finite and >= 0");
     try {
         CallScope call(*runtime);
-        DeliverRadarFrames(*runtime);
 #ifdef AMBIENT_WITH_RENDER
         if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
 #endif
@@ -288,11 +278,9 @@ AMBIENT_API const char* ambient_last_error(const ambient_runtime* runtime) {
 
 AMBIENT_API ambient_result ambient_post_radar_frame(ambient_runtime* runtime, const char* text, size_t len) {
     if (!runtime || (!text && len != 0)) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    if (!HostInputQueue::Fits(len)) return AMBIENT_ERROR_TOO_LARGE;
     try {
-        std::string frame = text ? std::string(text, len) : std::string();
-        std::lock_guard lock(runtime->radarMutex);
-        runtime->radarFrames.push_back(std::move(frame));
-        return AMBIENT_OK;
+        return FromPost(runtime->app->PostRadarFrame(text ? std::string(text, len) : std::string()));
     } catch (const std::bad_alloc&) {
         return AMBIENT_ERROR_OUT_OF_MEMORY;
     } catch (...) {

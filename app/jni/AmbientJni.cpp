@@ -9,6 +9,7 @@
 
 #include "app/capi/AmbientModules.h"
 #include "host/AmbientApp.h"
+#include "host/HostInputQueue.h"
 #include "host/facade/AmbientCallbackInterface.h"
 
 namespace {
@@ -313,7 +314,26 @@ JNIEXPORT void JNICALL Java_ambient_runtime_AmbientRuntime_nativePostMessage(JNI
         return;
     }
     try {
-        rt->app->PostMessage(Utf8FromJava(env, target), Utf8FromJava(env, method), Utf8FromJava(env, text));
+        // Each UTF-16 unit takes at least one byte: a text longer than the limit is refused unconverted.
+        const size_t units = size_t(env->GetStringLength(target)) + size_t(env->GetStringLength(method)) +
+                             (text ? size_t(env->GetStringLength(text)) : 0);
+        const HostInputQueue::PostResult r =
+            HostInputQueue::Fits(units)
+                ? rt->app->PostMessage(Utf8FromJava(env, target), Utf8FromJava(env, method),
+                                       Utf8FromJava(env, text))
+                : HostInputQueue::PostResult::TooLarge;
+        if (r == HostInputQueue::PostResult::TooLarge)
+            ThrowJava(env, "java/lang/IllegalArgumentException",
+                      ("message is over the host input limit of " +
+                       std::to_string(HostInputQueue::MAX_ENTRY_BYTES >> 20) +
+                       " MiB (target, method and text in UTF-8)")
+                          .c_str());
+        else if (r == HostInputQueue::PostResult::Full)
+            ThrowJava(
+                env, "java/lang/IllegalStateException",
+                ("host message queue is full (" + std::to_string(HostInputQueue::MAX_QUEUED_BYTES >> 20) +
+                 " MiB waiting): post again after the next frame")
+                    .c_str());
     } catch (...) {
         Translate(env);
     }

@@ -48,6 +48,14 @@ bool JsonMapper::Busy() const {
     return _impl->busy;
 }
 
+void JsonMapper::ReleaseMemory() {
+    if (_impl->busy) return;
+    _impl->parser = simdjson::dom::parser();
+    _impl->buffer.reset();
+    _impl->capacity = 0;
+    _impl->stage = NumberStage();
+}
+
 void JsonMapper::FromJsonOverwrite(std::string_view text, void* object, const TypeInfo& type,
                                    const MappingOptions& options) {
     struct Busy {

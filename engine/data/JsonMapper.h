@@ -48,6 +48,10 @@ public:
 
     // True while a fill runs on this mapper; its parsed document must not be replaced then.
     bool Busy() const;
+    // Gives back what the parser and the input buffer grew to (after a burst of large texts); the
+    // next text grows them again as far as it needs. A value from Parse is invalid afterwards.
+    // Ignored while busy.
+    void ReleaseMemory();
 
 private:
     struct Impl;

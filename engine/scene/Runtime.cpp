@@ -475,6 +475,7 @@ void Runtime::DeliverQueuedMessages() {
     }
     for (Message& m : _delivering) DeliverMessage(m.target, m.method, m.text);
     _delivering.clear();
+    if (_messagePump) _messagePump();
 }
 
 // ---------------------------------------------------------------- frame

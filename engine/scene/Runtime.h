@@ -120,6 +120,9 @@ public:
     // Queued; delivered at the start of the next frame to `method` of the components on the first
     // active object named `target`.
     void PostMessage(std::string target, std::string method, std::string text);
+    // Input queued outside this runtime (a host layer's own queue), delivered right after the queued
+    // messages.
+    void SetMessagePump(std::function<void()> pump) { _messagePump = std::move(pump); }
     // Delivers one message now; false when no object or method took it.
     bool DeliverMessage(std::string_view target, std::string_view method, std::string_view text);
 
@@ -193,6 +196,7 @@ private:
     std::deque<Message> _messages;
     std::vector<Message> _delivering;
 
+    std::function<void()> _messagePump;
     std::function<void(float)> _physicsStep;
     std::function<void()> _render;
     Runtime* _previousCurrent = nullptr;

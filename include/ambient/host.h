@@ -35,8 +35,19 @@ typedef enum ambient_result {
     AMBIENT_ERROR_VERSION = 2, /* config from a newer interface, or one this runtime cannot read */
     AMBIENT_ERROR_BUSY = 3,    /* no longer returned (runtimes may live side by side); kept for older hosts */
     AMBIENT_ERROR_OUT_OF_MEMORY = 4,
-    AMBIENT_ERROR_INTERNAL = 5
+    AMBIENT_ERROR_INTERNAL = 5,
+    AMBIENT_ERROR_TOO_LARGE = 6,  /* a posted message over AMBIENT_MAX_MESSAGE_BYTES; not queued */
+    AMBIENT_ERROR_QUEUE_FULL = 7  /* posting would take the queue over AMBIENT_MAX_QUEUED_BYTES; not
+                                     queued: post it again once a frame has run */
 } ambient_result;
+
+/* Host input limits. A posted message (target, method and text together) or radar frame may hold at
+ * most AMBIENT_MAX_MESSAGE_BYTES; everything waiting for the next frame, messages and radar frames
+ * together, at most AMBIENT_MAX_QUEUED_BYTES, each entry counting AMBIENT_QUEUED_ENTRY_BYTES on top
+ * of its bytes. A post over a limit fails with its own result code and changes nothing. */
+#define AMBIENT_MAX_MESSAGE_BYTES (4u << 20)
+#define AMBIENT_MAX_QUEUED_BYTES (32u << 20)
+#define AMBIENT_QUEUED_ENTRY_BYTES 128u
 
 typedef enum ambient_log_level {
     AMBIENT_LOG_INFO = 0,
@@ -73,7 +84,9 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
 AMBIENT_API void ambient_runtime_destroy(ambient_runtime* runtime);
 
 /* Queues a message for `method` of the object named `target`, delivered between frames. `text`
- * holds `len` bytes (it need not be NUL-terminated). Safe from any thread. */
+ * holds `len` bytes (it need not be NUL-terminated). Messages and radar frames are delivered in the
+ * order they were posted. Safe from any thread. AMBIENT_ERROR_TOO_LARGE or AMBIENT_ERROR_QUEUE_FULL
+ * past the host input limits above. */
 AMBIENT_API ambient_result ambient_post_message(ambient_runtime* runtime, const char* target,
                                                 const char* method, const char* text, size_t len);
 
@@ -92,8 +105,9 @@ AMBIENT_API const char* ambient_last_error(const ambient_runtime* runtime);
 /* ---- Added in later releases; appended so older hosts keep linking. ---- */
 
 /* Queues one radar frame (JSON) for "UpdateData" of the scene's radar owner, whatever its scene names
- * that object. Resolved when delivered between frames; without a radar owner the frame is dropped
- * with a warning. Safe from any thread. */
+ * that object. Resolved when delivered between frames, in post order with the messages; without a
+ * radar owner the frame is dropped with a warning. Safe from any thread. The limits of
+ * ambient_post_message apply. */
 AMBIENT_API ambient_result ambient_post_radar_frame(ambient_runtime* runtime, const char* text, size_t len);
 
 /* Where rendered frames go. Zero-initialise, set `size = sizeof(ambient_output_options)`; zero fields

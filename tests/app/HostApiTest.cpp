@@ -264,6 +264,85 @@ TEST_F(HostApiTest, RadarFramesReachTheRadarOwnerWhateverItsObjectIsCalled) {
     EXPECT_EQ(ambient_post_radar_frame(rt, nullptr, 2), AMBIENT_ERROR_INVALID_ARGUMENT);
 }
 
+// Host input is one stream: messages and radar frames arrive in the order they were posted. Each
+// leaves a line of its own (a message nobody takes, a frame the owner rejects), so the log shows it.
+TEST_F(HostApiTest, MessagesAndRadarFramesArriveInPostOrder) {
+    Post("LoadScene", SceneData(4, RADAR_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(2));
+    {
+        std::lock_guard lock(rec.logMutex);
+        rec.logLines.clear();
+    }
+    const std::string bad = "{\"depth\": [1, 2,";
+    const auto message = [&](const char* method) {
+        ASSERT_EQ(ambient_post_message(rt, "Nobody", method, "", 0), AMBIENT_OK);
+    };
+    message("First");
+    ASSERT_EQ(ambient_post_radar_frame(rt, bad.data(), bad.size()), AMBIENT_OK);
+    message("Third");
+    ASSERT_EQ(ambient_post_radar_frame(rt, bad.data(), bad.size()), AMBIENT_OK);
+    ASSERT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+
+    std::vector<std::string> order;
+    std::lock_guard lock(rec.logMutex);
+    for (const std::string& l : rec.logLines) {
+        if (l.find("Message First") != std::string::npos) order.push_back("First");
+        if (l.find("Message Third") != std::string::npos) order.push_back("Third");
+        if (l.find("UpdateData") != std::string::npos) order.push_back("frame");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "frame", "Third", "frame"}));
+}
+
+// Nothing the host posts is lost without its post call saying so: a message over the size limit is
+// refused, and so is whatever would overfill the queue until a frame has taken it.
+TEST_F(HostApiTest, HostInputOverItsLimitsIsRefusedByThePostCall) {
+    const std::string big(AMBIENT_MAX_MESSAGE_BYTES + 1, ' ');
+    EXPECT_EQ(ambient_post_message(rt, "Nobody", "Big", big.data(), big.size()), AMBIENT_ERROR_TOO_LARGE);
+    EXPECT_EQ(ambient_post_radar_frame(rt, big.data(), big.size()), AMBIENT_ERROR_TOO_LARGE);
+    // Target and method count too.
+    EXPECT_EQ(ambient_post_message(rt, "Nobody", "Big", big.data(), big.size() - 1), AMBIENT_ERROR_TOO_LARGE);
+    EXPECT_EQ(ambient_post_message(rt, "Nobody", "Big", big.data(), big.size() - 10), AMBIENT_OK);
+    EXPECT_EQ(ambient_post_radar_frame(rt, big.data(), big.size() - 1), AMBIENT_OK);
+    ASSERT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+
+    const auto count = [&](std::string_view text) {
+        std::lock_guard lock(rec.logMutex);
+        return std::count_if(rec.logLines.begin(), rec.logLines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("Message Big to 'Nobody'"), 1);
+
+    // Messages and radar frames share the queue, and a flood of empty messages fills it too.
+    const std::string mb(1u << 20, ' ');
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            std::lock_guard lock(rec.logMutex);
+            rec.logLines.clear();
+        }
+        size_t accepted = 0, empty = 0;
+        ambient_result r = AMBIENT_OK;
+        for (int i = 0; i < 100 && r == AMBIENT_OK; ++i) {
+            r = i % 2 ? ambient_post_radar_frame(rt, mb.data(), mb.size())
+                      : ambient_post_message(rt, "Nobody", "Fill", mb.data(), mb.size());
+            accepted += r == AMBIENT_OK;
+        }
+        EXPECT_EQ(r, AMBIENT_ERROR_QUEUE_FULL);
+        // All but one MiB of the queue, with what each entry counts on top.
+        EXPECT_EQ(accepted, AMBIENT_MAX_QUEUED_BYTES / mb.size() - 1);
+        while (ambient_post_message(rt, "Nobody", "Empty", "", 0) == AMBIENT_OK) ++empty;
+        EXPECT_LT(empty, (1u << 20) / AMBIENT_QUEUED_ENTRY_BYTES);
+        EXPECT_EQ(ambient_post_message(rt, "Nobody", "Empty", "", 0), AMBIENT_ERROR_QUEUE_FULL);
+
+        // One frame takes everything that was accepted, and the queue takes posts again.
+        ASSERT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+        EXPECT_EQ(count("Message Fill to 'Nobody'"), long((accepted + 1) / 2));
+        EXPECT_EQ(count("Message Empty to 'Nobody'"), long(empty));
+        EXPECT_EQ(ambient_post_message(rt, "Nobody", "Fill", mb.data(), mb.size()), AMBIENT_OK);
+        ASSERT_EQ(ambient_frame(rt, 1.0 / 60.0), AMBIENT_OK);
+    }
+}
+
 TEST_F(HostApiTest, OutputDrawsFramesThatCanBeReadBack) {
     ambient_output_options options{};
     options.size = sizeof options;

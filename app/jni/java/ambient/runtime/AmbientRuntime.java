@@ -24,6 +24,11 @@ public final class AmbientRuntime implements AutoCloseable {
         handle = nativeCreate();
     }
 
+    /**
+     * Queues a message for the next frame. Throws {@link IllegalArgumentException} when target,
+     * method and text take more than 4 MiB in UTF-8, and {@link IllegalStateException} when the
+     * messages waiting for the next frame would take more than 32 MiB; the message is then not queued.
+     */
     public void postMessage(String target, String method, String text) {
         lock.readLock().lock();
         try {

@@ -135,6 +135,27 @@ public final class JavaHostTest {
             rt.frame(1f / 60f);
             check(true, "the next frame does not rethrow it");
 
+            // Over the host input limits a post throws and queues nothing.
+            String mb = " ".repeat(1 << 20);
+            Throwable refused = null;
+            try {
+                rt.postMessage("Nobody", "Big", mb.repeat(4) + " ");
+            } catch (IllegalArgumentException e) {
+                refused = e;
+            }
+            check(refused != null, "a message over the size limit is refused: " + refused);
+            refused = null;
+            int accepted = 0;
+            try {
+                for (; accepted < 100; accepted++) rt.postMessage("Nobody", "Fill", mb);
+            } catch (IllegalStateException e) {
+                refused = e;
+            }
+            check(refused != null && accepted == 31, "a full queue refuses the next message: " + accepted + " " + refused);
+            rt.frame(1f / 60f);
+            rt.postMessage("Nobody", "Fill", mb);
+            check(true, "after a frame the queue takes messages again");
+
             // Loading the radar scene again, so closing the runtime destroys a radar owner.
             rt.postMessage("UnityShim", "LoadScene", json(7, radar));
             runUntil(rt, 2);
@@ -167,13 +188,18 @@ public final class JavaHostTest {
             Thread[] posters = new Thread[4];
             for (int t = 0; t < posters.length; t++) {
                 posters[t] = new Thread(() -> {
-                    try {
-                        while (true) racing.postMessage("Nobody", "Nothing", "x");
-                    } catch (IllegalStateException e) {
-                        if (e.getMessage().equals("runtime is closed")) refused.incrementAndGet();
-                        else wrong.set(e);
-                    } catch (Throwable e) {
-                        wrong.set(e);
+                    while (true) {
+                        try {
+                            racing.postMessage("Nobody", "Nothing", "x");
+                        } catch (IllegalStateException e) {
+                            if (e.getMessage().startsWith("host message queue is full")) continue;
+                            if (e.getMessage().equals("runtime is closed")) refused.incrementAndGet();
+                            else wrong.set(e);
+                            return;
+                        } catch (Throwable e) {
+                            wrong.set(e);
+                            return;
+                        }
                     }
                 });
                 posters[t].start();
