@@ -61,8 +61,11 @@ bool RadarProcessed::CopyFrom(const RadarSource& radarSource) {
     const size_t n =
         static_cast<size_t>(radarSource.elevationBinCount) * static_cast<size_t>(radarSource.azimuthBinCount);
     const size_t capacity = std::max(energy.size(), n);
+    // An array with no values copies nothing and leaves the previous frame's values, except on the
+    // first frame, which has none to leave.
+    const bool first = depthSpatialSmoothed == nullptr;
     auto check = [&](std::string_view name, const std::vector<float>& source) {
-        if (source.empty()) throw RadarFrameError(fmt::format("Radar frame has no {} array", name));
+        if (source.empty() && first) throw RadarFrameError(fmt::format("Radar frame has no {} array", name));
         if (source.size() > capacity)
             throw RadarFrameError(
                 fmt::format("Radar frame {} array has {} values, more than the {} the grid holds", name,

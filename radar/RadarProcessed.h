@@ -56,7 +56,8 @@ public:
     static bool IsSupportedGrid(int32_t elevationBins, int32_t azimuthBins);
 
     // Rejects an unsupported grid with a logged error (false, nothing changed). Throws RadarFrameError,
-    // before anything changes, for a missing array or one longer than the processed arrays can hold.
+    // before anything changes, for an array missing from the first frame or one longer than the
+    // processed arrays can hold. Later, an empty array keeps the values it would have replaced.
     bool CopyFrom(const RadarSource& radarSource);
     void ReallocateBuffer();
     void processVelocity(const std::vector<float>& rawVelocityData);

@@ -116,6 +116,35 @@ TEST_F(RadarDataTest, FirstFrameWithoutAnArrayFails) {
     EXPECT_EQ(radar->radarGenerationId, 1);
 }
 
+// After the first frame, an array a frame leaves out or sends empty keeps its values, and the rest of
+// the frame is taken.
+TEST_F(RadarDataTest, LaterFramesKeepTheArraysTheyOmitOrSendEmpty) {
+    struct Case {
+        const char* array;
+        bool explicitEmpty;
+    };
+    for (const Case c :
+         {Case{"velocity", false}, Case{"velocity", true}, Case{"energy", true}, Case{"depth", true}}) {
+        SCOPED_TRACE(std::string(c.array) + (c.explicitEmpty ? " []" : " left out"));
+        radar->UpdateData(FrameJson(12, 12, test::Filled(144, 1.0f, 2.0f, 40.0f)));
+        FrameArrays next = test::Filled(144, 3.0f, 4.0f, 50.0f);
+        std::vector<float>& kept = std::string_view(c.array) == "energy"  ? next.energy
+                                   : std::string_view(c.array) == "depth" ? next.depth
+                                                                          : next.velocity;
+        kept.clear();
+        std::string json = FrameJson(12, 12, next);
+        if (c.explicitEmpty) json.insert(1, fmt::format("\"{}\": [], ", c.array));
+        const int generation = radar->radarGenerationId;
+        ASSERT_NO_THROW(radar->UpdateData(json));
+        EXPECT_EQ(radar->radarGenerationId, generation + 1);
+        const RadarProcessed& p = radar->radarProcessed;
+        EXPECT_EQ(p.energy[7], kept.data() == next.energy.data() ? 1.0f : 3.0f);
+        EXPECT_EQ(p.depth[7], kept.data() == next.depth.data() ? 2.0f : 4.0f);
+        EXPECT_EQ(p.velocity[7], kept.data() == next.velocity.data() ? 40.0f : 50.0f);
+        EXPECT_EQ(p.velocityCorrected[7], p.velocity[7] - 32.0f);
+    }
+}
+
 TEST_F(RadarDataTest, HostMessageReachesTheOwnerBetweenFrames) {
     runtime.PostMessage("RadarData", "UpdateData", FrameJson(12, 12, test::Filled(144, 1.0f, 2.0f, 40.0f)));
     EXPECT_EQ(radar->radarGenerationId, 0);

@@ -79,11 +79,13 @@ TEST_F(RadarProcessedTest, BadFramesThrowBeforeAnythingChanges) {
     RadarSource tooLong = Frame(12, 12, 9.0f);
     tooLong.velocity.resize(145, 9.0f);
     EXPECT_THROW(p.CopyFrom(tooLong), RadarFrameError);
-    RadarSource missing = Frame(12, 12, 9.0f);
-    missing.depth.clear();
-    EXPECT_THROW(p.CopyFrom(missing), RadarFrameError);
     EXPECT_EQ(p.energy[0], 4.0f);
     EXPECT_EQ(p.velocity[0], 36.0f);
+    RadarProcessed fresh;
+    RadarSource missing = Frame(12, 12, 9.0f);
+    missing.depth.clear();
+    EXPECT_THROW(fresh.CopyFrom(missing), RadarFrameError);
+    EXPECT_EQ(fresh.energy[0], 0.0f);
 
     LogCapture log;
     for (auto [w, h] : {std::pair{1, 12}, {12, 1}, {0, 0}, {-12, -12}, {100000, 100000}}) {
