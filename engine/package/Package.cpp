@@ -47,6 +47,19 @@ SceneObject* Package::Template(std::string_view name) const {
     return root;
 }
 
+std::string Package::NoTemplate(std::string_view name) const {
+    auto making = std::find(_templatesBeingMade.begin(), _templatesBeingMade.end(), name);
+    if (making != _templatesBeingMade.end()) {
+        std::string cycle;
+        for (; making != _templatesBeingMade.end(); ++making) cycle += *making + " -> ";
+        return "which needs this one to be made first: the templates form a cycle: " + cycle +
+               std::string(name);
+    }
+    if (_templates.find(name) != _templates.end())
+        return "which could not be made (its problem is listed for it)";
+    return "which the package does not hold";
+}
+
 Object* Package::Asset(std::string_view name, std::string& error) const {
     const auto& hooks = PackageManager::RenderHooks();
     if (hooks.findAsset)

@@ -43,6 +43,7 @@ public:
 
     // SceneAssets
     SceneObject* Template(std::string_view name) const override;
+    std::string NoTemplate(std::string_view name) const override;
     Object* Asset(std::string_view name, std::string& error) const override;
     bool CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const override;
     std::shared_ptr<void> Record(std::string_view name, const TypeInfo& type,

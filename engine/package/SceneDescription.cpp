@@ -190,8 +190,8 @@ public:
         } else if (v.IsObject() && v.Find("template", x) && x.IsString()) {
             o = _assets.Template(x.GetString());
             if (!o)
-                return Fail(error, "names the template '" + std::string(x.GetString()) +
-                                       "', which the package does not hold");
+                return Fail(error, "names the template '" + std::string(x.GetString()) + "', " +
+                                       _assets.NoTemplate(x.GetString()));
             path = x.GetString();
         } else if (v.IsObject() && v.Find("object", x) && x.IsString()) {
             path = x.GetString();
@@ -287,8 +287,8 @@ struct Builder {
         if (!node.templateName.empty()) {
             SceneObject* t = assets.Template(node.templateName);
             if (!t) {
-                Problem("is an instance of the template '" + node.templateName +
-                            "', which the package does not hold",
+                Problem("is an instance of the template '" + node.templateName + "', " +
+                            assets.NoTemplate(node.templateName),
                         node.path);
                 return nullptr;
             }

@@ -26,6 +26,8 @@ public:
     virtual const std::string& File() const = 0;
     // The template's root object, made on first use; nullptr when the package has no such template.
     virtual SceneObject* Template(std::string_view name) const = 0;
+    // Why Template(name) gave none, as the end of "the template 'name', ...".
+    virtual std::string NoTemplate(std::string_view name) const { return "which the package does not hold"; }
     // An asset that is an engine object (made by the renderer), for Handle fields.
     virtual Object* Asset(std::string_view name, std::string& error) const = 0;
     virtual bool CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const = 0;

@@ -141,6 +141,16 @@ Entries With(Entries e, const std::string& name, const std::string& text) {
     return e;
 }
 
+// The good package with a second template, "Twin".
+Entries TwinEntries() {
+    std::string manifest = MANIFEST;
+    const std::string spinner =
+        R"({"name": "Spinner", "kind": "template", "entry": "templates/spinner.json"},)";
+    manifest.insert(manifest.find(spinner) + spinner.size(),
+                    R"({"name": "Twin", "kind": "template", "entry": "templates/twin.json"},)");
+    return With(With(GoodEntries(), "manifest.json", manifest), "templates/twin.json", R"({"name": "Twin"})");
+}
+
 class PackageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -410,6 +420,21 @@ std::vector<BadScene> BadScenes() {
          With(GoodEntries(), "templates/spinner.json",
               R"({"name": "Spinner", "components": [{"type": "Probe", "fields": {"_flag": 3}}]})"),
          "templates/spinner.json", "Spinner", "_flag", "expected true or false"},
+        // Made on first use, each template would wait for the other: a cycle, named as one.
+        {"templates holding each other",
+         With(With(TwinEntries(), "templates/spinner.json",
+                   R"({"name": "Spinner", "children": [{"template": "Twin", "name": "T"}]})"),
+              "templates/twin.json",
+              R"({"name": "Twin", "children": [{"template": "Spinner", "name": "S"}]})"),
+         "templates/twin.json", "Twin/S", "", "the templates form a cycle: Spinner -> Twin -> Spinner"},
+        {"templates naming each other",
+         With(
+             With(
+                 TwinEntries(), "templates/spinner.json",
+                 R"({"name": "Spinner", "components": [{"type": "Probe", "fields": {"_prefab": {"template": "Twin"}}}]})"),
+             "templates/twin.json",
+             R"({"name": "Twin", "components": [{"type": "Probe", "fields": {"_prefab": {"template": "Spinner"}}}]})"),
+         "templates/twin.json", "Twin", "_prefab", "the templates form a cycle: Spinner -> Twin -> Spinner"},
         {"bad record", With(GoodEntries(), "records/fast.json", R"({"MaxSpeed": "fast"})"),
          "records/fast.json", "", "MaxSpeed", "expected number"},
         {"malformed scene", With(GoodEntries(), first, R"({"objects": [)"), first, "", "", "malformed JSON"},
