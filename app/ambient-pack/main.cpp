@@ -1,5 +1,5 @@
 // ambient-pack: packs a content folder into a scene package, checks a package the way the player
-// would load it, and lists what a package holds.
+// would load and start it, and lists what a package holds.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -12,6 +12,9 @@
 #include "engine/package/PackageError.h"
 #ifdef AMBIENT_PACK_WITH_MODULES
 #include "app/capi/AmbientModules.h"
+#endif
+#ifdef AMBIENT_PACK_WITH_DRY_RUN
+#include "app/ambient-pack/PackageDryRun.h"
 #endif
 #ifdef AMBIENT_PACK_WITH_RENDER
 #include "engine/render/RenderTypes.h"
@@ -52,10 +55,24 @@ int Build(const std::string& dir, const std::string& out) {
     return 0;
 }
 
-int Check(const std::string& file) {
+// The package as the loader sees it (every problem listed), then, when it has none, a dry run of its
+// first scene: what fails or crashes only once it runs is refused too.
+int Check(const std::string& file, int frames) {
     const auto problems = PackageChecker::Check(file);
-    if (problems.empty()) std::printf("%s: ok\n", file.c_str());
-    return PrintProblems(problems);
+    if (!problems.empty()) return PrintProblems(problems);
+#ifdef AMBIENT_PACK_WITH_DRY_RUN
+    if (frames > 0) {
+        PackageDryRun::Options options;
+        options.frames = frames;
+        const std::vector<std::string> failures = PackageDryRun::Run(file, options);
+        for (const std::string& f : failures) std::printf("%s\n", f.c_str());
+        if (!failures.empty()) return 1;
+    }
+#else
+    (void)frames;
+#endif
+    std::printf("%s: ok\n", file.c_str());
+    return 0;
 }
 
 int List(const std::string& file) {
@@ -91,15 +108,30 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     build->add_option("-o,--output", out, "Package file to write")->required();
 
+    int frames = 600;
     auto* check = app.add_subcommand("check", "Load a package headless and report every problem");
     check->add_option("FILE", file, "Package file")->required();
+#ifdef AMBIENT_PACK_WITH_DRY_RUN
+    check
+        ->add_option("--frames", frames,
+                     "Frames of the first scene to run under the simulated radar after the load (0: none)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    // The dry run's own process (see PackageDryRun); not for people.
+    auto* dryRun = app.add_subcommand("dry-run", "")->group("");
+    dryRun->add_option("FILE", file)->required();
+    dryRun->add_option("--frames", frames);
+#endif
 
     auto* list = app.add_subcommand("list", "Print a package's scenes and assets");
     list->add_option("FILE", file, "Package file")->required();
 
     if (const auto status = ParseCommandLine(app, argc, argv)) return *status;
     if (*build) return Build(dir, out);
-    if (*check) return Check(file);
+    if (*check) return Check(file, frames);
+#ifdef AMBIENT_PACK_WITH_DRY_RUN
+    if (*dryRun) return PackageDryRun::RunChild(file, frames);
+#endif
     if (*list) return List(file);
     return 2;
 }

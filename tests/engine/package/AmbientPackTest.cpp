@@ -59,6 +59,39 @@ TEST(AmbientPack, CheckFailsEveryBadFixtureWithOneLineNamingIt) {
     EXPECT_NE(r.output.find("is not a regular file"), std::string::npos) << r.output;
 }
 
+// What only a load or a run shows is refused too, each with the loader's own words.
+TEST(AmbientPack, CheckRefusesWhatTheLoaderRefuses) {
+    struct Case {
+        const char* name;
+        std::vector<fixtures::RawEntry> entries;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no-scenes",
+         {{"manifest.json", R"({"name": "empty", "scenes": []})"}},
+         "No scenes found in sceneId 1 path "},
+        {"template-cycle",
+         {{"manifest.json", R"({"name": "cycle", "scenes": ["scenes/S.json"], "assets": [
+              {"name": "A", "kind": "template", "entry": "templates/a.json"},
+              {"name": "B", "kind": "template", "entry": "templates/b.json"}]})"},
+          {"scenes/S.json", R"({"objects": [{"template": "A", "name": "a"}]})"},
+          {"templates/a.json", R"({"name": "A", "children": [{"template": "B", "name": "b"}]})"},
+          {"templates/b.json", R"({"name": "B", "children": [{"template": "A", "name": "a"}]})"}},
+         "the templates form a cycle: A -> B -> A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = (FixtureDir() / (std::string(c.name) + ".ambpkg")).string();
+        const auto bytes = fixtures::RawZip(c.entries);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const PackRun r = Pack("check " + path);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.output.rfind(path, 0), 0u) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
 TEST(AmbientPack, BuildListAndCheckAContentFolder) {
     const auto dir = FixtureDir() / "content-src";
     std::filesystem::remove_all(dir);
