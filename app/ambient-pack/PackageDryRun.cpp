@@ -17,8 +17,10 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonMapper.h"
 #include "engine/scene/Runtime.h"
 #include "host/AmbientApp.h"
+#include "host/SceneData.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #include "radar/sim/RadarFeed.h"
 
@@ -44,19 +46,6 @@ void Say(std::string_view kind, std::string_view text = {}) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-}
-
-std::string JsonText(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\')
-            out += {'\\', char(c)};
-        else if (c < 0x20)
-            out += fmt::format("\\u{:04x}", c);
-        else
-            out += char(c);
-    }
-    return out;
 }
 
 struct LoadOutcome : IHostConnection {
@@ -107,8 +96,7 @@ int PackageDryRun::RunChild(const std::string& file, int frames) {
     LogWatch log;
     LoadOutcome outcome;
     AmbientApp app(&outcome);
-    app.PostMessage(std::string(AmbientApp::UNITY_SHIM_OBJECT_NAME), "LoadScene",
-                    fmt::format(R"({{"sceneId": 1, "assetBundlePath": "{}"}})", JsonText(file)));
+    app.PostMessage(std::string(AmbientApp::UNITY_SHIM_OBJECT_NAME), "LoadScene", ToJson(SceneData{1, file}));
     std::vector<LogWatch::Line> loadLines;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(LOAD_LIMIT_SECONDS);
     for (int i = 1; !outcome.loaded && !outcome.failed; ++i) {

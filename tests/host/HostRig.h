@@ -14,11 +14,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/data/JsonMapper.h"
 #include "engine/package/PackageBuilder.h"
 #include "engine/package/PackageManager.h"
 #include "engine/scene/Runtime.h"
 #include "host/AmbientApp.h"
 #include "host/GameManager.h"
+#include "host/SceneData.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #include "tests/support/LogCapture.h"
 
@@ -96,21 +98,7 @@ public:
     }
 
     void Load(long long id, const std::string& path) {
-        app->PostMessage("UnityShim", "LoadScene",
-                         fmt::format(R"({{"sceneId": {}, "assetBundlePath": "{}"}})", id, JsonText(path)));
-    }
-    // `text` as the inside of a JSON string.
-    static std::string JsonText(std::string_view text) {
-        std::string out;
-        for (unsigned char c : text) {
-            if (c == '"' || c == '\\')
-                out += {'\\', char(c)};
-            else if (c < 0x20)
-                out += fmt::format("\\u{:04x}", c);
-            else
-                out += char(c);
-        }
-        return out;
+        app->PostMessage("UnityShim", "LoadScene", ToJson(SceneData{id, path}));
     }
     void Unload(std::string text = "") {
         app->PostMessage("UnityShim", "UnloadCurrentScene", std::move(text));
