@@ -176,10 +176,13 @@ TEST(PackageArchive, FilesOnDisk) {
         SCOPED_TRACE(c.file);
         const std::string what = OpenProblem(c.file);
         EXPECT_NE(what.find(c.expected), std::string::npos) << what;
+        // The loader's quick look agrees: only the text file is a file to try.
+        EXPECT_EQ(PackageArchive::IsRegularFile(c.file), c.expected == "not a zip archive");
     }
     EXPECT_EQ(PackageArchive::Open((dir / "good.ambpkg").string()).Text("x.txt"), "x");
     std::filesystem::create_symlink(dir / "good.ambpkg", dir / "link.ambpkg");
     EXPECT_EQ(PackageArchive::Open((dir / "link.ambpkg").string()).Text("x.txt"), "x");
+    EXPECT_TRUE(PackageArchive::IsRegularFile((dir / "link.ambpkg").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "good.ambpkg.tmp"));
     std::filesystem::remove_all(dir);
 }
