@@ -36,9 +36,9 @@ typedef enum ambient_result {
     AMBIENT_ERROR_BUSY = 3,    /* no longer returned (runtimes may live side by side); kept for older hosts */
     AMBIENT_ERROR_OUT_OF_MEMORY = 4,
     AMBIENT_ERROR_INTERNAL = 5,
-    AMBIENT_ERROR_TOO_LARGE = 6,  /* a posted message over AMBIENT_MAX_MESSAGE_BYTES; not queued */
-    AMBIENT_ERROR_QUEUE_FULL = 7  /* posting would take the queue over AMBIENT_MAX_QUEUED_BYTES; not
-                                     queued: post it again once a frame has run */
+    AMBIENT_ERROR_TOO_LARGE = 6, /* a posted message over AMBIENT_MAX_MESSAGE_BYTES; not queued */
+    AMBIENT_ERROR_QUEUE_FULL = 7 /* posting would take the queue over AMBIENT_MAX_QUEUED_BYTES; not
+                                    queued: post it again once a frame has run */
 } ambient_result;
 
 /* Host input limits. A posted message (target, method and text together) or radar frame may hold at
