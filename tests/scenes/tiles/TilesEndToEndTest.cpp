@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Transform.h"
+#include "host/AmbientApp.h"
+#include "host/facade/AmbientCallbackInterface.h"
+#include "maps/MapsTypes.h"
+#include "radar/RadarTypes.h"
+#include "radar/motion/RadarMotionTypes.h"
+#include "radar/sim/RadarFeed.h"
+#include "scenes/tiles/BlueTileController.h"
+#include "scenes/tiles/BlueTileOrchestrator.h"
+#include "scenes/tiles/BlueTileSpawner.h"
+#include "scenes/tiles/DiagonalWaveInSquare.h"
+#include "scenes/tiles/TilesTypes.h"
+#include "signal/SignalTypes.h"
+
+using namespace ambient;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+class RecordingHost : public IHostConnection {
+public:
+    std::vector<std::string> calls;
+    void Call(std::string_view method, std::string_view text) override {
+        calls.push_back(fmt::format("{}(\"{}\")", method, text));
+    }
+};
+
+constexpr float DT = 1.0f / 30.0f;
+
+// The blue-tiles package through the host bridge as the device runs it, fed by the radar simulator.
+class BlueWall {
+public:
+    BlueWall() {
+        RegisterRenderTypes();
+        RegisterRadarTypes();
+        RegisterSignalTypes();
+        RegisterMapsTypes();
+        RegisterRadarMotionTypes();
+        RegisterTilesTypes();
+        Log::SetStderrEnabled(false);
+        const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/blue-tiles.ambpkg";
+        EXPECT_TRUE(std::filesystem::exists(package)) << package;
+        app.PostMessage("UnityShim", "LoadScene",
+                        fmt::format(R"({{"sceneId": 9, "assetBundlePath": "{}"}})", package));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (host.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            app.Frame(DT);
+            t += DT;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_THAT(host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"9\")",
+                                                     "onRadarEnabledSceneStarted(\"\")"));
+        o = app.GetRuntime().FindObjectOfType<BlueTileOrchestrator>();
+        spawner = app.GetRuntime().FindObjectOfType<BlueTileSpawner>();
+        if (spawner)
+            for (auto& h : spawner->Tiles) {
+                tiles.push_back(dynamic_cast<BlueTileController*>(h.Get()));
+                init.push_back(tiles.back()->GetTransform().LocalRotation());
+            }
+    }
+
+    // Runs the scenario for `seconds`, calling `each` after every frame.
+    void Run(const char* scenario, double seconds, const std::function<void()>& each = {}) {
+        RadarFeed feed = RadarFeed::Open(scenario);
+        const double start = t;
+        for (const double end = t + seconds; t < end; t += DT) {
+            while (feed.Due(t - start)) app.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
+            app.Frame(DT);
+            ExpectFinite();
+            if (each) each();
+        }
+    }
+    float AngleToRest(size_t i) const {
+        return Quaternion::Angle(tiles[i]->GetTransform().LocalRotation(),
+                                 init[i] * Quaternion::AngleAxis(o->OriginAngleDelta, Vector3(0, 0, 1)));
+    }
+    void ExpectFinite() {
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            const Quaternion q = tiles[i]->GetTransform().LocalRotation();
+            const Vector3 s = tiles[i]->StarTransform()->LocalScale();
+            if (!std::isfinite(q.x + q.y + q.z + q.w + s.x + s.y + tiles[i]->ColumnSpinSpeed())) {
+                ADD_FAILURE() << "NaN at tile " << i << " at " << t;
+                nanSeen = true;
+            }
+        }
+        if (!std::isfinite(o->PresenceVelocity.x + o->GlobalScale + o->GetDepthScale().x + o->OriginAngleDelta))
+            ADD_FAILURE() << "NaN in the orchestrator at " << t;
+    }
+
+    RecordingHost host;
+    AmbientApp app{&host};
+    double t = 0;
+    BlueTileOrchestrator* o = nullptr;
+    BlueTileSpawner* spawner = nullptr;
+    std::vector<BlueTileController*> tiles;
+    std::vector<Quaternion> init;
+    bool nanSeen = false;
+};
+
+}  // namespace
+
+// 66 tiles, row-major from the bottom row, at their places; angles alternate by column and the circles
+// of odd tiles are mirrored.
+TEST(TilesEndToEndTest, TheWallHasSixtySixTilesInPlace) {
+    BlueWall wall;
+    ASSERT_NE(wall.o, nullptr);
+    ASSERT_EQ(wall.tiles.size(), 66u);
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 11; ++j) {
+            const BlueTileController* tile = wall.tiles[static_cast<size_t>(i * 11 + j)];
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->tileRow, i);
+            EXPECT_EQ(tile->tileCol, j);
+            const Transform& tr = tile->GetTransform();
+            EXPECT_NEAR(tr.Position().x, 6.0f + 192.0f * j, 1e-3f);
+            EXPECT_NEAR(tr.Position().y, 90.0f + 180.0f * i, 1e-3f);
+            EXPECT_NEAR(tr.LocalEulerAngles().z, j % 2 ? 270.0f : 90.0f, 1e-3f);
+            EXPECT_EQ(tr.Find("tileCircle")->LocalScale().y, (i + j) % 2 ? -1.0f : 1.0f);
+        }
+}
+
+// Walking past spins the tiles in front of the viewer in the walk direction; standing still, they
+// wind down and stop exactly at the rest angle. No value anywhere becomes NaN.
+TEST(TilesEndToEndTest, WalkThenStillSpinsWithTheWalkAndStopsAtTheRestAngle) {
+    BlueWall wall;
+    ASSERT_EQ(wall.tiles.size(), 66u);
+    wall.Run("sim:empty", 3.0);
+    std::vector<float> minDirection(66, 0.0f), maxDirection(66, 0.0f);
+    int spinning = 0;
+    auto watch = [&] {
+        for (size_t i = 0; i < 66; ++i) {
+            const BlueTileController* tile = wall.tiles[i];
+            if (tile->ColumnSpinSpeed() > 1.0f && !tile->isActive()) {
+                minDirection[i] = std::min(minDirection[i], tile->SpinDirection());
+                maxDirection[i] = std::max(maxDirection[i], tile->SpinDirection());
+            }
+        }
+    };
+    wall.Run("sim:walk", 3.2, watch);  // in from the left, toward higher columns
+    for (size_t i = 0; i < 66; ++i) spinning += minDirection[i] < 0.0f;
+    EXPECT_GT(spinning, 3);
+    // The viewer stops (a little to the right, where the still scene stands). The tracking point
+    // settles over a second or two, the spin goes on for StateTimeBufferForChange, then each tile
+    // winds down in its direction, the long way round where its rest angle is behind it.
+    wall.Run("sim:still", 8.0, watch);
+    for (size_t i = 0; i < 66; ++i) {
+        EXPECT_EQ(wall.AngleToRest(i), 0.0f) << "tile " << i;
+        EXPECT_EQ(wall.tiles[i]->ColumnSpinSpeed(), 0.0f) << "tile " << i;
+    }
+    for (size_t i = 0; i < 66; ++i) EXPECT_LE(maxDirection[i], 0.0f) << "tile " << i << " spun against the walk";
+    EXPECT_FALSE(wall.nanSeen);
+}
