@@ -137,10 +137,10 @@ ORCHESTRATOR = comp(
     _depthOffsetTransform=ref("Wall Offset"),
     _depthScaleController=ref("Zoom Speed", "ParallelSpeedResilentController"),
     # The resilience pulls the zoom back out (toward larger distances) whenever nobody pushes it.
-    _approachResilenceCurve=linear(0, 0.35, 1, 0.6),
-    _normalResilenceCurve=linear(0, 0.0, 1, 0.35),
-    ApproachEasingCurve=linear(0, 0, 1, 1),
-    NormalEasingCurve=linear(0, 0, 1, 1),
+    _approachResilenceCurve=linear(0, 0.1, 1, 0.2),
+    _normalResilenceCurve=linear(0, 0.0, 1, 0.1),
+    ApproachEasingCurve=ease_in_out(0, 0, 1, 1),
+    NormalEasingCurve=ease_in_out(0, 0, 1, 1),
     SpinStartEasing=ease_in_out(0, 0, 1, 1),
     SpinEndEasing=ease_in_out(0, 0, 1, 1),
     ReactionMinDistance=1,
@@ -160,7 +160,7 @@ ORCHESTRATOR = comp(
     DepthChangeRotationOrigin=True,
     _approachMaxDistance=8,
     _normalMaxDistance=18,
-    DepthControllerPower=2.5,
+    DepthControllerPower=0.6,
     DepthResilentPower=10,
 )
 
@@ -180,15 +180,16 @@ SCENE = {
                 {"name": "Raw Depth", "components": [comp("RawDepthMap", positionMapper=RADAR)]},
                 {"name": "Presence", "components": [comp("VerticalDepthMap", source=ref("Maps/Raw Depth", "RawDepthMap"),
                                                          positionMapper=RADAR)]},
-                {"name": "Velocity", "components": [comp("VelocityMap", positionMapper=RADAR)]},
+                {"name": "Velocity", "components": [comp("VelocityCorrectedMap", positionMapper=RADAR)]},
             ],
         },
         {"name": "Motion", "components": [comp("RadarMotionMonitor", _depthMap=ref("Maps/Raw Depth", "RawDepthMap"),
-                                               _velocityMap=ref("Maps/Velocity", "VelocityMap"))]},
+                                               _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"), _accumulatedFrames=10, _depthValueThreshold=12,
+                                               _depthChangeThresholdInBins=0.5)]},
         {
             "name": "Zoom Speed",
             "components": [
-                comp("VelocityAggregator", _velocityMap=ref("Maps/Velocity", "VelocityMap"), _positionMapper=RADAR),
+                comp("VelocityAggregator", _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"), _positionMapper=RADAR),
                 comp("ParallelSpeedResilentController", _controller=ref("Zoom Speed", "VelocityAggregator"),
                      _resilentPower=10, _speedThreshold=0.01),
             ],

@@ -85,7 +85,11 @@ void BlueTileController::trigger(float duration) {
     _animDuration = duration;
 }
 
+// A wave's request is a pose change and a trigger; while a flip runs the trigger is dropped, so the
+// pose change is dropped with it (two waves meeting at a tile would otherwise turn the running flip
+// around mid-way: a quarter-turn jump, then the flip back).
 void BlueTileController::SwitchState(int) {
+    if (_isOnAnimation) return;
     if (_starTransform) _sourceAnimScale = _starTransform->LocalScale();
     _targetAnimScale = Vector3(_maxAnimScale, _maxAnimScale, 1.0f);
     _sourceRotation = _isStartState ? _startRotation : _endRotation;
@@ -94,6 +98,7 @@ void BlueTileController::SwitchState(int) {
 }
 
 void BlueTileController::SetStartPosition() {
+    if (_isOnAnimation) return;
     _sourceRotation = Rotation();
     _targetRotation = Rotation() * AboutViewerAxis(-90.0f);
     if (_starTransform) _sourceAnimScale = _starTransform->LocalScale();

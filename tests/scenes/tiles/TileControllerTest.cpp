@@ -129,6 +129,30 @@ TEST(TileControllerTest, WaveFlipEndsAfterItsDurationOrHalfWithThePulse) {
     }
 }
 
+// Both halves of a two-way wave reach the tiles of its start column in the same frame: the second
+// request, arriving mid-flip, is dropped whole and the flip ends a quarter turn on, without a jump.
+TEST(TileControllerTest, AFlipRequestDuringAFlipIsDroppedWhole) {
+    Wall wall;
+    wall.o->EnableWave = true;
+    wall.Frames(1, DT);
+    BlueTileController* tile = wall.Tile(3, 5);
+    const Quaternion start = tile->GetTransform().LocalRotation();
+    tile->SwitchState(-1);
+    tile->trigger(0.4f);
+    tile->SwitchState(-1);
+    tile->trigger(0.4f);
+    tile->SetStartPosition();
+    wall.Frames(1, DT);
+    EXPECT_LT(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 5.0f) << "no jump";
+    wall.Frames(30, DT);
+    EXPECT_FALSE(tile->isActive());
+    EXPECT_NEAR(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 90.0f, 0.01f);
+    tile->SwitchState(-1);  // the next flip goes back
+    tile->trigger(0.4f);
+    wall.Frames(30, DT);
+    EXPECT_LT(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 0.01f);
+}
+
 TEST(TileControllerTest, ResetAllRestoresTheStarAtOnceWithoutAnimating) {
     Wall wall;
     wall.o->InitGlobalScale = 0.8f;

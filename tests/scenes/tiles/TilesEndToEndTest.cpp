@@ -168,3 +168,88 @@ TEST(TilesEndToEndTest, WalkThenStillSpinsWithTheWalkAndStopsAtTheRestAngle) {
     for (size_t i = 0; i < 66; ++i) EXPECT_LE(maxDirection[i], 0.0f) << "tile " << i << " spun against the walk";
     EXPECT_FALSE(wall.nanSeen);
 }
+
+// A viewer arriving and standing still: one two-way wave flips every tile once, layer by layer away
+// from the viewer's column toward both edges, the top row first. (The package's second, trailing
+// waves are switched off here to see the first one alone.)
+TEST(TilesEndToEndTest, ArrivalFlipsEveryTileOnceFromTheViewersColumnOutward) {
+    BlueWall wall;
+    ASSERT_EQ(wall.tiles.size(), 66u);
+    wall.Run("sim:empty", 3.0);
+    for (const char* name : {"Waves/Left Second", "Waves/Right Second"})
+        wall.app.GetRuntime().Find("Waves")->FindChild(std::string(name).substr(6))->GetComponent<DiagonalWaveInSquare>()->SetEnabled(false);
+    std::vector<int> flips(66, 0);
+    std::vector<double> firstFlip(66, -1.0);
+    std::vector<bool> was(66, false);
+    int startCol = -1;
+    auto* left = wall.o->FirstWaveLeft.Get();
+    auto* right = wall.o->FirstWaveRight.Get();
+    wall.Run("sim:still", 3.5, [&] {
+        if (startCol < 0 && (left->isActive() || right->isActive()))
+            startCol = static_cast<DiagonalWaveInSquare*>(left->isActive() ? left : right)->TriggerCol();
+        for (size_t i = 0; i < 66; ++i) {
+            const bool now = wall.tiles[i]->isActive();
+            if (now && !was[i]) {
+                ++flips[i];
+                if (firstFlip[i] < 0) firstFlip[i] = wall.t;
+            }
+            was[i] = now;
+        }
+    });
+    ASSERT_GE(startCol, 3);
+    ASSERT_LE(startCol, 7);
+    for (size_t i = 0; i < 66; ++i) EXPECT_EQ(flips[i], 1) << "tile " << i;
+    // Layer of a tile: its distance from the start column plus its depth below the top row.
+    for (size_t i = 0; i < 66; ++i)
+        for (size_t k = 0; k < 66; ++k) {
+            const int li = std::abs(static_cast<int>(i % 11) - startCol) + 5 - static_cast<int>(i / 11);
+            const int lk = std::abs(static_cast<int>(k % 11) - startCol) + 5 - static_cast<int>(k / 11);
+            if (li < lk) EXPECT_LE(firstFlip[i], firstFlip[k]) << i << " before " << k;
+        }
+    EXPECT_FALSE(wall.nanSeen);
+}
+
+// Walking up to the screen zooms the wall in: scale, offset, rest angle and radar mapping reach the
+// near end of the approach band, and every tile turns to the new rest angle; stepping back zooms out
+// to where it began.
+TEST(TilesEndToEndTest, ApproachZoomsInAndStepsBackOut) {
+    BlueWall wall;
+    ASSERT_EQ(wall.tiles.size(), 66u);
+    wall.Run("sim:empty", 3.0);
+    const BlueTileOrchestrator& o = *wall.o;
+    auto offset = [&] { return o._depthOffsetTransform->GetTransform().Position().y; };
+    float peakScale = 0.0f, lastScale = 1.0f, largestStep = 0.0f;
+    auto smooth = [&] {
+        const float s = o.GetDepthScale().x;
+        peakScale = std::max(peakScale, s);
+        largestStep = std::max(largestStep, std::fabs(s - lastScale));
+        lastScale = s;
+    };
+    // The simulated viewer walks in from 5 m to 1.2 m over 6.3 s, stands 2 s, walks back out;
+    // standing close, the resilience slowly pulls the zoom back, so the near end is checked on the way in.
+    const double start = wall.t;
+    bool checkedNear = false;
+    wall.Run("sim:approach", 15.0, [&] {
+        smooth();
+        if (checkedNear || wall.t - start < 6.0) return;  // 1.4 m from the screen
+        checkedNear = true;
+        EXPECT_EQ(o.DepthStateMachine()->CurrentState(), TileDepthState::Approach);
+        EXPECT_FLOAT_EQ(o.GetDepthScale().x, o._approachEndScale);
+        EXPECT_FLOAT_EQ(o.GetDepthScale().y, o._approachEndScale);
+        EXPECT_FLOAT_EQ(offset(), o._approachEndOffset);
+        EXPECT_FLOAT_EQ(o.OriginAngleDelta, o._approachRotationOrigin);
+        const Vector3 mapper = o.radarDataPositionMapper->myPosition;
+        EXPECT_FLOAT_EQ(mapper.x, (1920.0f - 1920.0f / 2.0f) * 0.5f * 2.0f);
+        EXPECT_FLOAT_EQ(mapper.y, (1080.0f - 1080.0f / 2.0f) * 0.5f * 2.0f);
+        for (size_t i = 0; i < 66; ++i) EXPECT_LT(wall.AngleToRest(i), 0.01f) << "tile " << i;
+    });
+    ASSERT_TRUE(checkedNear);
+    EXPECT_EQ(o.DepthStateMachine()->CurrentState(), TileDepthState::Normal);
+    EXPECT_FLOAT_EQ(o.GetDepthScale().x, o._normalStartScale);
+    EXPECT_FLOAT_EQ(offset(), o._normalStartOffset);
+    EXPECT_FLOAT_EQ(o.OriginAngleDelta, 0.0f);
+    EXPECT_EQ(o.radarDataPositionMapper->myPosition, Vector3(0, 0, 0));
+    EXPECT_LT(largestStep, 0.05f) << "the zoom moves smoothly, never in jumps";
+    EXPECT_FLOAT_EQ(peakScale, 2.0f);
+    EXPECT_FALSE(wall.nanSeen);
+}
