@@ -1,5 +1,6 @@
-// One frame of koi pond scene logic (no rendering): the director, spawner, fish movement and
-// animation, boid steps, presence fields, dragonflies and ripples, under the simulator's walk.
+// One frame of scene logic (no rendering), under the radar simulator. Koi: the director, spawner,
+// fish movement and animation, boid steps, presence fields, dragonflies and ripples, under the walk.
+// Blue tiles: the orchestrator, 66 tile controllers, the maps they read, the waves and the zoom.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -25,6 +26,12 @@
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/KoiTypes.h"
 #include "signal/SignalTypes.h"
+#ifdef BLUE_TILES_PACKAGE
+#include "maps/MapsTypes.h"
+#include "radar/motion/RadarMotionTypes.h"
+#include "scenes/tiles/BlueTileSpawner.h"
+#include "scenes/tiles/TilesTypes.h"
+#endif
 
 namespace ambient {
 namespace {
@@ -106,6 +113,77 @@ void KoiFrame(benchmark::State& state) {
 }
 
 BENCHMARK(KoiFrame)->Name("Koi/Frame")->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+#ifdef BLUE_TILES_PACKAGE
+// The blue-tiles package loaded headless, fed one simulator scenario.
+class BlueTileWall {
+public:
+    explicit BlueTileWall(const char* scenario) : _feed(RadarFeed::Open(scenario)) {
+        Log::SetStderrEnabled(false);
+        _context = GraphicsContext::CreateOffscreen();
+        RegisterRenderTypes();
+        RegisterRadarTypes();
+        RegisterSignalTypes();
+        RegisterMapsTypes();
+        RegisterRadarMotionTypes();
+        RegisterTilesTypes();
+        _packages = std::make_unique<PackageManager>(_rt);
+        _scenes = std::make_unique<SceneManager>(*_packages);
+        auto package = _packages->LoadFromFile(BLUE_TILES_PACKAGE);
+        auto op = _scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
+        while (!op->IsDone()) _rt.Frame(DT);
+        _radar = RadarData::radarData.Get();
+        _spawner = _rt.FindObjectOfType<BlueTileSpawner>();
+    }
+    ~BlueTileWall() { Log::SetStderrEnabled(true); }
+
+    void Frame() {
+        while (_feed.Due(_now)) _radar->UpdateData(_feed.NextFrame());
+        _rt.Frame(DT);
+        _now += DT;
+    }
+    void Run(double seconds) {
+        for (const double end = _now + seconds; _now < end;) Frame();
+    }
+    int Tiles() const { return _spawner ? static_cast<int>(_spawner->Tiles.size()) : 0; }
+
+private:
+    std::unique_ptr<GraphicsContext> _context;
+    Runtime _rt;
+    std::unique_ptr<PackageManager> _packages;
+    std::unique_ptr<SceneManager> _scenes;
+    RadarData* _radar = nullptr;
+    BlueTileSpawner* _spawner = nullptr;
+    RadarFeed _feed;
+    double _now = 0.0;
+};
+
+// Ordinary frames: a viewer standing in front of the wall after the arrival wave has swept it, so
+// the tiles sample their focus, scale their stars and hold their rest angles; nothing starts.
+void BlueTilesFrame(benchmark::State& state) {
+    BlueTileWall wall("sim:still");
+    wall.Run(15.0);
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) wall.Frame();
+    }
+    state.counters["tiles"] = wall.Tiles();
+}
+
+// The walk in, stand and walk out, over and over: spins, guided and two-way waves, routines started.
+void BlueTilesWalkFrame(benchmark::State& state) {
+    BlueTileWall wall("sim:walk");
+    wall.Run(5.0);
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) wall.Frame();
+    }
+    state.counters["tiles"] = wall.Tiles();
+}
+
+BENCHMARK(BlueTilesFrame)->Name("BlueTiles/Frame/66")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlueTilesWalkFrame)->Name("BlueTiles/WalkFrame/66")->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 }  // namespace ambient
