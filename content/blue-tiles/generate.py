@@ -158,6 +158,8 @@ ORCHESTRATOR = comp(
     InitGlobalScale=0.5,
     EnableSceneDepthScale=True,
     DepthChangeRotationOrigin=True,
+    # Sideways speeds here are a few thousandths of the field per step: walking past must not zoom.
+    _depthMoveParallelSpeedThreshold=0.002,
     _approachMaxDistance=8,
     _normalMaxDistance=18,
     DepthControllerPower=0.6,
@@ -191,7 +193,7 @@ SCENE = {
             "components": [
                 comp("VelocityAggregator", _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"), _positionMapper=RADAR),
                 comp("ParallelSpeedResilentController", _controller=ref("Zoom Speed", "VelocityAggregator"),
-                     _resilentPower=10, _speedThreshold=0.01),
+                     _resilentPower=1500, _speedThreshold=0.002),
             ],
         },
         {"name": "Waves", "children": [wave("Left", True), wave("Right", True), wave("Left Second", False),

@@ -55,7 +55,8 @@ void BlueTileController::Initialise() {
     _starTransform = star;
 }
 
-void BlueTileController::Configure(bool, const SceneObject*, Quaternion, int row, int col, int width, int height) {
+void BlueTileController::Configure(bool, const SceneObject*, Quaternion, int row, int col, int width,
+                                   int height) {
     Initialise();
     tileRow = row;
     tileCol = col;
@@ -110,7 +111,8 @@ void BlueTileController::ResetAll() {
     _sourceRotation = Rotation();
     if (const BlueTileOrchestrator* o = BlueTileOrchestrator::Instance.Get()) {
         _targetRotation = RestTarget(*o);
-        if (_starTransform) _starTransform->SetLocalScale(Vector3(o->InitGlobalScale, o->InitGlobalScale, 1.0f));
+        if (_starTransform)
+            _starTransform->SetLocalScale(Vector3(o->InitGlobalScale, o->InitGlobalScale, 1.0f));
     }
     _isStartState = true;
 }
@@ -159,7 +161,8 @@ void BlueTileController::Update() {
             const float numerator = maxDepth - sampleDepth;
             const float denominator = maxDepth - o.ReactionMaxDistanceToPeak;
             // A peak exactly at the focus band's width leaves no range: at the peak or beyond it.
-            const float ratio = denominator == 0.0f ? (numerator <= 0.0f ? 0.0f : 1.0f) : numerator / denominator;
+            const float ratio =
+                denominator == 0.0f ? (numerator <= 0.0f ? 0.0f : 1.0f) : numerator / denominator;
             const float s = 0.75f - 0.25f * Mathf::Clamp01(ratio);
             _targetScale = Vector3(s, s, 1.0f);
             _lastTimeHadFocusScale = now;
@@ -178,11 +181,12 @@ void BlueTileController::Update() {
         _originRotation = turned;
     } else {
         const RadarMotionMonitor* monitor = o.motionMonitor.Get();
-        const bool moving =
-            (!monitor || !monitor->IsStill()) && std::fabs(o.PresenceVelocity.x) > o.PresenceVelocityThreshold;
+        const bool moving = (!monitor || !monitor->IsStill()) &&
+                            std::fabs(o.PresenceVelocity.x) > o.PresenceVelocityThreshold;
         if ((focus && moving) || now <= _lastTimeHadFocusSpin + o.StateTimeBufferForChange) {
             ColumnSpinStep(o, now);
-            const float k = std::min((_columnSpinSpeed / o.ResetSpinSpeed) * (_columnSpinSpeed / o.ResetSpinSpeed), 1.0f);
+            const float k =
+                std::min((_columnSpinSpeed / o.ResetSpinSpeed) * (_columnSpinSpeed / o.ResetSpinSpeed), 1.0f);
             _columnSpinStopInitTime = now - (1.0f - k) * o.EndSpinDuration;
             _startResetAngleDist = DegreeDifference(o).second;
             _startResetAngleSpeed = _columnSpinSpeed;
@@ -208,10 +212,12 @@ void BlueTileController::FocusScaleStep(const BlueTileOrchestrator& o) {
 
 void BlueTileController::ColumnSpinStep(const BlueTileOrchestrator& o, float now) {
     if (_isOnAnimation) return;
-    const float u = o.StartSpinDuration > 0.0f ? Mathf::Clamp01((now - _columnSpinStartTime) / o.StartSpinDuration)
-                                               : 1.0f;
+    const float u = o.StartSpinDuration > 0.0f
+                        ? Mathf::Clamp01((now - _columnSpinStartTime) / o.StartSpinDuration)
+                        : 1.0f;
     _columnSpinSpeed = o.SpinSpeedInDegree * Mathf::Clamp01(o.SpinStartEasing.Evaluate(u));
-    if (std::fabs(_spinDirection) <= 1e-12f || std::fabs(o.PresenceVelocity.x) > o.PresenceVelocityRedirThreshold)
+    if (std::fabs(_spinDirection) <= 1e-12f ||
+        std::fabs(o.PresenceVelocity.x) > o.PresenceVelocityRedirThreshold)
         _spinDirection = o.PresenceVelocity.x > 0.0f ? 1.0f : -1.0f;
     SetRotation(Rotation() * AboutViewerAxis(_spinDirection * _columnSpinSpeed * Time::DeltaTime()));
 }
@@ -233,7 +239,8 @@ void BlueTileController::RefreshSpinDownThreshold(const BlueTileOrchestrator& o)
     float total = 0.0f;
     for (int k = 0; k < STEPS; ++k)
         total += h * 0.5f *
-                 (o.SpinEndEasing.Evaluate(h * static_cast<float>(k)) + o.SpinEndEasing.Evaluate(h * static_cast<float>(k + 1)));
+                 (o.SpinEndEasing.Evaluate(h * static_cast<float>(k)) +
+                  o.SpinEndEasing.Evaluate(h * static_cast<float>(k + 1)));
     _resetDegreeTotal = total;
     _currentEndSpinDuration = o.EndSpinDuration;
 }
@@ -250,8 +257,9 @@ void BlueTileController::ResetSpinStep(const BlueTileOrchestrator& o, float now)
     if (a > _resetDegreeTotal) {
         _columnSpinSpeed = o.ResetSpinSpeed;
     } else {
-        const float u =
-            o.EndSpinDuration > 0.0f ? Mathf::Clamp01((now - _columnSpinStopInitTime) / o.EndSpinDuration) : 1.0f;
+        const float u = o.EndSpinDuration > 0.0f
+                            ? Mathf::Clamp01((now - _columnSpinStopInitTime) / o.EndSpinDuration)
+                            : 1.0f;
         const float e = Mathf::Clamp01(o.SpinEndEasing.Evaluate(u));
         const float eased = o.ResetSpinSpeed * (1.0f - e);
         const float speed = std::fabs(_startResetAngleSpeed);
@@ -281,8 +289,8 @@ void BlueTileController::FixedUpdate() {
         _animElapsedTime += step;
         const float h = _animDuration / 2.0f;
         if (_animElapsedTime <= h)
-            _starTransform->SetLocalScale(
-                Vector3::Lerp(_sourceAnimScale, _targetAnimScale, Mathf::Clamp01(Ease(_animElapsedTime / h))));
+            _starTransform->SetLocalScale(Vector3::Lerp(_sourceAnimScale, _targetAnimScale,
+                                                        Mathf::Clamp01(Ease(_animElapsedTime / h))));
         else
             _starTransform->SetLocalScale(Vector3::Lerp(_targetAnimScale, _sourceAnimScale,
                                                         Mathf::Clamp01(Ease((_animElapsedTime - h) / h))));

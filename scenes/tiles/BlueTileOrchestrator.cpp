@@ -137,7 +137,8 @@ void BlueTileOrchestrator::Configure(const std::vector<Handle<TileControllerBase
     _rows = rows;
     _cols = cols;
     _configured = true;
-    for (TileWaveBase* wave : {FirstWaveLeft.Get(), SecondWaveLeft.Get(), FirstWaveRight.Get(), SecondWaveRight.Get()})
+    for (TileWaveBase* wave :
+         {FirstWaveLeft.Get(), SecondWaveLeft.Get(), FirstWaveRight.Get(), SecondWaveRight.Get()})
         if (wave) wave->Configure(rows, cols, tiles);
 }
 
@@ -153,7 +154,8 @@ void BlueTileOrchestrator::Start() {
     };
     collect(_waveOperatorsLeft, FirstWaveLeft.Get(), SecondWaveLeft.Get());
     collect(_waveOperatorsRight, FirstWaveRight.Get(), SecondWaveRight.Get());
-    if (!FirstWaveLeft || !FirstWaveRight) Log::Error("BlueTileOrchestrator: a first wave operator is missing.");
+    if (!FirstWaveLeft || !FirstWaveRight)
+        Log::Error("BlueTileOrchestrator: a first wave operator is missing.");
 
     _startTime = Now();
     if (RadarDataPositionMapper* mapper = radarDataPositionMapper.Get()) {
@@ -187,16 +189,18 @@ void BlueTileOrchestrator::BuildDepthStateMachine() {
             Transform* scaleNode = _depthScaleTransform ? &_depthScaleTransform->GetTransform() : nullptr;
             auto scale = std::make_unique<TransformAnimation<Vector3>>(Vector3(scale0, scale0, 1),
                                                                        Vector3(scale1, scale1, 1), scaleNode);
-            _vectorSubscriptions.push_back(scale->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
-                if (node) node->SetLocalScale(LerpComponents(a, b, t));
-            }));
+            _vectorSubscriptions.push_back(
+                scale->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
+                    if (node) node->SetLocalScale(LerpComponents(a, b, t));
+                }));
             state.AddAnimation(std::move(scale));
             Transform* offsetNode = _depthOffsetTransform ? &_depthOffsetTransform->GetTransform() : nullptr;
             auto offset = std::make_unique<TransformAnimation<Vector3>>(Vector3(0, offset0, 0),
                                                                         Vector3(0, offset1, 0), offsetNode);
-            _vectorSubscriptions.push_back(offset->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
-                if (node) node->SetPosition(LerpComponents(a, b, t));
-            }));
+            _vectorSubscriptions.push_back(
+                offset->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
+                    if (node) node->SetPosition(LerpComponents(a, b, t));
+                }));
             state.AddAnimation(std::move(offset));
         }
         if (DepthStarScale) {
@@ -206,10 +210,10 @@ void BlueTileOrchestrator::BuildDepthStateMachine() {
             state.AddAnimation(std::move(star));
         }
     };
-    addAnimations(*_approachState, _approachStartScale, _approachEndScale, _approachStartOffset, _approachEndOffset,
-                  _approachStarStartScale, _approachStarEndScale);
-    addAnimations(*_normalState, _normalStartScale, _approachStartScale, _normalStartOffset, _approachStartOffset,
-                  _normalStarStartScale, _approachStarStartScale);
+    addAnimations(*_approachState, _approachStartScale, _approachEndScale, _approachStartOffset,
+                  _approachEndOffset, _approachStarStartScale, _approachStarEndScale);
+    addAnimations(*_normalState, _normalStartScale, _approachStartScale, _normalStartOffset,
+                  _approachStartOffset, _normalStarStartScale, _approachStarStartScale);
     machine.AddState(TileDepthState::Approach, _approachState.get());
     machine.AddState(TileDepthState::Normal, _normalState.get());
     machine.SetState(TileDepthState::Normal);
@@ -256,7 +260,8 @@ void BlueTileOrchestrator::UpdateVelocity() {
     } else {
         v = PresenceCentroid();
         const float width = static_cast<float>(presenceMap->GetWidth());
-        const float centre = std::fabs(v + _lastCentroidX[static_cast<size_t>(_curCentroidFrame)]) * 0.5f * width;
+        const float centre =
+            std::fabs(v + _lastCentroidX[static_cast<size_t>(_curCentroidFrame)]) * 0.5f * width;
         const int k = Mathf::RoundHalfEven(Mathf::Clamp(centre, 0.0f, width - 1.0f));
         const float f = EdgeCorrectionFactor(k);
         PresenceVelocity = Vector2(
@@ -366,8 +371,8 @@ void BlueTileOrchestrator::StartWaveOn(const std::vector<Handle<TileWaveBase>>& 
     if (operators.empty()) return;
     if (TileWaveBase* first = operators[0].Get()) {
         if (guided)
-            first->startWave(_rows - 1, col, p, true, WaveInitSpeedFactor, WaveMinSpeedFactor, WaveMaxSpeedFactor,
-                             dir);
+            first->startWave(_rows - 1, col, p, true, WaveInitSpeedFactor, WaveMinSpeedFactor,
+                             WaveMaxSpeedFactor, dir);
         else
             first->startWave(_rows - 1, col, p, false, 0.0f, WaveMinSpeedFactor, WaveMinSpeedFactor, dir);
     }
@@ -399,7 +404,8 @@ void BlueTileOrchestrator::TiggerSingleDirectionalWave(float p) {
                 right ? Vector2Int(-1, 0) : Vector2Int(1, 0));
 }
 
-Routine BlueTileOrchestrator::SecondWave(Handle<TileWaveBase> wave, int row, int col, float p, Vector2Int dir) {
+Routine BlueTileOrchestrator::SecondWave(Handle<TileWaveBase> wave, int row, int col, float p,
+                                         Vector2Int dir) {
     co_await WaitSeconds(SecondWaveInterval);
     if (TileWaveBase* w = wave.Get())
         w->startWave(row, col, p, false, 0.0f, WaveMinSpeedFactor, WaveMinSpeedFactor, dir);

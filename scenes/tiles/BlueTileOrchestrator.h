@@ -210,5 +210,4 @@ private:
     Vector2 _initialRadarDataScalePoint;
 };
 
-
 }  // namespace ambient

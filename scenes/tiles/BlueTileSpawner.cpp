@@ -38,10 +38,12 @@ void BlueTileSpawner::Start() {
             Log::Info(fmt::format("Create tile {0} {1}", rows, cols));
             const float angle = ROTATIONS[static_cast<size_t>(2 * (i % 2) + (j % 2))] + origin;
             const Quaternion rotation = Quaternion::AngleAxis(angle, Vector3(0, 0, 1));
-            const Vector3 position(static_cast<float>(OffsetX + width * j) + static_cast<float>(width) / 2.0f,
-                                   static_cast<float>(OffsetY + height * i) + static_cast<float>(height) / 2.0f, 0.0f);
+            const Vector3 position(
+                static_cast<float>(OffsetX + width * j) + static_cast<float>(width) / 2.0f,
+                static_cast<float>(OffsetY + height * i) + static_cast<float>(height) / 2.0f, 0.0f);
             SceneObject* tile = GetRuntime().Instantiate(*prefab, position, rotation, &GetSceneObject());
-            tile->GetTransform().SetLocalScale(Vector3(static_cast<float>(width), static_cast<float>(height), 1.0f));
+            tile->GetTransform().SetLocalScale(
+                Vector3(static_cast<float>(width), static_cast<float>(height), 1.0f));
             if ((i + j) % 2 == 1)
                 if (SceneObject* circle = tile->FindChild("tileCircle"))
                     circle->GetTransform().SetLocalScale(Vector3(1.0f, -1.0f, 1.0f));

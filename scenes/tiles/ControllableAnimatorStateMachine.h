@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "engine/data/EnumInfo.h"
-#include "signal/StateMachine.h"
 #include "scenes/tiles/TransformAnimationState.h"
+#include "signal/StateMachine.h"
 
 namespace ambient {
 

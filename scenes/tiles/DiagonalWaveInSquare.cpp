@@ -17,10 +17,12 @@
 namespace ambient {
 
 AMBIENT_REGISTER_COMPONENT(DiagonalWaveInSquare, [](auto& t) {
-    t.Field("StartFromTop", &DiagonalWaveInSquare::StartFromTop).Field("pidCtrl", &DiagonalWaveInSquare::pidCtrl);
+    t.Field("StartFromTop", &DiagonalWaveInSquare::StartFromTop)
+        .Field("pidCtrl", &DiagonalWaveInSquare::pidCtrl);
 });
 
-void DiagonalWaveInSquare::Configure(int rows, int cols, const std::vector<Handle<TileControllerBase>>& tiles) {
+void DiagonalWaveInSquare::Configure(int rows, int cols,
+                                     const std::vector<Handle<TileControllerBase>>& tiles) {
     _rows = rows;
     _cols = cols;
     _tiles = tiles;
@@ -30,8 +32,8 @@ void DiagonalWaveInSquare::Configure(int rows, int cols, const std::vector<Handl
 }
 
 void DiagonalWaveInSquare::startWave(int row, int col, float originalCol, bool underPIDControl,
-                                     float waveInitSpeedFactor, float minWaveSpeedFactor, float maxWaveSpeedFactor,
-                                     Vector2Int dir) {
+                                     float waveInitSpeedFactor, float minWaveSpeedFactor,
+                                     float maxWaveSpeedFactor, Vector2Int dir) {
     if (_isActive || _rows <= 0 || _cols <= 0) return;
     // Outside the grid a layer count and the guided speed's column-to-layer scale lose their meaning
     // (a column of -1 or _cols divides by zero there).
@@ -91,16 +93,17 @@ void DiagonalWaveInSquare::FixedUpdate() {
                             _animMaxDistance);
     PIDController* pid = pidCtrl.Get();
     if (!pid) return;
-    const float g = (_guideCol - _originCol) * static_cast<float>(_dirFactor) * static_cast<float>(_totalLayers) /
-                    static_cast<float>(_totalLayers - _rows + 1);
+    const float g = (_guideCol - _originCol) * static_cast<float>(_dirFactor) *
+                    static_cast<float>(_totalLayers) / static_cast<float>(_totalLayers - _rows + 1);
     const float target = std::max(_curDistance, g);
     const float c = pid->UpdatePID(step, _ctrlDistance, target);
     _curWaveSpeed += std::max(c, 0.0f);
     if constexpr (AmbientDebug::ENABLE_VERBOSE_LOGS)
-        Log::Info(fmt::format("PID Control _curWaveSpeed: {0} _dirFactor: {1} _ctrlDistance: {2} curDistance: {3} "
-                              "targetDistance: {4} minDist: {5} maxDist: {6} triggerCol: {7} guideCol: {8}",
-                              _curWaveSpeed, _dirFactor, _ctrlDistance, _curDistance, target, _animMinDistance,
-                              _animMaxDistance, _triggerCol, _guideCol));
+        Log::Info(
+            fmt::format("PID Control _curWaveSpeed: {0} _dirFactor: {1} _ctrlDistance: {2} curDistance: {3} "
+                        "targetDistance: {4} minDist: {5} maxDist: {6} triggerCol: {7} guideCol: {8}",
+                        _curWaveSpeed, _dirFactor, _ctrlDistance, _curDistance, target, _animMinDistance,
+                        _animMaxDistance, _triggerCol, _guideCol));
 }
 
 void DiagonalWaveInSquare::Update() {
@@ -109,7 +112,8 @@ void DiagonalWaveInSquare::Update() {
     if (_triggeredLayer < static_cast<float>(layer)) {
         float duration = _minWaveSpeedFactor;
         if (_underPIDControl)
-            if (const BlueTileOrchestrator* o = BlueTileOrchestrator::Instance.Get()) duration = o->SpinDuration;
+            if (const BlueTileOrchestrator* o = BlueTileOrchestrator::Instance.Get())
+                duration = o->SpinDuration;
         TriggerLayer(_tiles, _rows, _cols, _triggerCol + layer * _dirFactor, _layerDir.y, _colRange, duration,
                      LayerPose::Toggle);
         _triggeredLayer = static_cast<float>(layer);

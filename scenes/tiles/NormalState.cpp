@@ -7,8 +7,9 @@
 
 namespace ambient {
 
-NormalState::NormalState(Machine& stateMachine, const Curve* resilientCurve, Handle<IAnimatorController> controller,
-                         float distStart, float distEnd, float deltaOriginAngle)
+NormalState::NormalState(Machine& stateMachine, const Curve* resilientCurve,
+                         Handle<IAnimatorController> controller, float distStart, float distEnd,
+                         float deltaOriginAngle)
     : TransformAnimationState(stateMachine, resilientCurve, std::move(controller), distStart, distEnd),
       _deltaOriginAngle(deltaOriginAngle) {}
 

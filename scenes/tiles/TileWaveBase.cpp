@@ -3,7 +3,8 @@
 namespace ambient {
 
 void TileWaveBase::TriggerLayer(const std::vector<Handle<TileControllerBase>>& tiles, int rows, int cols,
-                                int startCol, int colShift, Vector2Int colRange, float duration, LayerPose pose) {
+                                int startCol, int colShift, Vector2Int colRange, float duration,
+                                LayerPose pose) {
     for (int r = 0; r < rows; ++r) {
         const int c = startCol + r * colShift;
         if (c < colRange.x || c > colRange.y || c < 0 || c >= cols) continue;

@@ -19,7 +19,8 @@ void VerticalWave::Configure(int rows, int cols, const std::vector<Handle<TileCo
 
 void VerticalWave::startWave(int row, int col, float, bool, float, float, float, Vector2Int dir) {
     if (_isActive || _cols <= 0) return;
-    col = Mathf::Clamp(col, 0, _cols - 1);  // as the diagonal wave: a start outside the grid sweeps nothing real
+    col = Mathf::Clamp(col, 0,
+                       _cols - 1);  // as the diagonal wave: a start outside the grid sweeps nothing real
     _dirFactor = dir.x;
     _triggerRow = row;
     _triggerCol = col;

@@ -114,7 +114,8 @@ TEST(DepthStateTest, EqualDistanceBoundsMakeTheProgressAStep) {
         wall.zoomSpeed->speed = speed;
         for (int i = 0; i < 10; ++i) {
             machine.Tick();
-            const float t = machine.CurrentState() == TileDepthState::Approach ? approach.Progress() : normal.Progress();
+            const float t =
+                machine.CurrentState() == TileDepthState::Approach ? approach.Progress() : normal.Progress();
             ASSERT_TRUE(t == 0.0f || t == 1.0f) << t;
             ASSERT_TRUE(std::isfinite(machine.GetControllable().Dist));
         }

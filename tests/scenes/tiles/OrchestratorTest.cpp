@@ -43,10 +43,10 @@ TEST(OrchestratorTest, PeakColumnFollowsTheStrongestColumnAwayFromTheEdges) {
         float maxPos;
         int peakCol;
     } cases[] = {
-        {{0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0}, 5, 4},   // 2 + 8 × 5/12 = 5.33 → 5; column 5 × 0.833
-        {{0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 0, 0}, 4, 3},   // equal maxima: column 3 wins
-        {{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, 1},   // the far left is held at 2
-        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}, 9, 7},   // 2 + 8 × 11/12 = 9.33 → 9
+        {{0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0}, 5, 4},  // 2 + 8 × 5/12 = 5.33 → 5; column 5 × 0.833
+        {{0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 0, 0}, 4, 3},  // equal maxima: column 3 wins
+        {{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, 1},  // the far left is held at 2
+        {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}, 9, 7},  // 2 + 8 × 11/12 = 9.33 → 9
     };
     for (const Case& c : cases) {
         Orchestra rig;

@@ -54,7 +54,8 @@ struct ThemeRig {
         wall.tileTemplate->FindChild("tileStar/spriteContainer")->AddComponent<SpriteRenderer>();
         SceneObject* circle = wall.tileTemplate->FindChild("tileCircle");
         for (const char* q : {"UpperLeft", "UpperRight", "LowerRight", "LowerLeft"})
-            if (withUpperRight || std::string_view(q) != "UpperRight") circle->FindChild(q)->AddComponent<SpriteRenderer>();
+            if (withUpperRight || std::string_view(q) != "UpperRight")
+                circle->FindChild(q)->AddComponent<SpriteRenderer>();
         settings->backgroundColorOdd = Color(0.1f, 0.2f, 0.5f, 1);
         settings->backgroundColorEven = Color(0.2f, 0.3f, 0.6f, 1);
         settings->tileCircleUpperLeft = Color(0.3f, 0.5f, 0.8f, 1);
@@ -74,7 +75,12 @@ struct ThemeRig {
         wall.Frames(1);
     }
     Color StarColor(int row, int col) const {
-        return wall.Tile(row, col)->StarTransform()->Find("spriteContainer")->GetSceneObject().GetComponent<SpriteRenderer>()->GetColor();
+        return wall.Tile(row, col)
+            ->StarTransform()
+            ->Find("spriteContainer")
+            ->GetSceneObject()
+            .GetComponent<SpriteRenderer>()
+            ->GetColor();
     }
 };
 
@@ -106,7 +112,8 @@ TEST(ThemeTest, MissingPiecesAreNamedAndStopWhereTheyMust) {
         bool templateThemed;
     } cases[] = {
         {false, true, true, true, "ThemeSettings is not assigned. Please assign a settings file.", false},
-        {true, false, true, true, "BackgroundOddObject is not assigned. Please assign a target GameObject.", false},
+        {true, false, true, true, "BackgroundOddObject is not assigned. Please assign a target GameObject.",
+         false},
         {true, true, false, true, "TilePrefab is not assigned. Please assign a target GameObject.", false},
         {true, true, true, false, "SpriteRenderer UpperRight not found on tileCircle.", true},
     };

@@ -79,7 +79,8 @@ TEST(TileControllerTest, CenteredFocusSpinsOnlyThePeakColumn) {
     WalkTracking(wall, 0.01f, 20);
     ASSERT_EQ(wall.o->PeakCol, 5);
     for (int c = 0; c < 11; ++c) {
-        const float moved = Quaternion::Angle(before[static_cast<size_t>(c)], wall.Tile(3, c)->GetTransform().LocalRotation());
+        const float moved = Quaternion::Angle(before[static_cast<size_t>(c)],
+                                              wall.Tile(3, c)->GetTransform().LocalRotation());
         if (c == 5)
             EXPECT_GT(moved, 5.0f);
         else
@@ -122,8 +123,7 @@ TEST(TileControllerTest, WaveFlipEndsAfterItsDurationOrHalfWithThePulse) {
         const int expected = pulse ? 10 : 20;
         EXPECT_GE(steps, expected) << pulse;
         EXPECT_LE(steps, expected + 1) << pulse;
-        if (!pulse)
-            EXPECT_NEAR(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 90.0f, 0.01f);
+        if (!pulse) EXPECT_NEAR(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 90.0f, 0.01f);
         tile->trigger(0.4f);  // ResetAll never starts an animation; trigger does
         EXPECT_TRUE(tile->isActive());
     }

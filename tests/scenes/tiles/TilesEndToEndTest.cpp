@@ -82,7 +82,8 @@ public:
         RadarFeed feed = RadarFeed::Open(scenario);
         const double start = t;
         for (const double end = t + seconds; t < end; t += DT) {
-            while (feed.Due(t - start)) app.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
+            while (feed.Due(t - start))
+                app.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
             app.Frame(DT);
             ExpectFinite();
             if (each) each();
@@ -101,7 +102,8 @@ public:
                 nanSeen = true;
             }
         }
-        if (!std::isfinite(o->PresenceVelocity.x + o->GlobalScale + o->GetDepthScale().x + o->OriginAngleDelta))
+        if (!std::isfinite(o->PresenceVelocity.x + o->GlobalScale + o->GetDepthScale().x +
+                           o->OriginAngleDelta))
             ADD_FAILURE() << "NaN in the orchestrator at " << t;
     }
 
@@ -145,7 +147,9 @@ TEST(TilesEndToEndTest, WalkThenStillSpinsWithTheWalkAndStopsAtTheRestAngle) {
     wall.Run("sim:empty", 3.0);
     std::vector<float> minDirection(66, 0.0f), maxDirection(66, 0.0f);
     int spinning = 0;
+    float maxScale = 0.0f;
     auto watch = [&] {
+        maxScale = std::max(maxScale, wall.o->GetDepthScale().x);
         for (size_t i = 0; i < 66; ++i) {
             const BlueTileController* tile = wall.tiles[i];
             if (tile->ColumnSpinSpeed() > 1.0f && !tile->isActive()) {
@@ -157,6 +161,10 @@ TEST(TilesEndToEndTest, WalkThenStillSpinsWithTheWalkAndStopsAtTheRestAngle) {
     wall.Run("sim:walk", 3.2, watch);  // in from the left, toward higher columns
     for (size_t i = 0; i < 66; ++i) spinning += minDirection[i] < 0.0f;
     EXPECT_GT(spinning, 3);
+    // The walker's range closes from 3.6 m at the edge to 2.5 m in front, so the wall may lean in a
+    // little, but walking past never brings the close-up.
+    EXPECT_LT(maxScale, wall.o->_approachStartScale);
+    EXPECT_EQ(wall.o->DepthStateMachine()->CurrentState(), TileDepthState::Normal);
     // The viewer stops (a little to the right, where the still scene stands). The tracking point
     // settles over a second or two, the spin goes on for StateTimeBufferForChange, then each tile
     // winds down in its direction, the long way round where its rest angle is behind it.
@@ -165,7 +173,8 @@ TEST(TilesEndToEndTest, WalkThenStillSpinsWithTheWalkAndStopsAtTheRestAngle) {
         EXPECT_EQ(wall.AngleToRest(i), 0.0f) << "tile " << i;
         EXPECT_EQ(wall.tiles[i]->ColumnSpinSpeed(), 0.0f) << "tile " << i;
     }
-    for (size_t i = 0; i < 66; ++i) EXPECT_LE(maxDirection[i], 0.0f) << "tile " << i << " spun against the walk";
+    for (size_t i = 0; i < 66; ++i)
+        EXPECT_LE(maxDirection[i], 0.0f) << "tile " << i << " spun against the walk";
     EXPECT_FALSE(wall.nanSeen);
 }
 
@@ -177,7 +186,11 @@ TEST(TilesEndToEndTest, ArrivalFlipsEveryTileOnceFromTheViewersColumnOutward) {
     ASSERT_EQ(wall.tiles.size(), 66u);
     wall.Run("sim:empty", 3.0);
     for (const char* name : {"Waves/Left Second", "Waves/Right Second"})
-        wall.app.GetRuntime().Find("Waves")->FindChild(std::string(name).substr(6))->GetComponent<DiagonalWaveInSquare>()->SetEnabled(false);
+        wall.app.GetRuntime()
+            .Find("Waves")
+            ->FindChild(std::string(name).substr(6))
+            ->GetComponent<DiagonalWaveInSquare>()
+            ->SetEnabled(false);
     std::vector<int> flips(66, 0);
     std::vector<double> firstFlip(66, -1.0);
     std::vector<bool> was(66, false);

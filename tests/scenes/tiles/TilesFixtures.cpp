@@ -3,9 +3,9 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/scene/Transform.h"
 #include "radar/RadarTypes.h"
 #include "scenes/tiles/TilesTypes.h"
-#include "engine/scene/Transform.h"
 
 namespace ambient::tilestest {
 
@@ -69,7 +69,8 @@ Wall::Wall(bool spawn) {
         star->GetTransform().SetLocalScale(Vector3(0.5f, 0.5f, 1));
         rt.CreateObject("spriteContainer", star);
         SceneObject* circle = rt.CreateObject("tileCircle", tileTemplate);
-        for (const char* q : {"UpperLeft", "UpperRight", "LowerRight", "LowerLeft"}) rt.CreateObject(q, circle);
+        for (const char* q : {"UpperLeft", "UpperRight", "LowerRight", "LowerLeft"})
+            rt.CreateObject(q, circle);
         spawner = rt.CreateObject("Tiles", scaleNode)->AddComponent<BlueTileSpawner>();
         spawner->tilePrefab = tileTemplate;
     }

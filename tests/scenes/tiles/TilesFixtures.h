@@ -87,7 +87,8 @@ public:
         rows = r;
         cols = c;
     }
-    void startWave(int row, int col, float originalCol, bool guided, float, float, float, Vector2Int dir) override;
+    void startWave(int row, int col, float originalCol, bool guided, float, float, float,
+                   Vector2Int dir) override;
     float distance() const override { return 0.0f; }
     bool isActive() const override { return false; }
     void setGuidePos(float pos) override { guide = pos; }

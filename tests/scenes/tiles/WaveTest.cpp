@@ -161,11 +161,10 @@ TEST(WaveTest, ParallelSpeedControllerWeakensWithoutReversing) {
     struct Case {
         float inner, sideways, expected;
     } cases[] = {
-        {2.0f, 0.0f, 2.0f},    // no sideways movement
-        {2.0f, 0.005f, 2.0f},  // below the threshold
-        {2.0f, 0.05f, 1.5f},   // 2 - 10 × 0.05
-        {-2.0f, -0.05f, -1.5f},
-        {0.3f, 0.05f, 0.0f},   // outweighed: 0, not -0.2
+        {2.0f, 0.0f, 2.0f},                           // no sideways movement
+        {2.0f, 0.005f, 2.0f},                         // below the threshold
+        {2.0f, 0.05f, 1.5f},                          // 2 - 10 × 0.05
+        {-2.0f, -0.05f, -1.5f}, {0.3f, 0.05f, 0.0f},  // outweighed: 0, not -0.2
         {-0.3f, 0.05f, 0.0f},
     };
     Wall wall(false);
@@ -178,7 +177,8 @@ TEST(WaveTest, ParallelSpeedControllerWeakensWithoutReversing) {
     for (const Case& c : cases) {
         wall.zoomSpeed->speed = c.inner;
         wall.o->PresenceVelocity = Vector2(c.sideways, 0);
-        EXPECT_FLOAT_EQ(std::fabs(parallel->GetSpeed()), std::fabs(c.expected)) << c.inner << " " << c.sideways;
+        EXPECT_FLOAT_EQ(std::fabs(parallel->GetSpeed()), std::fabs(c.expected))
+            << c.inner << " " << c.sideways;
         if (c.expected != 0.0f) EXPECT_EQ(parallel->GetSpeed() > 0, c.expected > 0);
     }
     const int resets = wall.zoomSpeed->resets;
