@@ -29,19 +29,14 @@
 #include "scenes/tiles/DiagonalWaveInSquare.h"
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
+#include "tests/host/HostRig.h"
 
 using namespace ambient;
 using ::testing::UnorderedElementsAre;
 
 namespace {
 
-class RecordingHost : public IHostConnection {
-public:
-    std::vector<std::string> calls;
-    void Call(std::string_view method, std::string_view text) override {
-        calls.push_back(fmt::format("{}(\"{}\")", method, text));
-    }
-};
+using ::ambient::testing::RecordingHost;
 
 constexpr float DT = 1.0f / 30.0f;
 

@@ -14,15 +14,9 @@ void RecordingWave::startWave(int row, int col, float originalCol, bool guided, 
     starts.push_back({row, col, originalCol, guided, dir, Time::Now()});
 }
 
-LogCapture::LogCapture() {
-    id = Log::AddSink([this](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
-}
-LogCapture::~LogCapture() {
-    Log::RemoveSink(id);
-}
-int LogCapture::Count(std::string_view text) const {
+int CountLines(const LogCapture& log, std::string_view text) {
     int n = 0;
-    for (auto& l : lines) n += l.find(text) != std::string::npos;
+    for (const auto& line : log.lines) n += line.text.find(text) != std::string::npos;
     return n;
 }
 

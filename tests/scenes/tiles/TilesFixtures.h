@@ -15,6 +15,7 @@
 #include "scenes/tiles/VerticalWave.h"
 #include "signal/IAnimatorController.h"
 #include "signal/PIDController.h"
+#include "tests/host/facade/LogCapture.h"
 
 namespace ambient::tilestest {
 
@@ -94,13 +95,8 @@ public:
     void setGuidePos(float pos) override { guide = pos; }
 };
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    Log::SinkId id;
-    LogCapture();
-    ~LogCapture();
-    int Count(std::string_view text) const;
-};
+// Lines of the capture that contain `text`.
+int CountLines(const LogCapture& log, std::string_view text);
 
 // The blue wall built in code as the package builds it: radar field 1920 × 1080 at the origin, a
 // one-row presence map, a depth map, two diagonal waves, the spawner with a real tile template.
