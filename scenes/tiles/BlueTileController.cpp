@@ -8,6 +8,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "scenes/tiles/BlueTileOrchestrator.h"
 

@@ -9,6 +9,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "maps/EdgeCorrectionImpl1D.h"
 #include "radar/RadarData.h"
@@ -172,8 +173,7 @@ void BlueTileOrchestrator::Start() {
 }
 
 void BlueTileOrchestrator::BuildDepthStateMachine() {
-    _floatSubscriptions.clear();
-    _vectorSubscriptions.clear();
+    _animationSubscriptions.clear();
     _depthScaleStateMachine =
         std::make_unique<ControllableAnimatorStateMachine<TileDepthState>>(0.0f, _normalMaxDistance);
     auto& machine = *_depthScaleStateMachine;
@@ -189,23 +189,23 @@ void BlueTileOrchestrator::BuildDepthStateMachine() {
             Transform* scaleNode = _depthScaleTransform ? &_depthScaleTransform->GetTransform() : nullptr;
             auto scale = std::make_unique<TransformAnimation<Vector3>>(Vector3(scale0, scale0, 1),
                                                                        Vector3(scale1, scale1, 1), scaleNode);
-            _vectorSubscriptions.push_back(
-                scale->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
+            _animationSubscriptions.push_back(
+                scale->OnTick.Subscribe([](Transform* node, Vector3 a, Vector3 b, float t) {
                     if (node) node->SetLocalScale(LerpComponents(a, b, t));
                 }));
             state.AddAnimation(std::move(scale));
             Transform* offsetNode = _depthOffsetTransform ? &_depthOffsetTransform->GetTransform() : nullptr;
             auto offset = std::make_unique<TransformAnimation<Vector3>>(Vector3(0, offset0, 0),
                                                                         Vector3(0, offset1, 0), offsetNode);
-            _vectorSubscriptions.push_back(
-                offset->OnTick.Add([](Transform* node, Vector3 a, Vector3 b, float t) {
+            _animationSubscriptions.push_back(
+                offset->OnTick.Subscribe([](Transform* node, Vector3 a, Vector3 b, float t) {
                     if (node) node->SetPosition(LerpComponents(a, b, t));
                 }));
             state.AddAnimation(std::move(offset));
         }
         if (DepthStarScale) {
             auto star = std::make_unique<GlobalValueAnimation<float>>(star0, star1);
-            _floatSubscriptions.push_back(star->OnTick.Add(
+            _animationSubscriptions.push_back(star->OnTick.Subscribe(
                 [this](float a, float b, float t) { GlobalScale = a + (b - a) * Mathf::Clamp01(t); }));
             state.AddAnimation(std::move(star));
         }

@@ -177,11 +177,6 @@ private:
     Routine SecondWave(Handle<TileWaveBase> wave, int row, int col, float p, Vector2Int dir);
     Routine deferedFocusSpinOn(float waitTime);
 
-    using FloatTick = Event<float, float, float>;
-    using VectorTick = Event<Transform*, Vector3, Vector3, float>;
-    using FloatSubscription = decltype(std::declval<FloatTick&>().Add({}));
-    using VectorSubscription = decltype(std::declval<VectorTick&>().Add({}));
-
     std::vector<float> _lastCentroidX;
     int _curCentroidFrame = 0;
     float _curMaxPos = -1.0f;
@@ -204,8 +199,7 @@ private:
     std::unique_ptr<ControllableAnimatorStateMachine<TileDepthState>> _depthScaleStateMachine;
     std::unique_ptr<ApproachState> _approachState;
     std::unique_ptr<NormalState> _normalState;
-    std::vector<FloatSubscription> _floatSubscriptions;
-    std::vector<VectorSubscription> _vectorSubscriptions;
+    std::vector<Subscription> _animationSubscriptions;  // declared after the states: they end first
     Vector3 _initialRadarDataPosition;
     Vector2 _initialRadarDataScalePoint;
 };

@@ -5,10 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/ReferenceCodecs.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "scenes/tiles/BlueTileController.h"
 

@@ -86,7 +86,7 @@ TEST(DepthStateTest, AnimationsPlayTheProgressThroughTheirCallbacks) {
     auto silent = std::make_unique<GlobalValueAnimation<float>>(0.0f, 1.0f);
     silent->Tick(0.5f);  // no subscribers: nothing to call
     float seen = -1.0f;
-    auto sub = scaleRaw->OnTick.Add([&](Transform* n, Vector3 a, Vector3 b, float t) {
+    Subscription sub = scaleRaw->OnTick.Subscribe([&](Transform* n, Vector3 a, Vector3 b, float t) {
         n->SetLocalScale(Vector3::Lerp(a, b, t));
         seen = t;
     });

@@ -19,7 +19,7 @@ TEST(SpawnerTest, LaysOutSixRowsOfElevenTilesRowMajorFromTheBottom) {
     ASSERT_EQ(tiles.size(), 66u);
     EXPECT_EQ(wall.o->Rows(), 6);
     EXPECT_EQ(wall.o->Cols(), 11);
-    EXPECT_EQ(CountLines(wall.log, "Create tile 6 11"), 66);
+    EXPECT_EQ(static_cast<int>(wall.log.Count("Create tile 6 11")), 66);
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 11; ++j) {
             const BlueTileController* tile = wall.Tile(i, j);
@@ -99,9 +99,9 @@ TEST(ThemeTest, ColoursBackgroundsAndTheTemplateBeforeTheSpawnerCopiesIt) {
     const Transform* circle = rig.wall.Tile(2, 2)->GetTransform().Find("tileCircle");
     EXPECT_EQ(circle->Find("LowerRight")->GetSceneObject().GetComponent<SpriteRenderer>()->GetColor(),
               rig.settings->tileCircleLowerRight);
-    EXPECT_EQ(CountLines(rig.wall.log, "Applied backgroundColorOdd to Background Odd"), 1);
-    EXPECT_EQ(CountLines(rig.wall.log, "Applied tileCircleUpperLeft to UpperLeft"), 1);
-    EXPECT_EQ(CountLines(rig.wall.log, "Applied tileStarColorEven to Tile"), 1);
+    EXPECT_EQ(static_cast<int>(rig.wall.log.Count("Applied backgroundColorOdd to Background Odd")), 1);
+    EXPECT_EQ(static_cast<int>(rig.wall.log.Count("Applied tileCircleUpperLeft to UpperLeft")), 1);
+    EXPECT_EQ(static_cast<int>(rig.wall.log.Count("Applied tileStarColorEven to Tile")), 1);
 }
 
 // Each missing piece is named; a missing settings file or background stops before the template.
@@ -120,7 +120,7 @@ TEST(ThemeTest, MissingPiecesAreNamedAndStopWhereTheyMust) {
     for (const Case& c : cases) {
         ThemeRig rig(c.upperRight);
         rig.Apply(c.settings, c.odd, c.tile);
-        EXPECT_EQ(CountLines(rig.wall.log, c.warning), 1) << c.warning;
+        EXPECT_EQ(static_cast<int>(rig.wall.log.Count(c.warning)), 1) << c.warning;
         EXPECT_EQ(rig.StarColor(0, 0) == rig.settings->tileStarColorOdd, c.templateThemed) << c.warning;
     }
 }

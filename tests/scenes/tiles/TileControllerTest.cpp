@@ -81,10 +81,11 @@ TEST(TileControllerTest, CenteredFocusSpinsOnlyThePeakColumn) {
     for (int c = 0; c < 11; ++c) {
         const float moved = Quaternion::Angle(before[static_cast<size_t>(c)],
                                               wall.Tile(3, c)->GetTransform().LocalRotation());
-        if (c == 5)
+        if (c == 5) {
             EXPECT_GT(moved, 5.0f);
-        else
+        } else {
             EXPECT_EQ(moved, 0.0f) << c;
+        }
     }
 }
 
@@ -123,7 +124,9 @@ TEST(TileControllerTest, WaveFlipEndsAfterItsDurationOrHalfWithThePulse) {
         const int expected = pulse ? 10 : 20;
         EXPECT_GE(steps, expected) << pulse;
         EXPECT_LE(steps, expected + 1) << pulse;
-        if (!pulse) EXPECT_NEAR(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 90.0f, 0.01f);
+        if (!pulse) {
+            EXPECT_NEAR(Quaternion::Angle(start, tile->GetTransform().LocalRotation()), 90.0f, 0.01f);
+        }
         tile->trigger(0.4f);  // ResetAll never starts an animation; trigger does
         EXPECT_TRUE(tile->isActive());
     }

@@ -212,7 +212,9 @@ TEST(TilesEndToEndTest, ArrivalFlipsEveryTileOnceFromTheViewersColumnOutward) {
         for (size_t k = 0; k < 66; ++k) {
             const int li = std::abs(static_cast<int>(i % 11) - startCol) + 5 - static_cast<int>(i / 11);
             const int lk = std::abs(static_cast<int>(k % 11) - startCol) + 5 - static_cast<int>(k / 11);
-            if (li < lk) EXPECT_LE(firstFlip[i], firstFlip[k]) << i << " before " << k;
+            if (li < lk) {
+                EXPECT_LE(firstFlip[i], firstFlip[k]) << i << " before " << k;
+            }
         }
     EXPECT_FALSE(wall.nanSeen);
 }

@@ -14,12 +14,6 @@ void RecordingWave::startWave(int row, int col, float originalCol, bool guided, 
     starts.push_back({row, col, originalCol, guided, dir, Time::Now()});
 }
 
-int CountLines(const LogCapture& log, std::string_view text) {
-    int n = 0;
-    for (const auto& line : log.lines) n += line.text.find(text) != std::string::npos;
-    return n;
-}
-
 Wall::Wall(bool spawn) {
     RegisterRenderTypes();
     RegisterRadarTypes();

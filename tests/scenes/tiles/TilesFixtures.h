@@ -15,7 +15,7 @@
 #include "scenes/tiles/VerticalWave.h"
 #include "signal/IAnimatorController.h"
 #include "signal/PIDController.h"
-#include "tests/host/facade/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient::tilestest {
 
@@ -94,9 +94,6 @@ public:
     bool isActive() const override { return false; }
     void setGuidePos(float pos) override { guide = pos; }
 };
-
-// Lines of the capture that contain `text`.
-int CountLines(const LogCapture& log, std::string_view text);
 
 // The blue wall built in code as the package builds it: radar field 1920 × 1080 at the origin, a
 // one-row presence map, a depth map, two diagonal waves, the spawner with a real tile template.

@@ -76,7 +76,9 @@ TEST(WaveTest, UnguidedDiagonalWaveFollowsTheFastFrontier) {
     for (auto* t : grid.tiles) {
         EXPECT_EQ(t->triggers, t->col >= 5 ? 1 : 0) << t->row << "," << t->col;
         EXPECT_EQ(t->switches, t->triggers);
-        if (t->triggers) EXPECT_FLOAT_EQ(t->lastDuration, 0.04f);
+        if (t->triggers) {
+            EXPECT_FLOAT_EQ(t->lastDuration, 0.04f);
+        }
     }
 }
 
@@ -99,10 +101,14 @@ TEST(WaveTest, GuidedWaveKeepsBehindTheFastFrontAndOnlySpeedsUp) {
             ASSERT_TRUE(std::isfinite(wave->CurWaveSpeed()));
             lastSpeed = wave->CurWaveSpeed();
         }
-        if (guideStep > 0) EXPECT_GT(lastSpeed, 0.3f);
+        if (guideStep > 0) {
+            EXPECT_GT(lastSpeed, 0.3f);
+        }
         EXPECT_GT(grid.Triggered(), 0);
         for (auto* t : grid.tiles)
-            if (t->triggers) EXPECT_FLOAT_EQ(t->lastDuration, grid.wall.o->SpinDuration);
+            if (t->triggers) {
+                EXPECT_FLOAT_EQ(t->lastDuration, grid.wall.o->SpinDuration);
+            }
     }
 }
 
@@ -127,8 +133,9 @@ TEST(WaveTest, WavesStartedOutsideTheGridAreHarmless) {
                 grid.RunUntilIdle(*wave, 30.0);
                 EXPECT_FALSE(wave->isActive()) << col << " " << dirX << " " << vertical;
                 EXPECT_TRUE(std::isfinite(wave->distance()));
-                if (!vertical)
+                if (!vertical) {
                     EXPECT_TRUE(std::isfinite(static_cast<DiagonalWaveInSquare*>(wave)->CurWaveSpeed()));
+                }
                 // Clamped to the edge column, the wave sweeps from there.
                 EXPECT_GT(grid.Triggered(), 0) << col << " " << dirX << " " << vertical;
             }
@@ -179,7 +186,9 @@ TEST(WaveTest, ParallelSpeedControllerWeakensWithoutReversing) {
         wall.o->PresenceVelocity = Vector2(c.sideways, 0);
         EXPECT_FLOAT_EQ(std::fabs(parallel->GetSpeed()), std::fabs(c.expected))
             << c.inner << " " << c.sideways;
-        if (c.expected != 0.0f) EXPECT_EQ(parallel->GetSpeed() > 0, c.expected > 0);
+        if (c.expected != 0.0f) {
+            EXPECT_EQ(parallel->GetSpeed() > 0, c.expected > 0);
+        }
     }
     const int resets = wall.zoomSpeed->resets;
     parallel->Reset();
