@@ -2,6 +2,7 @@
 // The wall behind the tiles: one colour per sprite, the odd sprite drawing only the odd cells of the
 // 11 × 6 grid (edges filtered, so they stay clean while the wall zooms), lit by a slow drifting light.
 #pragma blend premultiplied
+#pragma time_period 600
 #pragma default _Checker 0
 #pragma default _Grid 11 6 0 0
 precision highp float;
@@ -28,8 +29,12 @@ void main() {
     // Each cell darkens a little toward its rim, so the grid reads as tiles even between the discs.
     vec2 f = fract(g);
     float rim = smoothstep(0.0, 0.12, min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)));
-    float t = _Time.y * 0.05;
-    float light = noise(v_world * 0.0016 + vec2(t, -0.6 * t)) * 0.7 + noise(v_world * 0.004 - vec2(0.4 * t, t)) * 0.3;
+    // The light drifts round circles in noise space, whole turns every ten minutes, so the wrapped
+    // time never shows a seam.
+    float turn = 6.2831853 * _Time.y / 600.0;
+    vec2 drift = 3.0 * vec2(cos(turn), sin(turn));
+    vec2 drift2 = 2.0 * vec2(cos(1.0 - 2.0 * turn), sin(1.0 - 2.0 * turn));
+    float light = noise(v_world * 0.0016 + drift) * 0.7 + noise(v_world * 0.004 + drift2) * 0.3;
     vec3 colour = v_color.rgb * (0.9 + 0.08 * rim + 0.1 * (light - 0.5));
     float a = coverage * v_color.a;
     fragColor = vec4(colour * a, a);
