@@ -74,9 +74,9 @@ void GameManager::Start() {
 }
 
 void GameManager::LoadScene(int64_t sceneId, const std::string& localFilePath) {
-    // Only a package file counts: a directory or a FIFO would otherwise tear the running scene down
-    // before failing, and a NUL would cut the path short.
-    if (!PackageArchive::IsRegularFile(localFilePath)) {
+    // Only a package file (or a package's source folder) counts: any other directory or a FIFO would
+    // otherwise tear the running scene down before failing, and a NUL would cut the path short.
+    if (!PackageArchive::IsPackagePath(localFilePath)) {
         AmbientDebug::Warn(
             TYPE, __func__,
             fmt::format("Failed to load AssetBundle. AssetBundle not found. sceneId {0} path {1}", sceneId,

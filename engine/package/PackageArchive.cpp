@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <set>
 
 #include <fmt/format.h>
 
 #include "engine/package/PackageError.h"
+#include "engine/package/PackageFolder.h"
 
 namespace ambient {
 
@@ -118,10 +120,30 @@ std::optional<std::string> PackageArchive::CheckEntryName(std::string_view name)
     return std::nullopt;
 }
 
+void PackageArchive::CountEntry(const std::string& file, const std::string& name, std::uint64_t size,
+                                std::uint64_t& total, const PackageLimits& limits) {
+    if (size > limits.maxEntryBytes)
+        throw PackageError(
+            file, name,
+            fmt::format("declares {} bytes, over the entry limit of {}", size, Mb(limits.maxEntryBytes)));
+    total += size;
+    if (total > limits.maxPackageBytes)
+        throw PackageError(
+            file, name,
+            fmt::format("entries declare more than the package limit of {}", Mb(limits.maxPackageBytes)));
+}
+
 bool PackageArchive::IsRegularFile(const std::string& path) {
     struct stat st;
     return !path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0 &&
            S_ISREG(st.st_mode);
+}
+
+bool PackageArchive::IsPackagePath(const std::string& path) {
+    if (IsRegularFile(path)) return true;
+    struct stat st;
+    return !path.empty() && path.find('\0') == std::string::npos && ::stat(path.c_str(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && IsRegularFile((std::filesystem::path(path) / "manifest.json").string());
 }
 
 PackageArchive PackageArchive::Open(const std::string& path, const PackageLimits& limits) {
@@ -138,7 +160,12 @@ PackageArchive PackageArchive::Open(const std::string& path, const PackageLimits
     }
     struct stat st;
     if (::fstat(fd.value, &st) != 0) throw PackageError(path, {}, "cannot read the file");
-    if (S_ISDIR(st.st_mode)) throw PackageError(path, {}, "is a directory, not a package file");
+    if (S_ISDIR(st.st_mode)) {
+        const std::filesystem::path manifest = std::filesystem::path(path) / "manifest.json";
+        if (!IsRegularFile(manifest.string()))
+            throw PackageError(path, {}, "is a directory without manifest.json, not a package");
+        return PackageFolder::Read(path, limits);
+    }
     if (!S_ISREG(st.st_mode))
         throw PackageError(path, {}, "is not a regular file (a FIFO, device or socket), not a package file");
     if (st.st_size < 0) throw PackageError(path, {}, "cannot read the file");
@@ -204,15 +231,7 @@ PackageArchive PackageArchive::FromBytes(const std::vector<std::uint8_t>& bytes,
             throw PackageError(file, name, "cannot read the entry's size");
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             throw PackageError(file, name, "encrypted entries are not supported");
-        if (st.size > limits.maxEntryBytes)
-            throw PackageError(file, name,
-                               fmt::format("declares {} bytes, over the entry limit of {}", st.size,
-                                           Mb(limits.maxEntryBytes)));
-        total += st.size;
-        if (total > limits.maxPackageBytes)
-            throw PackageError(
-                file, name,
-                fmt::format("entries declare more than the package limit of {}", Mb(limits.maxPackageBytes)));
+        CountEntry(file, name, st.size, total, limits);
         sizes[i] = st.size;
     }
 

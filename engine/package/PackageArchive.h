@@ -25,12 +25,15 @@ struct PackageLimits {
 // and nothing of it is kept.
 class PackageArchive {
 public:
-    // Only a regular file (a link is followed) is read; anything else, and a path holding a NUL,
-    // fails at once with a PackageError.
+    // A zip file, or a package's source folder (one holding manifest.json) read as it would be packed.
+    // Only a regular file (a link is followed) or such a folder is read; anything else, and a path
+    // holding a NUL, fails at once with a PackageError.
     static PackageArchive Open(const std::string& path, const PackageLimits& limits = {});
     // Whether Open would find a package file at `path`: a regular file, links followed, and a path
     // without NUL characters.
     static bool IsRegularFile(const std::string& path);
+    // Whether `path` names a package Open would read: such a file, or a folder holding manifest.json.
+    static bool IsPackagePath(const std::string& path);
     // `displayName` stands for the file in messages.
     static PackageArchive FromBytes(const std::vector<std::uint8_t>& bytes, std::string displayName,
                                     const PackageLimits& limits = {});
@@ -48,6 +51,10 @@ public:
     static std::optional<std::string> CheckEntryName(std::string_view name);
 
 private:
+    friend class PackageFolder;
+    // Adds an entry's declared size to `total`; throws PackageError when either is over its limit.
+    static void CountEntry(const std::string& file, const std::string& name, std::uint64_t size,
+                           std::uint64_t& total, const PackageLimits& limits);
     std::string _path;
     std::vector<std::string> _order;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> _entries;

@@ -2,11 +2,11 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 #include "engine/package/PackageArchive.h"
+#include "engine/package/PackageFolder.h"
 
 namespace ambient {
 
@@ -37,17 +37,9 @@ void PackageBuilder::AddText(std::string entryName, std::string_view text) {
 void PackageBuilder::AddDirectory(const std::filesystem::path& dir) {
     if (!std::filesystem::is_directory(dir))
         throw std::invalid_argument(dir.string() + " is not a directory");
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + f.string());
-        std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-        Add(std::filesystem::relative(f, dir).generic_string(), std::move(data));
-    }
+    // The loader reads a folder through the same listing, so a folder and its package hold the same.
+    for (const PackageFolder::Entry& e : PackageFolder::List(dir, PackageLimits{}))
+        Add(e.name, PackageFolder::ReadEntry(dir, e));
 }
 
 std::vector<std::uint8_t> PackageBuilder::Build() const {

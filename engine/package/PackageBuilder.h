@@ -15,7 +15,7 @@ public:
     // Throws std::invalid_argument for a name a package may not hold or that was added before.
     void Add(std::string entryName, std::vector<std::uint8_t> data);
     void AddText(std::string entryName, std::string_view text);
-    // Every regular file under `dir`, named by its path relative to `dir` with '/' separators.
+    // Every file of the folder as PackageFolder lists it; throws PackageError for what it refuses.
     void AddDirectory(const std::filesystem::path& dir);
 
     bool Contains(std::string_view entryName) const { return _entries.count(std::string(entryName)) != 0; }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "PackageFixtures.h"
@@ -14,6 +15,7 @@
 #include "engine/package/PackageBuilder.h"
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
+#include "engine/package/PackageFolder.h"
 
 namespace ambient {
 namespace {
@@ -178,6 +180,7 @@ TEST(PackageArchive, FilesOnDisk) {
         EXPECT_NE(what.find(c.expected), std::string::npos) << what;
         // The loader's quick look agrees: only the text file is a file to try.
         EXPECT_EQ(PackageArchive::IsRegularFile(c.file), c.expected == "not a zip archive");
+        EXPECT_EQ(PackageArchive::IsPackagePath(c.file), c.expected == "not a zip archive");
     }
     EXPECT_EQ(PackageArchive::Open((dir / "good.ambpkg").string()).Text("x.txt"), "x");
     std::filesystem::create_symlink(dir / "good.ambpkg", dir / "link.ambpkg");
@@ -185,6 +188,123 @@ TEST(PackageArchive, FilesOnDisk) {
     EXPECT_TRUE(PackageArchive::IsRegularFile((dir / "link.ambpkg").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "good.ambpkg.tmp"));
     std::filesystem::remove_all(dir);
+}
+
+// A fresh folder holding a manifest and whatever a case adds.
+class PackageFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("ambient-folder-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "pkg");
+        Write("pkg/manifest.json", R"({"name":"p","scenes":["scenes/A.json"]})");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((dir / name).parent_path());
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string Pkg() const { return (dir / "pkg").string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(PackageFolderTest, ReadsEntryForEntryAsTheZipBuiltFromIt) {
+    Write("pkg/scenes/A.json", R"({"objects":[]})");
+    Write("pkg/generate.py", "print('x')\n");
+    Write("pkg/textures/deep/b.bin", std::string("\0\1\2\3", 4));
+    // A link to a file of the folder is packed under its own name.
+    std::filesystem::create_symlink("../scenes/A.json", dir / "pkg/textures/alias.json");
+    std::filesystem::create_directories(dir / "pkg/empty");
+
+    PackageBuilder b;
+    b.AddDirectory(Pkg());
+    const PackageArchive zip = PackageArchive::FromBytes(b.Build(), "p.ambpkg");
+    EXPECT_TRUE(PackageArchive::IsPackagePath(Pkg()));
+    const PackageArchive folder = PackageArchive::Open(Pkg());
+    EXPECT_EQ(folder.Path(), Pkg());
+    EXPECT_EQ(folder.EntryNames(), (std::vector<std::string>{"generate.py", "manifest.json", "scenes/A.json",
+                                                             "textures/alias.json", "textures/deep/b.bin"}));
+    EXPECT_EQ(folder.EntryNames(), zip.EntryNames());
+    for (const std::string& name : zip.EntryNames()) EXPECT_EQ(folder.Bytes(name), zip.Bytes(name)) << name;
+    EXPECT_EQ(folder.TotalBytes(), zip.TotalBytes());
+}
+
+// What a folder may not hold fails its load and its build alike, naming the folder and the entry.
+TEST_F(PackageFolderTest, RefusesWhatAPackageCannotHold) {
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        std::string entry, expected;
+        PackageLimits limits = {};
+    };
+    PackageLimits small;
+    small.maxEntryBytes = 1000;
+    small.maxPackageBytes = 1500;
+    const Case cases[] = {
+        {"link out",
+         [&] {
+             Write("secret.txt", "s");
+             std::filesystem::create_symlink(dir / "secret.txt", dir / "pkg/secret.txt");
+         },
+         "secret.txt", "leads out of the folder"},
+        {"link climbing out",
+         [&] {
+             Write("other/x.json", "{}");
+             std::filesystem::create_symlink("../other/x.json", dir / "pkg/x.json");
+         },
+         "x.json", "leads out of the folder"},
+        {"dangling link", [&] { std::filesystem::create_symlink("nowhere.json", dir / "pkg/gone.json"); },
+         "gone.json", "leads nowhere"},
+        {"linked folder",
+         [&] {
+             std::filesystem::create_directories(dir / "pkg/real");
+             std::filesystem::create_directory_symlink("real", dir / "pkg/linked");
+         },
+         "linked", "other than a file"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo((dir / "pkg/pipe").c_str(), 0600), 0); }, "pipe",
+         "not a regular file"},
+        {"backslash", [&] { Write("pkg/a\\b.json", "{}"); }, "a\\b.json", "backslash"},
+        {"entry too big", [&] { Write("pkg/big.bin", std::string(1001, 'x')); }, "big.bin",
+         "over the entry limit", small},
+        {"package too big",
+         [&] {
+             Write("pkg/a.bin", std::string(800, 'x'));
+             Write("pkg/b.bin", std::string(800, 'x'));
+         },
+         "b.bin", "more than the package limit", small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.make();
+        try {
+            PackageArchive::Open(Pkg(), c.limits);
+            ADD_FAILURE() << "loads";
+        } catch (const PackageError& e) {
+            EXPECT_EQ(e.File(), Pkg());
+            EXPECT_EQ(e.Entry(), c.entry);
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+        if (c.limits.maxEntryBytes == PackageLimits{}.maxEntryBytes) {
+            PackageBuilder b;
+            EXPECT_THROW(b.AddDirectory(Pkg()), PackageError);
+        }
+    }
+}
+
+TEST_F(PackageFolderTest, AFolderWithoutAManifestIsNoPackage) {
+    std::filesystem::remove(dir / "pkg/manifest.json");
+    Write("pkg/scenes/A.json", "{}");
+    try {
+        PackageContent::Read(Pkg());
+        ADD_FAILURE() << "loads";
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.File(), Pkg());
+        EXPECT_NE(std::string(e.what()).find("without manifest.json"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

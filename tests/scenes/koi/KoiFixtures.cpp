@@ -84,11 +84,15 @@ void RegisterPondTypes() {
     RegisterKoiTypes();
 }
 
-bool PondScene::Load(Runtime& rt, float dt) {
-    if (!std::filesystem::exists(KoiPackagePath())) return false;
+std::string KoiFolderPath() {
+    return std::string(AMBIENT_SOURCE_DIR "/content/koi");
+}
+
+bool PondScene::Load(Runtime& rt, float dt, const std::string& path) {
+    if (!std::filesystem::exists(path)) return false;
     packages = std::make_unique<PackageManager>(rt);
     scenes = std::make_unique<SceneManager>(*packages);
-    package = packages->LoadFromFile(KoiPackagePath());
+    package = packages->LoadFromFile(path);
     if (!package) return false;
     auto op = scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
     for (int i = 0; i < 10 && !op->IsDone(); ++i) rt.Frame(dt);

@@ -38,6 +38,8 @@ std::shared_ptr<Material> FloatMaterial(const std::vector<std::string>& names);
 
 // The built koi package, build/packages/koi.ambpkg.
 std::string KoiPackagePath();
+// The folder it is built from, content/koi.
+std::string KoiFolderPath();
 // Every type the koi package's scene uses.
 void RegisterPondTypes();
 
@@ -47,7 +49,8 @@ struct PondScene {
     std::unique_ptr<SceneManager> scenes;
     std::shared_ptr<Package> package;
     // False when the package is not built or its scene does not load within ten frames of `dt`.
-    bool Load(Runtime& rt, float dt = 1.0f / 30);
+    // `path` is a package file or a package's source folder.
+    bool Load(Runtime& rt, float dt = 1.0f / 30, const std::string& path = KoiPackagePath());
 };
 
 // A runtime with a fixed frame duration and the koi types registered.

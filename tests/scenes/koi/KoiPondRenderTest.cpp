@@ -105,6 +105,19 @@ TEST_F(KoiPondRenderTest, SeededMomentsOfTheWalkMatchTheirReferenceImages) {
     }
 }
 
+namespace {
+// `frames` frames of 1/30 s with the recorded walk's frames posted as they fall due.
+void Walk(Runtime& rt, int frames) {
+    RadarFeed feed = RadarFeed::FromRecording(Recording());
+    double t = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        while (feed.Due(t)) rt.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
+        rt.Frame(1.0f / 30);
+        t += 1.0 / 30;
+    }
+}
+}  // namespace
+
 // The koi package under the recorded walk for 3,000 frames (100 s: seven walks and the empty room
 // between them), seeded by the injected wall clock: the whole scene state hashes to a pinned value.
 // A change of the pond's behaviour changes it; a developer who meant that change updates the pin.
@@ -117,19 +130,37 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
         rt.GetClock().SetWallClock([wallClock] { return wallClock; });
         koitest::PondScene pond;
         EXPECT_TRUE(pond.Load(rt));
-        RadarFeed feed = RadarFeed::FromRecording(Recording());
-        double t = 0;
-        for (int frame = 0; frame < 3000; ++frame) {
-            while (feed.Due(t)) rt.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
-            rt.Frame(1.0f / 30);
-            t += 1.0 / 30;
-        }
+        Walk(rt, 3000);
         return StateHash(rt);
     };
     const std::uint64_t hash = run(WALL_CLOCK);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
     EXPECT_EQ(hash, 0x67a75b9db1341c3full) << fmt::format("state hash {:#018x}", hash);
+}
+
+// An author runs the pond straight from content/koi: the folder loads through the same reader as the
+// zip the build packs from it, so both run the same scene under the same radar walk.
+TEST(KoiPondReplayTest, TheSourceFolderRunsAsItsBuiltPackage) {
+    if (!std::filesystem::exists(koitest::KoiPackagePath())) GTEST_SKIP() << "koi package not built";
+    koitest::Graphics();
+    koitest::RegisterPondTypes();
+    auto run = [](const std::string& path) {
+        Runtime rt;
+        rt.GetClock().SetWallClock([] { return WALL_CLOCK; });
+        koitest::PondScene pond;
+        if (!pond.Load(rt, 1.0f / 30, path)) {
+            ADD_FAILURE() << path << " does not load";
+            return std::make_pair(std::uint64_t(0), std::vector<std::string>());
+        }
+        Walk(rt, 600);
+        return std::make_pair(StateHash(rt), pond.package->Content()->archive.EntryNames());
+    };
+    const auto [zipHash, zipEntries] = run(koitest::KoiPackagePath());
+    const auto [folderHash, folderEntries] = run(koitest::KoiFolderPath());
+    EXPECT_EQ(folderEntries, zipEntries);
+    EXPECT_EQ(folderHash, zipHash) << fmt::format("{:#018x} from the folder, {:#018x} from the zip",
+                                                  folderHash, zipHash);
 }
 
 // The pond draws with the package's own shaders and materials; each koi wears its own copy of the
