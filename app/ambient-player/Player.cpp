@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "app/ambient-player/Console.h"
 #include "engine/data/JsonWriter.h"
@@ -82,6 +83,12 @@ bool Player::Open() {
                              _o.sceneId, std::filesystem::absolute(_o.package).lexically_normal().string())});
         if (!_o.script.empty()) _script.Read(_o.script);
         if (!_o.radar.empty()) _radar.Open(_o.radar);
+        if (_o.watch) {
+            if (!std::filesystem::is_directory(_o.package))
+                return Fail("--watch wants --package FOLDER, a package's source folder, not " +
+                            (_o.package.empty() ? std::string("nothing") : _o.package));
+            _watcher = std::make_unique<PackageWatcher>(_o.package);
+        }
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
@@ -116,7 +123,7 @@ bool Player::Open() {
     if (_o.seed) ambient_set_seed(_runtime, *_o.seed);
 
     _rendering = _o.window || !_o.out.empty() || !_o.contactSheet.empty();
-    _simulated = WritesFiles() && !_o.window;
+    _simulated = WritesFiles() && !_o.window && !_watcher;
     if (_rendering) {
         ambient_output_options output{};
         output.size = sizeof output;
@@ -166,7 +173,7 @@ void Player::OnHostCallback(void* user, const char* method, const char* text, si
         ++counted->second;
     if (name == "onRadarEnabledSceneStarted") {
         self->_radarOwnerLive = true;
-        self->_radarOwnerStarted = true;
+        self->_radarOwnerStarted = !std::exchange(self->_keepRadarFeed, false);
     } else if (name == "onRadarEnabledSceneDestroyed") {
         self->_radarOwnerLive = false;
     }
@@ -286,6 +293,7 @@ bool Player::Step() {
             dt = std::min(std::chrono::duration<double>(now - _lastFrame).count(), MAX_FRAME_SECONDS);
         _lastFrame = now;
     }
+    if (_watcher && _watcher->Changed()) Reload();
     Post(_time);
     if (_simulated && !WaitForLoads()) {
         _status = 1;
@@ -331,6 +339,27 @@ bool Player::Step() {
     // Nothing more will happen: the run would only idle to its end.
     if (_loads.LastFailed() && !_loads.Waiting() && _next >= _script.Messages().size()) return false;
     return true;
+}
+
+void Player::Reload() {
+    const std::string path = std::filesystem::absolute(_o.package).lexically_normal().string();
+    if (ambient_check_package(_runtime, path.c_str()) != AMBIENT_OK) {
+        const std::string problems = ambient_last_error(_runtime);
+        _console.Err("ambient-player: " + path + " changed but does not load; the running scene stays:\n" +
+                     problems);
+        if (_log.is_open()) {
+            std::lock_guard lock(_logMutex);
+            _log << "error: reload of " << path << " failed, the running scene stays: " << problems << '\n';
+            _log.flush();
+        }
+        return;
+    }
+    _console.Err("ambient-player: " + path + " changed; reloading");
+    _keepRadarFeed = _radarOwnerLive;
+    const std::string arg = HostScript::SceneDataJson(_o.sceneId, path);
+    _loads.Posted(HostScript::BRIDGE_TARGET, "LoadScene", arg);
+    ambient_post_message(_runtime, std::string(HostScript::BRIDGE_TARGET).c_str(), "LoadScene", arg.data(),
+                         arg.size());
 }
 
 bool Player::TakeSnapshots() {

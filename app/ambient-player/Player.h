@@ -15,6 +15,7 @@
 #include "app/ambient-player/FrameStats.h"
 #include "app/ambient-player/HostScript.h"
 #include "app/ambient-player/LoadTracker.h"
+#include "app/ambient-player/PackageWatcher.h"
 #include "app/ambient-player/PlayerRadar.h"
 
 class Console;
@@ -24,7 +25,7 @@ struct PlayerOptions {
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
-    bool window = false, fixedStep = false, stats = false, contactRows = false;
+    bool window = false, fixedStep = false, stats = false, contactRows = false, watch = false;
     int contactFrames = 6, contactScale = 1;
     std::optional<std::uint32_t> seed;
 };
@@ -36,7 +37,8 @@ struct PlayerOptions {
 // Writing files, frames follow the simulated clock (exact frame durations; a load is waited for
 // in frames that move no time), so a run renders as fast as the machine can and, with a seed, comes
 // out the same each time. In a window or headless, the clock follows the wall clock as on the TV
-// (or, with fixedStep, advances one frame duration per frame at the frame rate).
+// (or, with fixedStep, advances one frame duration per frame at the frame rate). Watching a folder,
+// the clock follows the wall clock too, so edits land in a running scene.
 class Player {
 public:
     Player(PlayerOptions options, Console& console);
@@ -66,6 +68,8 @@ private:
     bool TakeSnapshots();
     void WriteSnapshot(const std::string& path);
     bool WritesFiles() const;
+    // The watched folder changed: reload its scene as the host would, if it still loads.
+    void Reload();
 
     PlayerOptions _o;
     Console& _console;
@@ -89,5 +93,8 @@ private:
     size_t _next = 0;
     int _status = 0;
     bool _radarOwnerLive = false, _radarOwnerStarted = false;
+    std::unique_ptr<PackageWatcher> _watcher;
+    // A reload's radar owner takes the feed where it is instead of from its start.
+    bool _keepRadarFeed = false;
     std::chrono::steady_clock::time_point _start, _lastFrame;
 };

@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     // Not checked here: a missing package is the runtime's to report, and the exit status says so.
     run->add_option("--package", o.package, "scene package to load at the start");
     run->add_option("--scene-id", o.sceneId, "scene id of the package load")->capture_default_str();
+    run->add_flag("--watch", o.watch,
+                  "with --package FOLDER: reload the scene when a file of the folder changes, keeping the "
+                  "running scene when the changed package does not load");
     run->add_option("--seconds", o.seconds, "how long to run, in scene time")
         ->check(CLI::Range(0.0, 1e7))
         ->capture_default_str();

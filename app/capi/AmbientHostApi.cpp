@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/package/PackageChecker.h"
+#include "engine/package/PackageManager.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "host/AmbientApp.h"
@@ -379,6 +381,25 @@ AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char
             json[n] = '\0';
         }
         return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_check_package(ambient_runtime* runtime, const char* path) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    if (!path) return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "no package path");
+    try {
+        CallScope call(*runtime);
+        const PackageManager* packages = PackageManager::Current();
+        // A scratch runtime of its own: the check builds the scenes as a dry run.
+        const std::vector<PackageError> problems =
+            PackageChecker::Check(path, nullptr, packages ? packages->Limits() : PackageLimits{});
+        if (problems.empty()) return AMBIENT_OK;
+        std::string text;
+        for (const PackageError& p : problems) text += (text.empty() ? "" : "\n") + std::string(p.what());
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, text);
     } catch (...) {
         return FromCurrentException(runtime->lastError);
     }

@@ -186,6 +186,11 @@ AMBIENT_API ambient_result ambient_set_seed(ambient_runtime* runtime, uint32_t s
 AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char* json, size_t capacity,
                                                   size_t* length);
 
+/* Whether the package at `path` (a package file, or a package's source folder) would load into this
+ * runtime, checked without touching the running scene: AMBIENT_OK, or AMBIENT_ERROR_INVALID_ARGUMENT
+ * with every problem (file, entry, object, field) one per line in ambient_last_error. */
+AMBIENT_API ambient_result ambient_check_package(ambient_runtime* runtime, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

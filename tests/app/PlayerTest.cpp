@@ -554,4 +554,47 @@ TEST(PlayerTest, TheTourLoadsEachSceneInTurnThroughTheBridge) {
     EXPECT_NE(ReadText(dir + "/demo.log").find("LoadSceneInternal - Completed"), std::string::npos);
 }
 
+// An author edits the pond's folder while the player watches it: a tuning edit reaches the running
+// components after one reload through the host's LoadScene; a broken edit leaves the running scene
+// alone and names the file and entry at fault.
+TEST(PlayerTest, WatchedFolderReloadsOnSaveAndKeepsTheSceneWhenTheEditIsBroken) {
+    const std::filesystem::path folder = Scratch("watched-koi-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(AMBIENT_SOURCE_DIR "/content/koi", folder,
+                          std::filesystem::copy_options::recursive);
+    const std::string scene = (folder / "scenes/Koi.json").string(),
+                      theme = (folder / "records/koi-theme.json").string();
+    ASSERT_NE(ReadText(scene).find("\"_noiseSpeed\": 0.05"), std::string::npos)
+        << "the fixture's value moved";
+    const std::string tuned = Scratch("watched-tuned.json"), kept = Scratch("watched-kept.json");
+    const std::string edits = "(sleep 1; sed -i 's/\"_noiseSpeed\": 0.05/\"_noiseSpeed\": 0.5/' " + scene +
+                              "; sleep 2; printf '{\"name\": ' > " + theme + ") >/dev/null 2>&1 & ";
+    const Result run = RunCommand("{ " + edits + std::string(PLAYER) + " run --package " + folder.string() +
+                                  " --watch --radar sim:walk --seconds 6 --snapshot 2.8:" + tuned +
+                                  " --snapshot 5.8:" + kept + "; }");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> host = HostLines(run.out);
+    EXPECT_EQ(std::count(host.begin(), host.end(), "onUnitySceneLoadedSuccessfully(\"1\")"), 2)
+        << "the first load and one reload";
+    EXPECT_EQ(std::count(host.begin(), host.end(), "onUnitySceneLoadingFailure(\"1\")"), 0);
+    EXPECT_NE(run.err.find("changed; reloading"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("does not load; the running scene stays"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(folder.string() + ": records/koi-theme.json: malformed JSON"), std::string::npos)
+        << run.err;
+    for (const std::string& snapshot : {tuned, kept}) {
+        const std::string text = ReadText(snapshot);
+        EXPECT_NE(text.find("\"activeScene\":\"Koi\""), std::string::npos) << snapshot;
+        EXPECT_NE(text.find("\"_noiseSpeed\":0.5"), std::string::npos) << snapshot;
+        EXPECT_EQ(text.find("\"_noiseSpeed\":0.05"), std::string::npos) << snapshot;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// --watch needs a folder to watch.
+TEST(PlayerTest, WatchingWantsAPackageFolder) {
+    const Result r = Player(std::string("run --package ") + KOI_PACKAGE + " --watch --seconds 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--watch wants --package FOLDER"), std::string::npos) << r.err;
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+#include <chrono>
+#include <map>
+#include <string>
+
+// Tells when anything in a package's folder changed (inotify, every sub-folder included). An
+// editor saves in several steps (temporary file, rename, attributes), so a change is reported once
+// the folder has been quiet for QUIET; a save is seen well within a frame or two after that.
+class PackageWatcher {
+public:
+    static constexpr std::chrono::milliseconds QUIET{40};
+
+    // Throws std::runtime_error naming the folder when it cannot be watched.
+    explicit PackageWatcher(const std::string& folder);
+    ~PackageWatcher();
+    PackageWatcher(const PackageWatcher&) = delete;
+    PackageWatcher& operator=(const PackageWatcher&) = delete;
+
+    // Never waits. True once per burst of changes, when it has settled.
+    bool Changed();
+
+private:
+    void Watch(const std::string& dir);
+    void WatchTree(const std::string& dir);
+
+    int _fd = -1;
+    std::map<int, std::string> _dirs;  // watch descriptor → folder
+    bool _pending = false;
+    std::chrono::steady_clock::time_point _last;
+};
