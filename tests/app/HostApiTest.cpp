@@ -1,5 +1,7 @@
 #include "ambient/host.h"
 
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -565,4 +569,39 @@ TEST_F(HostApiTest, SnapshotsFitTheBufferTheyAreGiven) {
     EXPECT_EQ(small[8], 'x');
     EXPECT_EQ(ambient_scene_snapshot(rt, small, 0, &length), AMBIENT_OK) << "capacity 0 writes nothing";
     EXPECT_EQ(ambient_scene_snapshot(nullptr, nullptr, 0, &length), AMBIENT_ERROR_INVALID_ARGUMENT);
+}
+
+// A host (or the player watching a folder) asks whether a package would load before it replaces the
+// running scene with it; asking runs nothing of the package and leaves the running scene as it was.
+TEST_F(HostApiTest, CheckingAPackageLeavesTheRunningSceneAlone) {
+    Post("LoadScene", SceneData(1, RADAR_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(2));
+    const std::string before = Snapshot(rt);
+
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / ("ambient-check-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(broken);
+    std::filesystem::copy(AMBIENT_SOURCE_DIR "/content/hello", broken,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(broken / "scenes/Second.json")
+        << R"({"objects":[{"name":"Board","components":[{"type":"NoSuchComponent"}]}]})";
+    struct Case {
+        std::string path;
+        ambient_result result;
+        std::string error;
+    };
+    const Case cases[] = {
+        {HELLO_PACKAGE, AMBIENT_OK, ""},
+        {AMBIENT_SOURCE_DIR "/content/hello", AMBIENT_OK, ""},
+        {broken.string(), AMBIENT_ERROR_INVALID_ARGUMENT, broken.string() + ": scenes/Second.json"},
+        {broken.string() + "/missing", AMBIENT_ERROR_INVALID_ARGUMENT, "file not found"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ambient_check_package(rt, c.path.c_str()), c.result) << c.path;
+        EXPECT_THAT(ambient_last_error(rt), ::testing::HasSubstr(c.error)) << c.path;
+    }
+    EXPECT_EQ(ambient_check_package(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(ambient_check_package(nullptr, HELLO_PACKAGE), AMBIENT_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(Snapshot(rt), before);
+    std::filesystem::remove_all(broken);
 }
