@@ -1,7 +1,11 @@
 #include "engine/package/PackageFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 
 #include "engine/package/PackageError.h"
 
@@ -62,13 +66,28 @@ std::vector<PackageFolder::Entry> PackageFolder::List(const fs::path& dir, const
 }
 
 std::vector<std::uint8_t> PackageFolder::ReadEntry(const fs::path& dir, const Entry& entry) {
-    std::ifstream in(entry.file, std::ios::binary);
-    if (!in) throw PackageError(dir.string(), entry.name, "cannot open the file");
+    // Judged by the descriptor, non-blocking: a file swapped for a FIFO after the listing cannot
+    // hold the read.
+    const int fd = ::open(entry.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw PackageError(dir.string(), entry.name, "cannot open the file");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw PackageError(dir.string(), entry.name, "is not a regular file");
     // One byte more than listed shows a file that grew while it was read (an editor still saving).
     std::vector<std::uint8_t> data(entry.size + 1);
-    in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()));
-    if (in.bad()) throw PackageError(dir.string(), entry.name, "cannot read the file");
-    if (std::uint64_t(in.gcount()) != entry.size)
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw PackageError(dir.string(), entry.name, "cannot read the file");
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    if (got != entry.size)
         throw PackageError(dir.string(), entry.name, "file changed size while it was read");
     data.resize(entry.size);
     return data;
