@@ -7,9 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include <time.h>
+#include <unistd.h>
 
 #include "app/ambient-player/Console.h"
 #include "engine/data/JsonWriter.h"
@@ -22,6 +27,9 @@ constexpr double MAX_FRAME_SECONDS = 1.0 / 3.0;
 // A load that will be answered takes well under a second; this only keeps a stuck one from
 // holding the run for ever.
 constexpr auto LOAD_TIMEOUT = std::chrono::seconds(60);
+// Frames that move no time before the output opens: the loader starts reading a package a couple
+// of frames after its message.
+constexpr int START_FRAMES = 4;
 
 std::string Quoted(std::string_view text) {
     std::string out;
@@ -44,6 +52,27 @@ bool Writable(const std::string& path, std::string& reason) {
     probe.close();
     if (!existed) std::filesystem::remove(path, ec);
     return true;
+}
+
+// Milliseconds since the process started, dynamic linking included: the kernel's start time has
+// the clock-tick granularity (10 ms), rounded down, so the figure errs long, never short.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces and parentheses: fields count from the last ')'.
+    const size_t close = text.rfind(')');
+    timespec now{};
+    const long hz = sysconf(_SC_CLK_TCK);
+    if (close == std::string::npos || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    // Field 22 (starttime) is the 20th after the name.
+    for (int i = 0; i < 19 && fields >> field; ++i) {
+    }
+    if (!(fields >> startTicks)) return -1;
+    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return nowMs - static_cast<double>(startTicks) * 1e3 / static_cast<double>(hz);
 }
 
 }  // namespace
@@ -121,6 +150,17 @@ bool Player::Open() {
     if (ambient_runtime_create(&config, &_runtime) != AMBIENT_OK) return Fail(ambient_last_error(nullptr));
     ambient_set_host_callback(_runtime, &Player::OnHostCallback, this);
     if (_o.seed) ambient_set_seed(_runtime, *_o.seed);
+
+    // The start's packages are read on the loader's thread while the graphics context comes up (EGL
+    // and the first targets take longer than the read). Offscreen only: a load finished before the
+    // output opens lives in a context the output adopts, which a window's context would not be.
+    if (!_o.window) {
+        Post(0.0);
+        for (int i = 0; i < START_FRAMES && _loads.Waiting(); ++i) {
+            if (ambient_frame(_runtime, 0.0) != AMBIENT_OK) return Fail(ambient_last_error(_runtime));
+            _loads.FrameRan();
+        }
+    }
 
     _rendering = _o.window || !_o.out.empty() || !_o.contactSheet.empty();
     _simulated = WritesFiles() && !_o.window && !_watcher;
@@ -305,6 +345,8 @@ bool Player::Step() {
         return Fail(ambient_last_error(_runtime));
     }
     _loads.FrameRan();
+    if (_rendering && _firstFrameMs < 0 && _next > 0 && !_loads.Waiting())
+        _firstFrameMs = MillisecondsSinceProcessStart();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     ambient_render_stats render{};
@@ -404,6 +446,12 @@ int Player::Finish() {
         _status = 1;
     }
     if (_o.stats) _console.Out("stats: " + _stats.Summary());
+    if (_o.stats && _firstFrameMs >= 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "stats: first frame of the scene %.0f ms after process start",
+                      _firstFrameMs);
+        _console.Out(line);
+    }
     if (WritesFiles() && _status == 0) {
         std::string files;
         auto add = [&](const std::string& path) { files += (files.empty() ? "" : ", ") + path; };

@@ -89,6 +89,7 @@ private:
     int _width = 0, _height = 0;
     bool _rendering = false, _simulated = false;
     double _frameDuration = 0.0, _time = 0.0, _radarStart = 0.0;
+    double _firstFrameMs = -1;  // the first frame drawn after the start's loads, from process start
     long long _frame = 0, _frames = 0;
     size_t _next = 0;
     int _status = 0;

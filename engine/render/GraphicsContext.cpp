@@ -11,6 +11,7 @@ namespace ambient {
 namespace {
 std::atomic<int> g_generation{0};
 std::atomic<int> g_lastGeneration{0};
+std::unique_ptr<GraphicsContext> g_fallback;
 
 bool HasExtension(const char* list, std::string_view name) {
     if (!list) return false;
@@ -35,6 +36,16 @@ void GraphicsContext::NoteCreated() {
 }
 void GraphicsContext::NoteDestroyed() {
     g_generation = 0;
+}
+
+void GraphicsContext::EnsureCurrent() {
+    if (CurrentGeneration() != 0) return;
+    g_fallback = CreateOffscreen();
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::AdoptFallback() {
+    if (!g_fallback || g_fallback->_generation != CurrentGeneration()) return nullptr;
+    return std::move(g_fallback);
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
@@ -84,6 +95,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
         throw GraphicsError("eglCreateContext (ES 3.0) failed: " + std::to_string(eglGetError()));
     ctx->_context = context;
     NoteCreated();
+    ctx->_generation = CurrentGeneration();
     if (!surfaceless) {
         const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttributes);

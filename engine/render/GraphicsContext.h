@@ -20,6 +20,13 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
+    // Hosts that never draw (the C host API before an output opens, `ambient-pack check`) still need
+    // GL to make a package's objects: one offscreen context, made the first time it is needed.
+    static void EnsureCurrent();
+    // That context, if it is still the current one, for an output to keep drawing in: what was made
+    // in it (a package loaded before the output opened) stays valid. Null otherwise.
+    static std::unique_ptr<GraphicsContext> AdoptFallback();
+
     void MakeCurrent();
     bool IsSurfaceless() const { return _surfaceless; }
     const std::string& RendererName() const { return _rendererName; }
@@ -37,6 +44,7 @@ private:
     void* _context = nullptr;
     void* _surface = nullptr;
     bool _surfaceless = false;
+    int _generation = 0;
     std::string _rendererName;
 };
 

@@ -20,14 +20,6 @@ namespace ambient {
 
 namespace {
 
-// Hosts that never draw (the C host API, `ambient-pack check`) still need GL to make a package's
-// objects; they get one offscreen context, made the first time it is needed.
-void EnsureGraphicsContext() {
-    static std::unique_ptr<GraphicsContext> own;
-    if (GraphicsContext::CurrentGeneration() != 0) return;
-    own = GraphicsContext::CreateOffscreen();
-}
-
 std::string EntryOf(const PackageContent& content, const std::string& name) {
     const AssetEntry* a = content.manifest.FindAsset(name);
     if (!a || a->kind == AssetKind::RenderTexture) return name;
@@ -55,7 +47,7 @@ Vector4 VectorAt(const std::vector<float>& values, size_t element) {
 
 std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& content) {
     try {
-        EnsureGraphicsContext();
+        GraphicsContext::EnsureCurrent();
     } catch (const GraphicsError& e) {
         throw PackageError(content.file, {},
                            std::string("no graphics context for the package's assets: ") + e.what());
@@ -228,7 +220,7 @@ static void SetRenderAssetHooks() {
     hooks.isBuiltinShader = [](std::string_view name) { return Shader::IsBuiltin(name); };
     hooks.compileShader = [](const ShaderSource& source) -> std::string {
         try {
-            EnsureGraphicsContext();
+            GraphicsContext::EnsureCurrent();
             Shader::FromStages(source.name, source.vertex, source.fragment);
             return {};
         } catch (const std::exception& e) {

@@ -33,7 +33,7 @@ bool RenderOutput::ParseSize(std::string_view text, int& width, int& height) {
 RenderOutput::RenderOutput(const Options& options) : _options(options) {
     if (options.window)
         _window = std::make_unique<Window>(options.width, options.height, "ambient-player");
-    else
+    else if (!(_context = GraphicsContext::AdoptFallback()))
         _context = GraphicsContext::CreateOffscreen();
     _target = RenderTexture::Create(options.width, options.height, true, options.samples);
     Screen::SetSize(options.width, options.height);
