@@ -57,6 +57,14 @@ void Clock::BeginFrame(double dt) {
     _fixedStepsLeft = due > 0 ? static_cast<int>(due) : 0;
 }
 
+void Clock::Skip(double seconds) {
+    double remainder = 0.0;
+    const std::int64_t ticks = ToTicks(seconds > 0.0 ? seconds : 0.0, remainder);
+    _timeTicks += ticks;
+    _unscaledTicks += ticks;
+    _fixedTimeTicks += ticks;
+}
+
 int Clock::FixedStepsDue() const {
     return _fixedStepsLeft;
 }

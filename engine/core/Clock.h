@@ -24,6 +24,9 @@ public:
 
     // Starts a frame of dt seconds (scaled by the time scale for scene time, unscaled as given).
     void BeginFrame(double dt);
+    // Moves every reading of the clock on by `seconds` without a frame: no frame counted, no fixed
+    // step owed. Long-run tests start a runtime days in this way.
+    void Skip(double seconds);
     // Fixed steps to run for this frame; each is bracketed by BeginFixedStep/EndFixedStep.
     int FixedStepsDue() const;
     void BeginFixedStep();

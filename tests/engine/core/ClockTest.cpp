@@ -45,6 +45,24 @@ TEST(Clock, AWeekAtSixtyFramesStaysExact) {
     EXPECT_EQ(RunFrame(clock, dt) + RunFrame(clock, dt) + RunFrame(clock, dt), 3);
 }
 
+// Skipping moves scene, fixed and unscaled time together and owes no fixed steps; frames after it
+// step exactly as they did before.
+TEST(Clock, SkipMovesEveryReadingWithoutAFrame) {
+    Clock clock;
+    const double dt = 1.0 / 60;
+    RunFrame(clock, dt);
+    clock.Skip(30 * 86400.0);
+    EXPECT_EQ(clock.FrameCount(), 1u);
+    EXPECT_DOUBLE_EQ(clock.FrameTime(), 30 * 86400.0 + dt);
+    EXPECT_DOUBLE_EQ(clock.FixedTime(), 30 * 86400.0);
+    EXPECT_EQ(clock.UnscaledTime(), clock.FrameTime());
+    // 1/60 s left over before the skip plus two more frames: exactly two fixed steps of 1/50 s.
+    EXPECT_EQ(RunFrame(clock, dt) + RunFrame(clock, dt), 2);
+    EXPECT_DOUBLE_EQ(clock.FixedTime(), 30 * 86400.0 + 0.04);
+    clock.Skip(-5.0);
+    EXPECT_DOUBLE_EQ(clock.FrameTime(), 30 * 86400.0 + 3 * dt);
+}
+
 TEST(Clock, FloatFrameDurationsSumWithoutRoundingDrift) {
     Clock clock;
     const float dt = 1.0f / 60;

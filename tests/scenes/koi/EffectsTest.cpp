@@ -58,7 +58,10 @@ TEST(RipplePostProcessEffectTest, AfterThirtyDaysRipplesStillGrowByOneFrameEachF
     Material* material = rig.rt.Find("Ripples")->GetComponent<FullScreenPass>()->GetMaterial().get();
     ASSERT_NE(material, nullptr);
     constexpr float FRAME = 1.0f / 30.0f;
-    rig.rt.Frame(30.0 * 86400.0);
+    // A frame is capped at 1e6 s; skipping moves the clock a whole month on without one.
+    rig.rt.GetClock().Skip(30.0 * 86400.0);
+    rig.rt.Frame(FRAME);
+    ASSERT_GT(rig.rt.GetClock().Now(), 30.0 * 86400.0);
     // Bring the clock to just before the origin's next move.
     const double since = rig.rt.GetClock().Now() - ripples->TimeOrigin();
     rig.rt.Frame(RipplePostProcessEffect::REBASE_SECONDS - 0.3 - since);
