@@ -517,9 +517,10 @@ void Runtime::Frame(double dt) {
     const int steps = _clock.FixedStepsDue();
     for (int i = 0; i < steps; ++i) {
         _clock.BeginFixedStep();
-        if (_physicsStep) _physicsStep(_clock.FixedDeltaTime());
+        // Forces added by the fixed-step hooks act in this same physics step.
         ForEachRunning(
             _fixedUpdaters, [](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        if (_physicsStep) _physicsStep(_clock.FixedDeltaTime());
         _clock.EndFixedStep();
         RunPendingStarts();
     }

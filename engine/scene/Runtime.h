@@ -20,8 +20,8 @@
 namespace ambient {
 
 // Owns the scene objects and runs the frame:
-//   host messages → fixed steps (physics, then FixedUpdate) → Update → routines → LateUpdate →
-//   rendering → end-of-frame routines → deferred destruction.
+//   host messages → fixed steps (FixedUpdate, then the physics step and its contact notifications)
+//   → Update → routines → LateUpdate → rendering → end-of-frame routines → deferred destruction.
 // Everything runs on the thread that calls Frame; PostMessage is the one call safe from any thread.
 class Runtime {
 public:

@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench/AllocCounter.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Runtime.h"
+
+namespace ambient {
+namespace {
+
+constexpr float DT = 0.02f;
+constexpr int CYCLE = 150;  // steps from a drop until the next: about 1.5 s falling and bouncing, then rest
+
+// N balls in layers of a 10-wide grid over a box floor, dropped again every CYCLE steps, so the
+// steps measured are a fixed mix of falling, colliding with the floor and each other, and resting.
+void PhysicsStep(benchmark::State& state) {
+    const int count = int(state.range(0));
+    RegisterPhysicsTypes();
+    Runtime rt;
+    SceneObject* floor = rt.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    std::vector<Rigidbody*> bodies;
+    std::vector<Vector3> start;
+    const int side = int(std::ceil(std::sqrt(std::min(count, 400))));
+    for (int i = 0; i < count; ++i) {
+        const int layer = i / (side * side), cell = i % (side * side);
+        // Each layer is offset by half a cell, so balls land on balls.
+        const float offset = (layer % 2) * 0.6f;
+        const Vector3 p((cell % side) * 1.2f + offset, 1 + layer * 1.2f, (cell / side) * 1.2f + offset);
+        SceneObject* o = rt.CreateObject("Ball " + std::to_string(i));
+        o->GetTransform().SetPosition(p);
+        o->AddComponent<SphereCollider>()->SetBounciness(0.4f);
+        bodies.push_back(o->AddComponent<Rigidbody>());
+        start.push_back(p);
+    }
+    PhysicsWorld& world = PhysicsWorld::Of(rt);
+    auto drop = [&] {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            bodies[i]->SetPosition(start[i]);
+            bodies[i]->SetRotation(Quaternion::Identity());
+            bodies[i]->SetVelocity({0, 0, 0});
+            bodies[i]->SetAngularVelocity({0, 0, 0});
+            bodies[i]->WakeUp();
+        }
+    };
+    // Two whole cycles grow Bullet's pools and our pair lists to what the scene needs.
+    for (int i = 0; i < 2 * CYCLE; ++i) {
+        if (i % CYCLE == 0) drop();
+        world.Step(DT);
+    }
+    drop();
+    int step = 0;
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) {
+            world.Step(DT);
+            if (++step % CYCLE == 0) drop();
+        }
+    }
+    state.counters["bodies"] = count;
+    state.counters["us_per_body"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PhysicsStep)->Name("Physics/Step")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace ambient

@@ -1,0 +1,18 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace ambient {
+
+void BoxCollider::SetSize(const Vector3& size) {
+    _size = size;
+    GeometryChanged();
+}
+
+ColliderGeometry BoxCollider::Geometry() const {
+    ColliderGeometry g;
+    g.shape = ColliderGeometry::Shape::Box;
+    g.center = Center();
+    g.size = _size;
+    return g;
+}
+
+}  // namespace ambient

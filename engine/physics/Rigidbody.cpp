@@ -1,0 +1,86 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ambient {
+
+void Rigidbody::SetMass(float mass) {
+    _mass = mass;
+    if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
+}
+
+void Rigidbody::SetUseGravity(bool useGravity) {
+    if (_useGravity == useGravity) return;
+    _useGravity = useGravity;
+    if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (_isKinematic == kinematic) return;
+    _isKinematic = kinematic;
+    if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
+}
+
+Vector3 Rigidbody::Velocity() const {
+    return _link.body ? PhysicsWorld::LinearVelocity(*_link.body) : Vector3();
+}
+
+void Rigidbody::SetVelocity(const Vector3& velocity) {
+    if (_link.body) PhysicsWorld::SetLinearVelocity(*_link.body, velocity);
+}
+
+Vector3 Rigidbody::AngularVelocity() const {
+    return _link.body ? PhysicsWorld::AngularVelocity(*_link.body) : Vector3();
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
+    if (_link.body) PhysicsWorld::SetAngularVelocity(*_link.body, velocity);
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    if (_link.body) PhysicsWorld::AddForce(*_link.body, force, mode);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    if (_link.body) PhysicsWorld::AddTorque(*_link.body, torque, mode);
+}
+
+Vector3 Rigidbody::Position() const {
+    return _link.body ? PhysicsWorld::Position(*_link.body) : GetTransform().Position();
+}
+
+Quaternion Rigidbody::Rotation() const {
+    return _link.body ? PhysicsWorld::Rotation(*_link.body) : GetTransform().Rotation();
+}
+
+void Rigidbody::SetPosition(const Vector3& position) {
+    if (_link.body)
+        PhysicsWorld::SetPose(*_link.body, &position, nullptr);
+    else
+        GetTransform().SetPosition(position);
+}
+
+void Rigidbody::SetRotation(const Quaternion& rotation) {
+    if (_link.body)
+        PhysicsWorld::SetPose(*_link.body, nullptr, &rotation);
+    else
+        GetTransform().SetRotation(rotation);
+}
+
+bool Rigidbody::IsSleeping() const {
+    return _link.body && PhysicsWorld::IsSleeping(*_link.body);
+}
+
+void Rigidbody::WakeUp() {
+    if (_link.body) PhysicsWorld::WakeUp(*_link.body);
+}
+
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(GetRuntime()).Add(*this);
+}
+
+void Rigidbody::OnDisable() {
+    PhysicsWorld::Of(GetRuntime()).Remove(*this);
+}
+
+}  // namespace ambient

@@ -1,0 +1,70 @@
+#pragma once
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/data/EnumInfo.h"
+#include "engine/data/Reflect.h"
+#include "engine/physics/PhysicsLink.h"
+#include "engine/scene/Component.h"
+
+namespace ambient {
+
+// How AddForce and AddTorque act. Force and Acceleration are continuous: they act over the next
+// physics step (Acceleration ignores the mass). Impulse and VelocityChange act at once.
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+AMBIENT_ENUM(ForceMode, {"Force", ForceMode::Force}, {"Acceleration", ForceMode::Acceleration},
+             {"Impulse", ForceMode::Impulse}, {"VelocityChange", ForceMode::VelocityChange})
+
+// A body moved by the physics world, with the colliders of its object as its shape (a body without
+// colliders still falls, with the inertia of a ball of radius 0.5). Drag slows the body by a factor
+// 1 / (1 + drag·Δt) each step. A kinematic body is not moved by the world: its pose is set directly
+// (or by moving its object) and it pushes simulated bodies.
+class Rigidbody : public Component {
+public:
+    float Mass() const { return _mass; }
+    void SetMass(float mass);
+    float Drag() const { return _drag; }
+    void SetDrag(float drag) { _drag = drag; }
+    float AngularDrag() const { return _angularDrag; }
+    void SetAngularDrag(float drag) { _angularDrag = drag; }
+    bool UseGravity() const { return _useGravity; }
+    void SetUseGravity(bool useGravity);
+    bool IsKinematic() const { return _isKinematic; }
+    // Takes the body out of the world, changes it and puts it back: the pose is kept; a body made
+    // simulated starts at rest.
+    void SetKinematic(bool kinematic);
+
+    Vector3 Velocity() const;
+    void SetVelocity(const Vector3& velocity);
+    Vector3 AngularVelocity() const;  // radians per second
+    void SetAngularVelocity(const Vector3& velocity);
+
+    // No effect on a kinematic body, or on one outside the world (disabled). A force wakes a
+    // sleeping body.
+    void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+
+    // The body's pose; setting it moves the object too.
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    void SetPosition(const Vector3& position);
+    void SetRotation(const Quaternion& rotation);
+
+    bool IsSleeping() const;
+    void WakeUp();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    AMBIENT_REFLECT(Rigidbody);
+    friend class PhysicsWorld;
+
+    float _mass = 1.0f;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    bool _useGravity = true;
+    bool _isKinematic = false;
+    PhysicsLink _link;
+};
+
+}  // namespace ambient
