@@ -359,9 +359,11 @@ struct Builder {
         }
     }
 
-    void ApplyFields(Resolver& resolver) {
+    // A dry run fills only the components that check their own fields.
+    void ApplyFields(Resolver& resolver, bool checkedOnly) {
         for (const Made& m : made) {
             if (!m.entry->hasFields || !m.entry->fieldsType) continue;
+            if (checkedOnly && !m.entry->componentType->check) continue;
             void* self = m.entry->componentType->self(*m.component);
             m.entry->fields.ForEachMember([&](std::string_view key, const JsonValue& value) {
                 if (const FieldInfo* field = m.entry->fieldsType->FindField(key)) {
@@ -373,6 +375,16 @@ struct Builder {
             });
             // The edit hook's clamps hold for loaded values as they do for edited ones.
             m.component->OnValidate();
+        }
+    }
+
+    void CheckComponents() {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const Made& m : made) {
+            if (!m.entry->componentType->check) continue;
+            found.clear();
+            m.entry->componentType->check(*m.component, found);
+            for (auto& [field, what] : found) Problem(what, m.node->path, field);
         }
     }
 
@@ -431,7 +443,10 @@ std::vector<SceneObject*> SceneDescription::Build(Runtime& runtime, Scene* scene
             if (SceneObject* o = b.Create(n, nullptr)) roots.push_back(o);
         Resolver resolver(*this, assets, b.objects);
         b.CheckFields(resolver);
-        if (problems.size() == before && !dryRun) b.ApplyFields(resolver);
+        if (problems.size() == before) {
+            b.ApplyFields(resolver, dryRun);
+            b.CheckComponents();
+        }
     } catch (const PackageError& e) {
         problems.push_back(e);
     } catch (const std::exception& e) {

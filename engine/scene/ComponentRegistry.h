@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/data/TypeRegistry.h"
@@ -30,6 +31,10 @@ struct ComponentType {
     std::uint8_t frameHooks = FrameHooks::ALL;
     // Fields and host-callable methods; none for types registered without a description.
     const TypeInfo* info = nullptr;
+    // Optional: problems that only the type can see in its filled fields (names that must match the
+    // object's hierarchy, ...), as (field path, message). A package whose scene or template has any
+    // is refused before anything wakes.
+    std::function<void(const Component&, std::vector<std::pair<std::string, std::string>>&)> check;
 };
 
 // Process-wide. A type's entry is complete once Register returns and never changes afterwards, so

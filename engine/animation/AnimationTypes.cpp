@@ -1,0 +1,26 @@
+#include "engine/animation/AnimationTypes.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/data/ValueCodecs.h"
+#include "engine/package/ReferenceCodecs.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace ambient {
+
+AMBIENT_REGISTER_TYPE(Animator, [](auto& t) {
+    t.Field("_controller", &Animator::_controller).Field("_speed", &Animator::_speed);
+});
+
+void RegisterAnimationTypes() {
+    TypeOf<AnimationClip>();
+    TypeOf<AnimatorController>();
+    ComponentType& animator = ComponentRegistry::Instance().Register<Animator>("Animator");
+    animator.check = [](const Component& c, std::vector<std::pair<std::string, std::string>>& out) {
+        std::vector<AssetProblem> problems;
+        Animator::Check(static_cast<const Animator&>(c), problems);
+        for (AssetProblem& p : problems) out.emplace_back(std::move(p.field), std::move(p.message));
+    };
+}
+
+}  // namespace ambient
