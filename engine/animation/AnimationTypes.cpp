@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationTypes.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorParameterCurve.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/data/ValueCodecs.h"
 #include "engine/package/ReferenceCodecs.h"
@@ -12,9 +13,16 @@ AMBIENT_REGISTER_TYPE(Animator, [](auto& t) {
     t.Field("_controller", &Animator::_controller).Field("_speed", &Animator::_speed);
 });
 
+AMBIENT_REGISTER_TYPE(AnimatorParameterCurve, [](auto& t) {
+    t.Field("_parameter", &AnimatorParameterCurve::_parameter)
+        .Field("_curve", &AnimatorParameterCurve::_curve)
+        .Field("_period", &AnimatorParameterCurve::_period);
+});
+
 void RegisterAnimationTypes() {
     TypeOf<AnimationClip>();
     TypeOf<AnimatorController>();
+    ComponentRegistry::Instance().Register<AnimatorParameterCurve>("AnimatorParameterCurve");
     ComponentType& animator = ComponentRegistry::Instance().Register<Animator>("Animator");
     animator.check = [](const Component& c, std::vector<std::pair<std::string, std::string>>& out) {
         std::vector<AssetProblem> problems;

@@ -16,7 +16,8 @@ AMBIENT_REGISTER_TYPE(Rigidbody, [](auto& t) {
         .Field("_drag", &Rigidbody::_drag)
         .Field("_angularDrag", &Rigidbody::_angularDrag)
         .Field("_useGravity", &Rigidbody::_useGravity)
-        .Field("_isKinematic", &Rigidbody::_isKinematic);
+        .Field("_isKinematic", &Rigidbody::_isKinematic)
+        .Field("_constraints", &Rigidbody::_constraints);
 });
 
 AMBIENT_REGISTER_TYPE(Collider, [](auto& t) {

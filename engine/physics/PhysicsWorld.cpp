@@ -244,6 +244,13 @@ void PhysicsWorld::Insert(PhysicsBody& b) {
         body.setCollisionFlags(flags);
         body.setFlags(rb.UseGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
         if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
+        const int c = rb.Constraints();
+        body.setLinearFactor(btVector3(c & Rigidbody::FREEZE_POSITION_X ? 0 : 1,
+                                       c & Rigidbody::FREEZE_POSITION_Y ? 0 : 1,
+                                       c & Rigidbody::FREEZE_POSITION_Z ? 0 : 1));
+        body.setAngularFactor(btVector3(c & Rigidbody::FREEZE_ROTATION_X ? 0 : 1,
+                                        c & Rigidbody::FREEZE_ROTATION_Y ? 0 : 1,
+                                        c & Rigidbody::FREEZE_ROTATION_Z ? 0 : 1));
         body.setUserPointer(&b);
         body.setUserIndex(int(b.id));
         im.world.addRigidBody(&body, kinematic ? KINEMATIC_GROUP : DYNAMIC_GROUP, ALL);
@@ -566,7 +573,7 @@ Vector3 PhysicsWorld::LinearVelocity(const PhysicsBody& b) {
 
 void PhysicsWorld::SetLinearVelocity(PhysicsBody& b, const Vector3& v) {
     if (!b.Dynamic()) return;
-    b.body->setLinearVelocity(ToBt(v));
+    b.body->setLinearVelocity(ToBt(v) * b.body->getLinearFactor());  // frozen axes stay still
     if (v.SqrMagnitude() > 0) b.body->activate(true);
 }
 
@@ -576,7 +583,7 @@ Vector3 PhysicsWorld::AngularVelocity(const PhysicsBody& b) {
 
 void PhysicsWorld::SetAngularVelocity(PhysicsBody& b, const Vector3& w) {
     if (!b.Dynamic()) return;
-    b.body->setAngularVelocity(ToBt(w));
+    b.body->setAngularVelocity(ToBt(w) * b.body->getAngularFactor());
     if (w.SqrMagnitude() > 0) b.body->activate(true);
 }
 
@@ -595,7 +602,7 @@ void PhysicsWorld::AddForce(PhysicsBody& b, const Vector3& force, ForceMode mode
             body.applyCentralImpulse(ToBt(force));
             break;
         case ForceMode::VelocityChange:
-            body.setLinearVelocity(body.getLinearVelocity() + ToBt(force));
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(force) * body.getLinearFactor());
             break;
     }
     body.activate(true);

@@ -15,6 +15,12 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
 }
 
+void Rigidbody::SetConstraints(int constraints) {
+    if (_constraints == constraints) return;
+    _constraints = constraints;
+    if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
+}
+
 void Rigidbody::SetKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
     _isKinematic = kinematic;

@@ -20,6 +20,10 @@ AMBIENT_ENUM(ForceMode, {"Force", ForceMode::Force}, {"Acceleration", ForceMode:
 // (or by moving its object) and it pushes simulated bodies.
 class Rigidbody : public Component {
 public:
+    // Bits of the constraints: axes along or about which the world does not move the body.
+    static constexpr int FREEZE_POSITION_X = 2, FREEZE_POSITION_Y = 4, FREEZE_POSITION_Z = 8;
+    static constexpr int FREEZE_ROTATION_X = 16, FREEZE_ROTATION_Y = 32, FREEZE_ROTATION_Z = 64;
+
     float Mass() const { return _mass; }
     void SetMass(float mass);
     float Drag() const { return _drag; }
@@ -28,6 +32,8 @@ public:
     void SetAngularDrag(float drag) { _angularDrag = drag; }
     bool UseGravity() const { return _useGravity; }
     void SetUseGravity(bool useGravity);
+    int Constraints() const { return _constraints; }
+    void SetConstraints(int constraints);
     bool IsKinematic() const { return _isKinematic; }
     // Takes the body out of the world, changes it and puts it back: the pose is kept; a body made
     // simulated starts at rest.
@@ -64,6 +70,7 @@ private:
     float _angularDrag = 0.05f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    int _constraints = 0;
     PhysicsLink _link;
 };
 

@@ -124,6 +124,22 @@ TEST_F(PhysicsTest, TorqueSpinsTheBodyByTheInverseInertia) {
     EXPECT_NEAR(rb->AngularVelocity().y, 0.1f + 3, 1e-4);
 }
 
+TEST_F(PhysicsTest, ConstraintsHoldFrozenAxesAgainstForcesAndContacts) {
+    Floor();
+    Rigidbody* rb = Ball({0, 0.6f, 0});
+    rb->SetConstraints(Rigidbody::FREEZE_POSITION_Z | Rigidbody::FREEZE_ROTATION_X |
+                       Rigidbody::FREEZE_ROTATION_Y);
+    rb->AddForce({3, 0, 5}, ForceMode::VelocityChange);
+    rb->AddTorque({4, 4, 4}, ForceMode::VelocityChange);
+    Steps(50);  // rolls along x on the floor
+    EXPECT_GT(rb->Position().x, 1.0f);
+    EXPECT_EQ(rb->Position().z, 0.0f);
+    const Vector3 w = rb->AngularVelocity();
+    EXPECT_EQ(w.x, 0.0f);
+    EXPECT_EQ(w.y, 0.0f);
+    EXPECT_LT(w.z, -1.0f);  // rolling toward +x spins it clockwise about z
+}
+
 TEST_F(PhysicsTest, KinematicBodyKeepsItsPoseIgnoresForcesAndFallsAgainWhenSimulated) {
     Rigidbody* rb = Ball({0, 5, 0});
     Steps(10);
