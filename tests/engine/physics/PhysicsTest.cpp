@@ -249,6 +249,14 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitWithoutPushing) {
     EXPECT_EQ(zoneLog->triggers[0].first, '+');
     EXPECT_EQ(zoneLog->triggers[0].second, rb->GetComponent<Collider>());
     EXPECT_TRUE(log->collisions.empty());
+    // A kinematic body moved by its object into the zone enters it too.
+    rb->SetKinematic(true);
+    rb->SetPosition({0, 3, 0});
+    Steps(1);
+    rb->GetTransform().SetPosition({0, 0.5f, 0});
+    Steps(1);
+    ASSERT_EQ(log->triggers.size(), 3u);
+    EXPECT_EQ(log->triggers[2].first, '+');
 }
 
 TEST_F(PhysicsTest, OverlapSphereIsCappedAndCheckSphereSeesTriggers) {
