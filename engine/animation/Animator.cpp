@@ -144,9 +144,14 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, bool 
     if (i >= 0 && _controller->parameters[i].type == type) return i;
     if (write && std::find(_play.warned.begin(), _play.warned.end(), name) == _play.warned.end()) {
         _play.warned.emplace_back(name);
-        Log::Warning(
-            fmt::format("Animator on '{}': {} parameter '{}' does not exist", GetSceneObject().Path(),
-                        *DescribeEnum(TypeTag<AnimatorParameterType>{}).FindName(std::int64_t(type)), name));
+        const std::string where = "Animator on '" + GetSceneObject().Path() + "': ";
+        if (i < 0)
+            Log::Warning(fmt::format("{}{} parameter '{}' does not exist", where,
+                                     AnimatorParameterTypeName(type), name));
+        else
+            Log::Warning(fmt::format("{}parameter '{}' is a {}, not a {}", where, name,
+                                     AnimatorParameterTypeName(_controller->parameters[i].type),
+                                     AnimatorParameterTypeName(type)));
     }
     return -1;
 }

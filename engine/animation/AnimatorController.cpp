@@ -7,6 +7,20 @@
 
 namespace ambient {
 
+std::string_view AnimatorParameterTypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return int(i);
@@ -38,19 +52,6 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     return false;
 }
 
-std::string_view TypeName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
 }  // namespace
 
 void AnimatorController::Validate(const std::string& prefix, std::vector<AssetProblem>& problems) const {
@@ -70,7 +71,7 @@ void AnimatorController::Validate(const std::string& prefix, std::vector<AssetPr
             problem(field, fmt::format("unknown parameter '{}'", name));
         else if (parameters[p].type != AnimatorParameterType::Float)
             problem(field, fmt::format("the parameter '{}' is a {}, not a float", name,
-                                       TypeName(parameters[p].type)));
+                                       AnimatorParameterTypeName(parameters[p].type)));
     };
     if (states.empty()) problem("states", "a controller needs at least one state");
     if (!defaultState.empty() && FindState(defaultState) < 0)
@@ -116,7 +117,7 @@ void AnimatorController::Validate(const std::string& prefix, std::vector<AssetPr
                         fmt::format(
                             "'{}' cannot test the {} parameter '{}'",
                             *DescribeEnum(TypeTag<AnimatorConditionMode>{}).FindName(std::int64_t(cond.mode)),
-                            TypeName(parameters[p].type), cond.parameter));
+                            AnimatorParameterTypeName(parameters[p].type), cond.parameter));
             }
         }
     }

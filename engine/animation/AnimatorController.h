@@ -22,6 +22,9 @@ AMBIENT_ENUM(AnimatorConditionMode, {"If", AnimatorConditionMode::If},
              {"Less", AnimatorConditionMode::Less}, {"Equals", AnimatorConditionMode::Equals},
              {"NotEqual", AnimatorConditionMode::NotEqual})
 
+// "float", "int", "bool" or "trigger", for messages.
+std::string_view AnimatorParameterTypeName(AnimatorParameterType type);
+
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;

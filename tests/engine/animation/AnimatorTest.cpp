@@ -216,8 +216,8 @@ TEST_F(AnimatorTest, UnknownParametersAreReportedOnceAndChangeNothing) {
     a->SetTrigger("sway");  // a float, not a trigger
     Log::RemoveSink(sink);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("Float parameter 'swing' does not exist"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("Trigger parameter 'sway' does not exist"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[0].find("float parameter 'swing' does not exist"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("parameter 'sway' is a float, not a trigger"), std::string::npos) << lines[1];
     EXPECT_EQ(a->GetFloat("sway"), 0.5f);
     EXPECT_EQ(a->GetFloat("swing"), 0.0f);
 }

@@ -424,3 +424,30 @@ TEST(PhysicsLongRunTest, APileOfBodiesReplaysBitIdentically) {
 }
 
 }  // namespace
+
+namespace {
+
+float FallAlone(float gravity) {
+    Runtime rt;
+    PhysicsWorld::Of(rt).SetGravity({0, gravity, 0});
+    Rigidbody* rb = rt.CreateObject("Body")->AddComponent<Rigidbody>();
+    for (int i = 0; i < 30; ++i) rt.Frame(0.02);
+    return rb->Position().y;
+}
+
+TEST(PhysicsRuntimesTest, TwoRuntimesKeepTheirOwnWorlds) {
+    Runtime a, b;
+    PhysicsWorld::Of(a).SetGravity({0, -1, 0});
+    PhysicsWorld::Of(b).SetGravity({0, -20, 0});
+    Rigidbody* ra = a.CreateObject("Body")->AddComponent<Rigidbody>();
+    Rigidbody* rb = b.CreateObject("Body")->AddComponent<Rigidbody>();
+    for (int i = 0; i < 30; ++i) {
+        a.Frame(0.02);
+        b.Frame(0.02);
+    }
+    EXPECT_EQ(PhysicsWorld::Of(a).Rigidbodies(), std::vector<Rigidbody*>{ra});
+    EXPECT_EQ(ra->Position().y, FallAlone(-1));
+    EXPECT_EQ(rb->Position().y, FallAlone(-20));
+}
+
+}  // namespace
