@@ -8,9 +8,7 @@ void BoxCollider::SetSize(const Vector3& size) {
 }
 
 ColliderGeometry BoxCollider::Geometry() const {
-    ColliderGeometry g;
-    g.shape = ColliderGeometry::Shape::Box;
-    g.center = Center();
+    ColliderGeometry g = Shaped(ColliderGeometry::Shape::Box);
     g.size = _size;
     return g;
 }

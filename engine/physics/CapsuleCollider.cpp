@@ -18,9 +18,7 @@ void CapsuleCollider::SetDirection(int axis) {
 }
 
 ColliderGeometry CapsuleCollider::Geometry() const {
-    ColliderGeometry g;
-    g.shape = ColliderGeometry::Shape::Capsule;
-    g.center = Center();
+    ColliderGeometry g = Shaped(ColliderGeometry::Shape::Capsule);
     g.radius = _radius;
     g.height = _height;
     g.direction = _direction;

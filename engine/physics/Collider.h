@@ -46,6 +46,13 @@ public:
 protected:
     // Rebuilds the collider's part of the world after a change of shape.
     void GeometryChanged();
+    // A geometry of this shape around the collider's centre.
+    ColliderGeometry Shaped(ColliderGeometry::Shape shape) const {
+        ColliderGeometry g;
+        g.shape = shape;
+        g.center = _center;
+        return g;
+    }
 
 private:
     AMBIENT_REFLECT(Collider);

@@ -8,9 +8,7 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 ColliderGeometry SphereCollider::Geometry() const {
-    ColliderGeometry g;
-    g.shape = ColliderGeometry::Shape::Sphere;
-    g.center = Center();
+    ColliderGeometry g = Shaped(ColliderGeometry::Shape::Sphere);
     g.radius = _radius;
     return g;
 }
