@@ -45,7 +45,7 @@ def ball_pixel(x, y, n=64):
 
 
 png("textures/ball.png", 64, ball_pixel)
-png("textures/disc.png", 64, lambda x, y: ball_pixel(x, y)[:3] and (255, 255, 255, ball_pixel(x, y)[3]))
+png("textures/disc.png", 64, lambda x, y: (255, 255, 255, ball_pixel(x, y)[3]))
 png("textures/square.png", 8, lambda x, y: (255, 255, 255, 255))
 
 
