@@ -7,8 +7,10 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorParameterCurve.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -220,6 +222,21 @@ TEST_F(AnimatorTest, UnknownParametersAreReportedOnceAndChangeNothing) {
     EXPECT_NE(lines[1].find("parameter 'sway' is a float, not a trigger"), std::string::npos) << lines[1];
     EXPECT_EQ(a->GetFloat("sway"), 0.5f);
     EXPECT_EQ(a->GetFloat("swing"), 0.0f);
+}
+
+TEST_F(AnimatorTest, AParameterCurveRepeatsOverItsPeriod) {
+    Animator* a =
+        Make(Parse(R"({"parameters": [{"name": "sway", "type": "Float"}], "states": [{"name": "S"}]})"));
+    auto* driver = a->GetSceneObject().AddComponent<AnimatorParameterCurve>();
+    FromJsonOverwrite(R"({"_parameter": "sway", "_period": 2,
+                          "_curve": [{"time": 0, "value": 0, "outTangent": 1}, {"time": 2, "value": 2, "inTangent": 1}]})",
+                      driver, TypeOf<AnimatorParameterCurve>());
+    std::vector<float> seen;
+    for (int i = 0; i < 6; ++i) {
+        rt.Frame(0.5);
+        seen.push_back(a->GetFloat("sway"));
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1, 1.5f, 0, 0.5f, 1}));
 }
 
 }  // namespace
