@@ -23,12 +23,7 @@ void RegisterAnimationTypes() {
     TypeOf<AnimationClip>();
     TypeOf<AnimatorController>();
     ComponentRegistry::Instance().Register<AnimatorParameterCurve>("AnimatorParameterCurve");
-    ComponentType& animator = ComponentRegistry::Instance().Register<Animator>("Animator");
-    animator.check = [](const Component& c, std::vector<std::pair<std::string, std::string>>& out) {
-        std::vector<AssetProblem> problems;
-        Animator::Check(static_cast<const Animator&>(c), problems);
-        for (AssetProblem& p : problems) out.emplace_back(std::move(p.field), std::move(p.message));
-    };
+    ComponentRegistry::Instance().Register<Animator>("Animator");
 }
 
 }  // namespace ambient

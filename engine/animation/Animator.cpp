@@ -121,6 +121,12 @@ void Animator::Check(const Animator& animator, std::vector<AssetProblem>& proble
     });
 }
 
+void Animator::CheckFields(const Animator& animator, std::vector<std::pair<std::string, std::string>>& out) {
+    std::vector<AssetProblem> problems;
+    Check(animator, problems);
+    for (AssetProblem& p : problems) out.emplace_back(std::move(p.field), std::move(p.message));
+}
+
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);
     _play = Playback();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
@@ -56,6 +57,9 @@ public:
     // The controller's problems, and its clips' paths and properties against this object's
     // hierarchy, with field paths under "_controller".
     static void Check(const Animator& animator, std::vector<AssetProblem>& problems);
+    // The same as (field, message) pairs, for the package loader's check of components.
+    static void CheckFields(const Animator& animator,
+                            std::vector<std::pair<std::string, std::string>>& problems);
 
 private:
     AMBIENT_REFLECT(Animator);

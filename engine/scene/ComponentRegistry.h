@@ -31,10 +31,12 @@ struct ComponentType {
     std::uint8_t frameHooks = FrameHooks::ALL;
     // Fields and host-callable methods; none for types registered without a description.
     const TypeInfo* info = nullptr;
-    // Optional: problems that only the type can see in its filled fields (names that must match the
-    // object's hierarchy, ...), as (field path, message). A package whose scene or template has any
-    // is refused before anything wakes.
-    std::function<void(const Component&, std::vector<std::pair<std::string, std::string>>&)> check;
+    // Problems that only the type can see in its filled fields (names that must match the object's
+    // hierarchy, ...), as (field path, message); set for types with a static
+    // `CheckFields(const T&, FieldProblems&)`. A package whose scene or template has any is refused
+    // before anything wakes.
+    using FieldProblems = std::vector<std::pair<std::string, std::string>>;
+    std::function<void(const Component&, FieldProblems&)> check;
 };
 
 // Process-wide. A type's entry is complete once Register returns and never changes afterwards, so
@@ -59,6 +61,10 @@ public:
             }
             t.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
             t.frameHooks = FrameHooksOf<T>();
+            if constexpr (requires(const T& c, ComponentType::FieldProblems& p) { T::CheckFields(c, p); })
+                t.check = [](const Component& c, ComponentType::FieldProblems& p) {
+                    T::CheckFields(static_cast<const T&>(c), p);
+                };
             if constexpr (Reflected<T>) {
                 t.info = &TypeOf<T>();
                 t.remap = [](Component& c, const CloneMap& map) {

@@ -2,13 +2,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputAxis.h"
+#include "engine/scene/Runtime.h"
 
 using namespace ambient;
 
 namespace {
 
 TEST(InputAxisTest, HorizontalMovesTowardTheHeldKeysAndBack) {
-    Input::Reset();
+    Runtime runtime;  // input is the current runtime's
     InputAxis axis = InputAxis::Horizontal();
     struct Step {
         KeyCode key;
@@ -27,7 +28,6 @@ TEST(InputAxisTest, HorizontalMovesTowardTheHeldKeysAndBack) {
         Input::BeginFrame();
         EXPECT_NEAR(axis.Update(0.1f), s.expected, 1e-6) << int(s.key) << s.down;
     }
-    Input::Reset();
 }
 
 }  // namespace

@@ -386,8 +386,8 @@ TEST(BoxCollider2DTest, BoundsAreTheScaledRectangleAroundTheObject) {
 
 // Bodies that pile up, bounce and are pushed from fixed-step hooks with random forces.
 std::uint64_t RunPile(int frames, int perturbFrame) {
-    Random::InitState(99);
     Runtime rt;
+    Random::InitState(99);  // the runtime's own generator
     RegisterPhysicsTypes();
     SceneObject* floor = rt.CreateObject("Floor");
     floor->GetTransform().SetPosition({0, -0.5f, 0});
