@@ -379,7 +379,7 @@ struct Builder {
     }
 
     void CheckComponents() {
-        std::vector<std::pair<std::string, std::string>> found;
+        ComponentType::FieldProblems found;
         for (const Made& m : made) {
             if (!m.entry->componentType->check) continue;
             found.clear();
