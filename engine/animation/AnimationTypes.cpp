@@ -4,8 +4,8 @@
 #include "engine/animation/AnimatorParameterCurve.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/data/ValueCodecs.h"
-#include "engine/package/ReferenceCodecs.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ReferenceCodecs.h"
 
 namespace ambient {
 

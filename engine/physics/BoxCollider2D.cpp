@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/scene/SceneObject.h"
 
 #include <cmath>
 

@@ -10,6 +10,7 @@
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ambient {
 

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
 
 namespace ambient {
 
