@@ -2,8 +2,8 @@
 
 namespace ambient {
 
-// The device report written when the loader starts. It comes with the diagnostics; until then it
-// writes nothing.
+// The device report the loader writes at start-up: engine, graphics adapter, processor, memory,
+// screen and operating system, read from the device itself.
 class DeviceInfoUtils {
 public:
     static void PrintGraphicsDeviceInfo();

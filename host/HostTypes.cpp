@@ -1,11 +1,19 @@
 #include "host/HostTypes.h"
 
 #include "engine/data/TypeInfo.h"
+#include "host/FPSDisplay.h"
+#include "host/FpsView.h"
+#include "host/FrameRateLimiter.h"
 #include "host/GameManager.h"
+#include "host/Indestructable.h"
 #include "host/LoadingQueueManager.h"
+#include "host/LogTextToDisplay.h"
+#include "host/MainTVStart.h"
+#include "host/MemoryProfiler.h"
 #include "host/RadarWatchdog.h"
 #include "host/SceneData.h"
 #include "host/UnityShim.h"
+#include "host/VulkanCheck.h"
 
 namespace ambient {
 
@@ -16,6 +24,14 @@ void RegisterHostTypes() {
     TypeOf<GameManager>();
     TypeOf<LoadingQueueManager>();
     TypeOf<RadarWatchdog>();
+    TypeOf<LogTextToDisplay>();
+    TypeOf<MemoryProfiler>();
+    TypeOf<FPSDisplay>();
+    TypeOf<FpsView>();
+    TypeOf<FrameRateLimiter>();
+    TypeOf<VulkanCheck>();
+    TypeOf<MainTVStart>();
+    TypeOf<Indestructable>();
 }
 
 }  // namespace ambient

@@ -6,6 +6,7 @@
 
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/TextureMemory.h"
 
 namespace ambient {
 
@@ -33,6 +34,7 @@ TemporaryPool& Pool() {
 RenderTexture::RenderTexture(int width, int height, bool depth, int samples) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         throw std::invalid_argument("render texture size out of range");
+    _isRenderTarget = true;
     Allocate(width, height, nullptr);
     _hasDepth = depth;
     GLint maxSamples = 1;
@@ -70,6 +72,12 @@ RenderTexture::RenderTexture(int width, int height, bool depth, int samples) {
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("incomplete framebuffer");
+    // Multisampled colour and the depth buffer (24-bit depth is stored in 4 bytes) beside the texture.
+    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
+    const std::int64_t extra =
+        (_samples > 1 ? pixels * 4 * _samples : 0) + (depth ? pixels * 4 * _samples : 0);
+    TextureMemory::Add(TextureMemory::Kind::RenderTexture, extra);
+    _gpuBytes += extra;
     RestoreActive();
 }
 

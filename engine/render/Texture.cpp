@@ -9,6 +9,7 @@
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderMath.h"
+#include "engine/render/TextureMemory.h"
 
 namespace ambient {
 
@@ -38,6 +39,9 @@ void CheckSize(int width, int height, size_t bytes) {
 }  // namespace
 
 Texture::~Texture() {
+    if (_gpuBytes)
+        TextureMemory::Remove(
+            _isRenderTarget ? TextureMemory::Kind::RenderTexture : TextureMemory::Kind::Texture, _gpuBytes);
     if (_id && _generation == GraphicsContext::CurrentGeneration()) {
         GLuint id = _id;
         glDeleteTextures(1, &id);
@@ -56,6 +60,10 @@ void Texture::Allocate(int width, int height, const std::uint8_t* bottomFirstRgb
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirstRgba);
     SetFilter(_filter);
     SetWrap(_wrap);
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * height * 4;
+    TextureMemory::Add(_isRenderTarget ? TextureMemory::Kind::RenderTexture : TextureMemory::Kind::Texture,
+                       bytes);
+    _gpuBytes += bytes;
 }
 
 void Texture::SetFilter(FilterMode mode) {

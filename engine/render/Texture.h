@@ -75,6 +75,9 @@ protected:
     WrapMode _wrap = WrapMode::Clamp;
     bool _readable = false;
     std::vector<std::uint8_t> _pixels;
+    // GPU storage this texture holds, returned to the memory count when it goes.
+    std::int64_t _gpuBytes = 0;
+    bool _isRenderTarget = false;
 };
 
 }  // namespace ambient
