@@ -169,10 +169,13 @@ void LogTextToDisplay::LateUpdate() {
     // another thread is changing is never the one being drawn.
     RebuildText();
     if (showLog && !_text.empty()) {
-        Overlay::Box(Rect(static_cast<float>(margin), static_cast<float>(margin), static_cast<float>(width),
-                          static_cast<float>(height)),
-                     Color(0, 0, 0, 0.55f));
-        Overlay::Text(Vector2(static_cast<float>(margin) * 2, static_cast<float>(margin) * 2), _text,
+        // Along the bottom: the corners at the top hold the frame-rate and memory read-outs and the
+        // radar images.
+        const float top = static_cast<float>(Screen::Height() - height - margin);
+        Overlay::Box(
+            Rect(static_cast<float>(margin), top, static_cast<float>(width), static_cast<float>(height)),
+            Color(0, 0, 0, 0.55f));
+        Overlay::Text(Vector2(static_cast<float>(margin) * 2, top + static_cast<float>(margin)), _text,
                       Color(1, 1, 1, 1), static_cast<float>(fontSize));
     }
     if (mainTexture)

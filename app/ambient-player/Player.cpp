@@ -150,6 +150,8 @@ bool Player::Open() {
     if (ambient_runtime_create(&config, &_runtime) != AMBIENT_OK) return Fail(ambient_last_error(nullptr));
     ambient_set_host_callback(_runtime, &Player::OnHostCallback, this);
     if (_o.seed) ambient_set_seed(_runtime, *_o.seed);
+    if (_o.overlay && ambient_set_diagnostics_overlay(_runtime, 1) != AMBIENT_OK)
+        return Fail(ambient_last_error(_runtime));
 
     // The start's packages are read on the loader's thread while the graphics context comes up (EGL
     // and the first targets take longer than the read). Offscreen only: a load finished before the
@@ -318,6 +320,15 @@ bool Player::WaitForLoads() {
     return ok;
 }
 
+double Player::PacingRate() {
+    double rate = _o.fps;
+    if (_o.maxFps > 0) rate = std::min(rate, static_cast<double>(_o.maxFps));
+    int target = 0;
+    if (ambient_target_frame_rate(_runtime, &target) == AMBIENT_OK && target > 0)
+        rate = std::min(rate, static_cast<double>(target));
+    return rate;
+}
+
 bool Player::Step() {
     if (_status != 0) return false;
     const bool fixed = _simulated || _o.fixedStep;
@@ -325,9 +336,9 @@ bool Player::Step() {
 
     double dt = _frameDuration;
     if (!_simulated) {
-        // Paced at the frame rate; a late frame is not waited for.
-        std::this_thread::sleep_until(
-            _start + std::chrono::duration<double>(static_cast<double>(_frame) * _frameDuration));
+        // Asleep until the frame's time comes; a late frame is not waited for.
+        _pacedRate = PacingRate();
+        _pacer.Wait(_pacedRate);
         const auto now = std::chrono::steady_clock::now();
         if (!_o.fixedStep && _frame > 0)
             dt = std::min(std::chrono::duration<double>(now - _lastFrame).count(), MAX_FRAME_SECONDS);
@@ -450,6 +461,13 @@ int Player::Finish() {
         char line[96];
         std::snprintf(line, sizeof line, "stats: first frame of the scene %.0f ms after process start",
                       _firstFrameMs);
+        _console.Out(line);
+    }
+    if (!_simulated && _frame > 1) {
+        const double wall = std::chrono::duration<double>(_lastFrame - _start).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "pacing: %lld frames in %.2f s, %.2f fps (held to %g fps)", _frame,
+                      wall, wall > 0 ? static_cast<double>(_frame - 1) / wall : 0.0, _pacedRate);
         _console.Out(line);
     }
     if (WritesFiles() && _status == 0) {

@@ -17,6 +17,7 @@
 #include "app/ambient-player/LoadTracker.h"
 #include "app/ambient-player/PackageWatcher.h"
 #include "app/ambient-player/PlayerRadar.h"
+#include "engine/core/FramePacer.h"
 
 class Console;
 
@@ -25,6 +26,8 @@ struct PlayerOptions {
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
+    int maxFps = 0;  // 0: paced at fps (and at the scene's own target, if lower)
+    bool overlay = false;
     bool window = false, fixedStep = false, stats = false, contactRows = false, watch = false;
     int contactFrames = 6, contactScale = 1;
     std::optional<std::uint32_t> seed;
@@ -52,6 +55,9 @@ public:
     // One frame. False once the run is over: its length reached, the window closed, a failure, or
     // a load that failed with nothing left in the script.
     bool Step();
+    // Frames per second the window (or headless real-time run) is held to: --fps, lowered by
+    // --max-fps and by the frame rate the scene asks for.
+    double PacingRate();
     // Completes the files and prints the summary; the exit status (0, 1 for a failure, 2 when a
     // load the player requested failed).
     int Finish();
@@ -98,4 +104,6 @@ private:
     // A reload's radar owner takes the feed where it is instead of from its start.
     bool _keepRadarFeed = false;
     std::chrono::steady_clock::time_point _start, _lastFrame;
+    ambient::FramePacer _pacer;
+    double _pacedRate = 0.0;
 };

@@ -90,6 +90,11 @@ int main(int argc, char** argv) {
         "the scene)");
     run->add_flag("--fixed-step", o.fixedStep,
                   "in a window or headless, advance every frame by 1/fps whatever it took");
+    run->add_option("--max-fps", o.maxFps,
+                    "hold the window (or a headless real-time run) to at most N frames per second")
+        ->check(CLI::Range(1, 1000));
+    run->add_flag("--overlay", o.overlay,
+                  "draw the diagnostics overlay over the scene: log lines, radar images, memory, frame rate");
     run->add_flag("--stats", o.stats, "print frame times of logic and rendering and draw calls");
     long long seed = 0;
     CLI::Option* seedOption =

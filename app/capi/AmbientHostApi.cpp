@@ -18,9 +18,12 @@
 #include "engine/input/Input.h"
 #include "engine/package/PackageChecker.h"
 #include "engine/package/PackageManager.h"
+
+#include "engine/scene/Application.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "host/AmbientApp.h"
+#include "host/DiagnosticsOverlay.h"
 #include "host/HostInputQueue.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #ifdef AMBIENT_WITH_RENDER
@@ -299,6 +302,29 @@ AMBIENT_API ambient_result ambient_state_hash(const ambient_runtime* runtime, ui
         return AMBIENT_ERROR_OUT_OF_MEMORY;
     } catch (...) {
         return AMBIENT_ERROR_INTERNAL;
+    }
+}
+
+AMBIENT_API ambient_result ambient_target_frame_rate(ambient_runtime* runtime, int* fps) {
+    if (!runtime || !fps) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    CallScope call(*runtime);
+    const int target = Application::TargetFrameRate();
+    *fps = target > 0 ? target : 0;
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_set_diagnostics_overlay(ambient_runtime* runtime, int enabled) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    try {
+        CallScope call(*runtime);
+        if (enabled)
+            DiagnosticsOverlay::Show(runtime->app->GetRuntime());
+        else
+            DiagnosticsOverlay::Hide(runtime->app->GetRuntime());
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
     }
 }
 

@@ -191,6 +191,14 @@ AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char
  * with every problem (file, entry, object, field) one per line in ambient_last_error. */
 AMBIENT_API ambient_result ambient_check_package(ambient_runtime* runtime, const char* path);
 
+/* The frame rate the running scene asks for (set by its frame-rate limiter) in *fps; 0 when it asks
+ * for none. A host that runs frames from its own loop paces them to it. */
+AMBIENT_API ambient_result ambient_target_frame_rate(ambient_runtime* runtime, int* fps);
+
+/* Non-zero: a development overlay (the last log lines, the radar images, memory and frame rate) is
+ * drawn over every scene from the next frame on; zero removes it. */
+AMBIENT_API ambient_result ambient_set_diagnostics_overlay(ambient_runtime* runtime, int enabled);
+
 #ifdef __cplusplus
 }
 #endif
