@@ -2,7 +2,8 @@
 //
 //   ambient-player run (--package FILE [--scene-id N] | --script FILE) [--seconds S] [--fps F] [--log FILE]
 //                      [--radar sim:SCENARIO|FILE.json|pointer] [--size WxH] [--out FILE.mp4|FILE.png|DIR/]
-//                      [--window [--fixed-step]] [--stats] [--seed N] [--snapshot T:FILE.json]...
+//                      [--window [--fixed-step]] [--max-fps N] [--overlay] [--stats] [--seed N]
+//                      [--snapshot T:FILE.json]...
 //                      [--contact-sheet FILE.png [--contact-frames N] [--contact-rows] [--contact-scale K]]
 //   ambient-player record --radar sim:SCENARIO --seconds S -o FILE.json
 //   ambient-player probe --radar FILE.json|sim:SCENARIO --seconds S [--fps F]

@@ -598,3 +598,31 @@ TEST(PlayerTest, WatchingWantsAPackageFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerTest, OverlayDrawsTheDiagnosticsOverTheSceneAndMaxFpsHoldsTheRunToItsRate) {
+    const std::string plain = Scratch("plain.png"), withOverlay = Scratch("overlay.png");
+    ASSERT_EQ(Player("run --package " LINES_PACKAGE " --seconds 0.5 --size 640x360 --out " + plain +
+                     " --log " + Scratch("plain.log"))
+                  .status,
+              0);
+    const Result r = Player("run --package " LINES_PACKAGE " --seconds 0.5 --size 640x360 --overlay --out " +
+                            withOverlay + " --log " + Scratch("overlay.log"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const ambient::Image a = ReadPng(plain), b = ReadPng(withOverlay);
+    // The grey frame-rate box in the top-left corner, the log along the bottom.
+    EXPECT_LT(Red(a, 90, 8), 40);
+    EXPECT_NEAR(Red(b, 90, 8), 128, 3);
+    EXPECT_EQ(Red(a, 320, 180), Red(b, 320, 180)) << "the scene itself is unchanged";
+    EXPECT_NE(ReadText(Scratch("overlay.log")).find("hello"), std::string::npos);
+
+    // Real time, nothing written: the summary gives the rate the run was held to.
+    const Result paced =
+        Player("run --package " LINES_PACKAGE " --seconds 0.5 --max-fps 20 --log " + Scratch("paced.log"));
+    ASSERT_EQ(paced.status, 0);
+    EXPECT_NE(paced.out.find("(held to 20 fps)"), std::string::npos) << paced.out;
+    EXPECT_EQ(Player("run --package " LINES_PACKAGE " --max-fps 0").status, 2);
+}
+
+}  // namespace
