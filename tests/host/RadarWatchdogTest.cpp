@@ -26,14 +26,27 @@ public:
                 if (host.calls[i].rfind("onUnitySceneLoaded", 0) == 0) return true;
             return false;
         }));
+        _step = 0;
     }
     // `seconds` of 50 Hz steps, with a radar frame to `target` every `every` steps (none for 0).
     void Feed(double seconds, const std::string& target, int every, const std::string& frame) {
         const int steps = static_cast<int>(std::lround(seconds / FIXED_STEP));
-        for (int i = 0; i < steps; ++i) {
-            if (every > 0 && (i % every) == 0) app->PostMessage(target, "UpdateData", frame);
-            app->Frame(FIXED_STEP);
-        }
+        for (int i = 0; i < steps; ++i) Step(target, every, frame);
+    }
+    // Runs on until a report was just made, so that the next reports each cover whole 6 s periods
+    // of what is fed after this, however long the load took.
+    void FeedToNextReport(const std::string& target, int every, const std::string& frame) {
+        RadarWatchdog* watchdog = GameManager::gameManager->radarWatchdog.Get();
+        ASSERT_NE(watchdog, nullptr);
+        do Step(target, every, frame);
+        while (watchdog->fixedUpdateCount != 0);
+        log.lines.clear();
+        _step = 0;
+    }
+    void Step(const std::string& target, int every, const std::string& frame) {
+        if (every > 0 && (_step % every) == 0) app->PostMessage(target, "UpdateData", frame);
+        ++_step;
+        app->Frame(FIXED_STEP);
     }
     std::vector<std::string> Lines(std::string_view text) const {
         std::vector<std::string> out;
@@ -41,12 +54,14 @@ public:
             if (l.text.find(text) != std::string::npos) out.push_back(l.text);
         return out;
     }
+
+private:
+    long _step = 0;
 };
 
 TEST_F(RadarWatchdogTest, TenHertzFeedReportsTenHertzEverySixSeconds) {
     LoadAndWait("radar", true);
-    Feed(6.0, "radarRoot", 5, nonZeroFrame);  // the report that spans the load is not looked at
-    log.lines.clear();
+    FeedToNextReport("radarRoot", 5, nonZeroFrame);  // the report that spans the load is not looked at
 
     Feed(30.0, "radarRoot", 5, nonZeroFrame);
     const std::vector<std::string> rates = Lines("Update rate - ");
@@ -60,8 +75,7 @@ TEST_F(RadarWatchdogTest, TenHertzFeedReportsTenHertzEverySixSeconds) {
 
 TEST_F(RadarWatchdogTest, RatesBelowOneHertzAndFractionsKeepTwoDecimals) {
     LoadAndWait("slow", true);
-    Feed(6.0, "slowRoot", 0, nonZeroFrame);
-    log.lines.clear();
+    FeedToNextReport("slowRoot", 0, nonZeroFrame);
     // 7 frames in 6 s: 1.1666… Hz.
     Feed(6.0, "slowRoot", 43, nonZeroFrame);
     EXPECT_THAT(Lines("Update rate - "), ::testing::ElementsAre(::testing::EndsWith("Update rate - 1.17Hz")));
@@ -69,8 +83,7 @@ TEST_F(RadarWatchdogTest, RatesBelowOneHertzAndFractionsKeepTwoDecimals) {
 
 TEST_F(RadarWatchdogTest, SceneWithoutRadarOwnerWarnsEveryReport) {
     LoadAndWait("plain", false);
-    Feed(6.0, "", 0, "");
-    log.lines.clear();
+    FeedToNextReport("", 0, "");
     Feed(18.0, "", 0, "");
     const auto warnings = Lines("No RadarData object found");
     EXPECT_EQ(warnings.size(), 3u);
@@ -83,8 +96,7 @@ TEST_F(RadarWatchdogTest, SceneWithoutRadarOwnerWarnsEveryReport) {
 
 TEST_F(RadarWatchdogTest, FramesThatAreAllZeroWarnOfAStall) {
     LoadAndWait("zeros", true);
-    Feed(6.0, "zerosRoot", 5, nonZeroFrame);
-    log.lines.clear();
+    FeedToNextReport("zerosRoot", 5, nonZeroFrame);
     Feed(12.0, "zerosRoot", 5, zeroFrame);
     // Frames still arrive (the rate is reported) but none carries data.
     EXPECT_EQ(Lines("Update rate - 10Hz").size(), 2u);
@@ -96,8 +108,7 @@ TEST_F(RadarWatchdogTest, FramesThatAreAllZeroWarnOfAStall) {
 
 TEST_F(RadarWatchdogTest, FeedThatStopsReportsNoUpdates) {
     LoadAndWait("stops", true);
-    Feed(6.0, "stopsRoot", 5, nonZeroFrame);
-    log.lines.clear();
+    FeedToNextReport("stopsRoot", 5, nonZeroFrame);
     Feed(12.0, "stopsRoot", 0, nonZeroFrame);
     EXPECT_EQ(Lines("No updates").size(), 2u);
     EXPECT_TRUE(Lines("Update rate").empty());
