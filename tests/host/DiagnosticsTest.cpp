@@ -22,7 +22,7 @@
 #include "host/MemoryProfiler.h"
 #include "host/VulkanCheck.h"
 #include "tests/engine/render/RenderTestSupport.h"
-#include "tests/host/facade/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {

@@ -15,8 +15,8 @@
 #include "radar/RadarData.h"
 #include "radar/RadarTypes.h"
 #include "tests/engine/render/RenderTestSupport.h"
-#include "tests/host/facade/LogCapture.h"
 #include "tests/radar/RadarTestFrames.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {
@@ -65,7 +65,9 @@ TEST_F(LogTextToDisplayTest, ShowsExactlyTheLastLinesStampedWithTheNewestTime) {
             std::smatch m;
             ASSERT_TRUE(std::regex_match(lines[i], m, stamped)) << lines[i];
             const int ours = i - (static_cast<int>(lines.size()) - shown);
-            if (ours >= 0) EXPECT_EQ(m[3].str(), fmt::format("line {}", c.logged - shown + ours));
+            if (ours >= 0) {
+                EXPECT_EQ(m[3].str(), fmt::format("line {}", c.logged - shown + ours));
+            }
             const int hour = std::stoi(m[2].str());
             EXPECT_TRUE(hour >= 1 && hour <= 12) << "a 12-hour clock";
             if (i == 0) stamp = m[1].str();
