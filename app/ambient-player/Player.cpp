@@ -343,6 +343,12 @@ bool Player::Step() {
         if (!_o.fixedStep && _frame > 0)
             dt = std::min(std::chrono::duration<double>(now - _lastFrame).count(), MAX_FRAME_SECONDS);
         _lastFrame = now;
+        if (_loads.Waiting() || _pacedFrames == 0) {
+            _paceFrom = now;
+            _pacedFrames = 1;
+        } else {
+            ++_pacedFrames;
+        }
     }
     if (_watcher && _watcher->Changed()) Reload();
     Post(_time);
@@ -464,10 +470,15 @@ int Player::Finish() {
         _console.Out(line);
     }
     if (!_simulated && _frame > 1) {
-        const double wall = std::chrono::duration<double>(_lastFrame - _start).count();
-        char line[160];
-        std::snprintf(line, sizeof line, "pacing: %lld frames in %.2f s, %.2f fps (held to %g fps)", _frame,
-                      wall, wall > 0 ? static_cast<double>(_frame - 1) / wall : 0.0, _pacedRate);
+        // From the last load on where frames ran after it; a run spent loading counts whole.
+        const bool sinceLoad = _pacedFrames > 1;
+        const long long frames = sinceLoad ? _pacedFrames : _frame;
+        const double wall =
+            std::chrono::duration<double>(_lastFrame - (sinceLoad ? _paceFrom : _start)).count();
+        char line[200];
+        std::snprintf(line, sizeof line, "pacing: %lld frames in %.2f s%s, %.2f fps (held to %g fps)", frames,
+                      wall, sinceLoad ? " since the last load" : "",
+                      wall > 0 ? static_cast<double>(frames - 1) / wall : 0.0, _pacedRate);
         _console.Out(line);
     }
     if (WritesFiles() && _status == 0) {

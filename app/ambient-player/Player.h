@@ -106,4 +106,7 @@ private:
     std::chrono::steady_clock::time_point _start, _lastFrame;
     ambient::FramePacer _pacer;
     double _pacedRate = 0.0;
+    // Frames since the last load was answered (a load stalls the frame it finishes in).
+    std::chrono::steady_clock::time_point _paceFrom;
+    long long _pacedFrames = 0;
 };

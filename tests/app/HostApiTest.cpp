@@ -605,3 +605,34 @@ TEST_F(HostApiTest, CheckingAPackageLeavesTheRunningSceneAlone) {
     EXPECT_EQ(Snapshot(rt), before);
     std::filesystem::remove_all(broken);
 }
+
+namespace {
+
+TEST_F(HostApiTest, TellsTheFrameRateTheSceneAsksForAndShowsTheOverlay) {
+    int fps = -1;
+    ASSERT_EQ(ambient_target_frame_rate(rt, &fps), AMBIENT_OK);
+    EXPECT_EQ(fps, 0) << "no scene asks for one";
+    EXPECT_EQ(ambient_target_frame_rate(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
+    Post("LoadScene", SceneData(1, LIMITED_PACKAGE));
+    ASSERT_TRUE(RunUntilCalls(1));
+    ASSERT_EQ(ambient_target_frame_rate(rt, &fps), AMBIENT_OK);
+    EXPECT_EQ(fps, 24);
+
+    ASSERT_EQ(ambient_set_diagnostics_overlay(rt, 1), AMBIENT_OK);
+    ASSERT_EQ(ambient_set_diagnostics_overlay(rt, 1), AMBIENT_OK);  // once is enough
+    Settle();
+    std::vector<char> json(1 << 20);
+    size_t length = 0;
+    ASSERT_EQ(ambient_scene_snapshot(rt, json.data(), json.size(), &length), AMBIENT_OK);
+    const std::string state(json.data(), length);
+    size_t overlays = 0;
+    for (size_t at = 0; (at = state.find("\"LogTextToDisplay\"", at)) != std::string::npos; ++at) ++overlays;
+    EXPECT_EQ(overlays, 1u) << state;
+    EXPECT_NE(state.find("\"DiagnosticsOverlay\""), std::string::npos);
+    ASSERT_EQ(ambient_set_diagnostics_overlay(rt, 0), AMBIENT_OK);
+    Settle();
+    ASSERT_EQ(ambient_scene_snapshot(rt, json.data(), json.size(), &length), AMBIENT_OK);
+    EXPECT_EQ(std::string(json.data(), length).find("DiagnosticsOverlay"), std::string::npos);
+}
+
+}  // namespace
