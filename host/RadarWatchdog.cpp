@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Time.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "host/facade/AmbientDebug.h"
@@ -10,7 +11,12 @@
 
 namespace ambient {
 
-AMBIENT_REGISTER_COMPONENT(RadarWatchdog, [](auto&) {});
+AMBIENT_REGISTER_COMPONENT(RadarWatchdog, [](auto& t) {
+    t.Field("fixedUpdateCount", &RadarWatchdog::fixedUpdateCount)
+        .Field("previousRadarGeneration", &RadarWatchdog::previousRadarGeneration)
+        .Field("previousNonZeroRadarGenerations", &RadarWatchdog::previousNonZeroRadarGenerations)
+        .Field("previousTimeStamp", &RadarWatchdog::previousTimeStamp);
+});
 
 namespace {
 constexpr std::string_view TYPE = "RadarWatchdog";

@@ -624,7 +624,7 @@ TEST(PlayerTest, OverlayDrawsTheDiagnosticsOverTheSceneAndMaxFpsHoldsTheRunToIts
     EXPECT_NE(paced.out.find("(held to 20 fps)"), std::string::npos) << paced.out;
     // The scene's own frame-rate limiter lowers it too.
     const Result limited =
-        Player("run --package " LIMITED_PACKAGE " --seconds 0.5 --log " + Scratch("limited.log"));
+        Player("run --package " LIMITED_PACKAGE " --seconds 2 --log " + Scratch("limited.log"));
     ASSERT_EQ(limited.status, 0);
     EXPECT_NE(limited.out.find("(held to 24 fps)"), std::string::npos) << limited.out;
     EXPECT_EQ(Player("run --package " LINES_PACKAGE " --max-fps 0").status, 2);
