@@ -146,7 +146,9 @@ protected:
             queue.push_back(p);
             queue.push_back(json::array({p}));
         }
-        for (size_t i = 0; i < queue.size() && i < 400; ++i) {
+        // Every candidate is tried; the mutations of accepted values only up to a bound.
+        const size_t limit = queue.size() + 400;
+        for (size_t i = 0; i < queue.size() && i < limit; ++i) {
             const std::string text = json{{field.Name(), queue[i]}}.dump();
             try {
                 FromJsonOverwrite(text, self, *type.info, &resolver);
