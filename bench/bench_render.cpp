@@ -1,8 +1,10 @@
 // Frame time of 2,000 sprites over 4 textures at 1920 x 1080 offscreen (llvmpipe here), batched
-// against one draw call per sprite, in the same run.
+// against one draw call per sprite, in the same run; and the koi pond's frame against the floor.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
@@ -15,6 +17,24 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Runtime.h"
+
+#ifdef KOI_PACKAGE
+#include "boids/BoidsTypes.h"
+#include "engine/core/Log.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageManager.h"
+#include "engine/package/SceneManager.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Shader.h"
+#include "radar/RadarData.h"
+#include "radar/RadarTypes.h"
+#include "radar/sim/RadarFeed.h"
+#include "scenes/koi/KoiTypes.h"
+#include "scenes/koi/RipplePostProcessEffect.h"
+#include "signal/SignalTypes.h"
+#endif
 
 using namespace ambient;
 
@@ -72,6 +92,99 @@ void Frame(benchmark::State& state, bool batching) {
     state.counters["drawCalls"] = scene.world.Stats().drawCalls;
 }
 
+#ifdef KOI_PACKAGE
+// The koi pond's full frame at 1920 x 1080 as the player draws it (4 samples, both cameras, the
+// shafts and the ripple pass) against the pipeline's floor: a clear, one full-screen textured quad
+// and the same fish, one sample. Both wait for the GPU before the clock stops. The pond runs under
+// the simulator's walk, so ripples come and go as they do in the room.
+class KoiFrameScene {
+public:
+    enum class Kind { Koi, KoiBefore, Floor };
+
+    KoiFrameScene(Kind kind, int width, int height)
+        : _target((Context(), RenderTexture::Create(width, height, true, kind == Kind::Floor ? 1 : 4))) {
+        Log::SetStderrEnabled(false);
+        RegisterRenderTypes();
+        RegisterRadarTypes();
+        RegisterSignalTypes();
+        RegisterBoidsTypes();
+        RegisterKoiTypes();
+        _packages = std::make_unique<PackageManager>(_rt);
+        _scenes = std::make_unique<SceneManager>(*_packages);
+        auto package = _packages->LoadFromFile(KOI_PACKAGE);
+        auto op = _scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
+        while (!op->IsDone()) _rt.Frame(DT);
+        _radar = RadarData::radarData.Get();
+        RadarFeed feed = RadarFeed::Open("sim:walk");
+        _frameRate = feed.FrameRate();
+        _frames.reserve(FRAMES);
+        for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(feed.NextFrame());
+        _ripples = _rt.FindObjectOfType<RipplePostProcessEffect>();
+        if (kind == Kind::KoiBefore) _ripples->SetLimitToRings(false);
+        if (kind == Kind::Floor) MakeFloor();
+        _world.SetWaitForGpu(true);
+    }
+    ~KoiFrameScene() { Log::SetStderrEnabled(true); }
+
+    void Frame() {
+        while (static_cast<double>(_sent) / _frameRate <= _now)
+            _radar->UpdateData(_frames[static_cast<size_t>(_sent++) % _frames.size()]);
+        _rt.Frame(DT);
+        _now += DT;
+    }
+    // Into the walk, with the fish in and the visitor standing among them; drawn from then on.
+    void Settle() {
+        while (_now < 8.0) Frame();
+        _world.Attach(_rt, _target);
+        Frame();  // warm: shaders compiled, temporaries made
+    }
+    int LiveRipples() const {
+        int n = 0;
+        for (const Vector4& r : _ripples->Ripples())
+            n += r.z <= _ripples->Clock() && _ripples->Clock() <= r.z + _ripples->RippleDuration();
+        return n;
+    }
+    const RenderWorld& World() const { return _world; }
+
+private:
+    // Everything but the fish goes; the water becomes one plain textured quad.
+    void MakeFloor() {
+        for (const char* name : {"Trail Camera", "Light Shafts", "Ripples"})
+            if (SceneObject* o = _rt.Find(name)) o->SetActive(false);
+        auto* water = _rt.Find("Water")->GetComponent<MeshRenderer>();
+        auto plain = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+        plain->SetTexture("_MainTex", Texture::SoftCircle(64, 0.5f));
+        water->SetSharedMaterial(plain);
+    }
+
+    static constexpr float DT = 1.0f / 30.0f;
+    static constexpr size_t FRAMES = 3000;
+    std::shared_ptr<RenderTexture> _target;
+    Runtime _rt;
+    RenderWorld _world;
+    std::unique_ptr<PackageManager> _packages;
+    std::unique_ptr<SceneManager> _scenes;
+    RadarData* _radar = nullptr;
+    RipplePostProcessEffect* _ripples = nullptr;
+    std::vector<std::string> _frames;
+    double _frameRate = 10.0;
+    std::int64_t _sent = 0;
+    double _now = 0.0;
+};
+
+void KoiFrame(benchmark::State& state, KoiFrameScene::Kind kind) {
+    KoiFrameScene scene(kind, 1920, 1080);
+    scene.Settle();
+    double ripples = 0;
+    for (auto _ : state) {
+        scene.Frame();
+        ripples += scene.LiveRipples();
+    }
+    state.counters["liveRipples"] = ripples / static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = scene.World().Stats().drawCalls;
+}
+#endif
+
 void BM_Batched(benchmark::State& state) {
     Frame(state, true);
 }
@@ -96,3 +209,20 @@ BENCHMARK(BM_OneCallPerSprite)
     ->Args({2000, 60, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+#ifdef KOI_PACKAGE
+// Koi: the player's frame; KoiBefore: the same with the ripple pass over every pixel every frame,
+// as the pond drew before the pass was kept to the rings; Floor: clear, textured quad and fish.
+BENCHMARK_CAPTURE(KoiFrame, Koi, KoiFrameScene::Kind::Koi)
+    ->Name("Render/Koi/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(KoiFrame, KoiBefore, KoiFrameScene::Kind::KoiBefore)
+    ->Name("Render/KoiBefore/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(KoiFrame, Floor, KoiFrameScene::Kind::Floor)
+    ->Name("Render/Floor/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif

@@ -1,9 +1,13 @@
 #include "engine/render/FullScreenPass.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 
 #include "engine/render/EnabledList.h"
 
+#include "engine/render/GlInclude.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -20,11 +24,40 @@ void FullScreenPass::SetCamera(Camera* camera) {
 
 FullScreenPass::~FullScreenPass() = default;
 
+void FullScreenPass::LimitTo(const std::vector<Rect>& regions) {
+    _limited = true;
+    _regions.assign(regions.begin(), regions.end());
+}
+
 void FullScreenPass::Execute(RenderTexture& cameraColor) const {
     if (!_isEnabled || !_material) return;
+    if (_limited && _regions.empty()) return;
     auto temp = RenderTexture::GetTemporary(cameraColor.Width(), cameraColor.Height(), false);
-    Graphics::Blit(cameraColor, *temp, _material.get());
-    Graphics::CopyTexture(*temp, cameraColor);
+    if (!_limited) {
+        Graphics::Blit(cameraColor, *temp, _material.get());
+        Graphics::CopyTexture(*temp, cameraColor);
+    } else {
+        // The source resolves once, before any scissor is up: every region's draw reads it, and
+        // only the copies back touch it again.
+        cameraColor.Resolve();
+        const int w = cameraColor.Width(), h = cameraColor.Height();
+        // The draws into the temporary reach two pixels further than the copies back read it.
+        auto each = [&](int pad, auto&& draw) {
+            for (const Rect& r : _regions) {
+                const int x0 = std::clamp(static_cast<int>(std::floor(r.XMin() * w)) - pad, 0, w);
+                const int y0 = std::clamp(static_cast<int>(std::floor(r.YMin() * h)) - pad, 0, h);
+                const int x1 = std::clamp(static_cast<int>(std::ceil(r.XMax() * w)) + pad, 0, w);
+                const int y1 = std::clamp(static_cast<int>(std::ceil(r.YMax() * h)) + pad, 0, h);
+                if (x1 <= x0 || y1 <= y0) continue;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                draw();
+            }
+        };
+        each(2, [&] { Graphics::Blit(cameraColor, *temp, _material.get()); });
+        each(0, [&] { Graphics::CopyTexture(*temp, cameraColor); });
+        glDisable(GL_SCISSOR_TEST);
+    }
     RenderTexture::ReleaseTemporary(temp);
     RenderTexture::SetActive(&cameraColor);
 }

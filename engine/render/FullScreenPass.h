@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 
@@ -39,6 +40,13 @@ public:
     void SetCamera(Camera* camera);
     bool RunsFor(const Camera& camera) const { return !_camera.LifeToken() || _camera.Get() == &camera; }
 
+    // A pass whose material changes only parts of the image can be kept to them: rectangles in
+    // fractions of the target (origin bottom left), the rest of the target left as drawn. Limited to
+    // no rectangle, the pass costs nothing. Kept apart from the pass's settings: it is per frame.
+    void LimitTo(const std::vector<Rect>& regions);
+    void Unlimit() { _limited = false; }
+    bool IsLimited() const { return _limited; }
+
     // Runs the pass over `cameraColor` (nothing without a material or when not enabled).
     void Execute(RenderTexture& cameraColor) const;
 
@@ -53,6 +61,8 @@ private:
     bool _isEnabled = true;
     std::string _profilerTag = "FullScreenPass";
     Handle<Camera> _camera;
+    bool _limited = false;
+    std::vector<Rect> _regions;
 };
 
 }  // namespace ambient

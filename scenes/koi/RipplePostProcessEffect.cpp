@@ -1,5 +1,6 @@
 #include "scenes/koi/RipplePostProcessEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -32,10 +33,43 @@ void RipplePostProcessEffect::Start() {
         _material ? _material->GetFloat("_RippleInDuration") + _material->GetFloat("_RippleOutDuration")
                   : 0.0f;
     _ripples.assign(static_cast<size_t>(std::max(_maxRipples, 0)), Vector4(0.0f, 0.0f, -10.0f, 1.0f));
+    _regions.reserve(_ripples.size());
     if (_material) {
         _material->SetVectorArray(Shader::PropertyName(RIPPLES), _ripples);
         _material->SetFloat(RIPPLE_TIME, SinceOrigin());
     }
+    UpdateRegions();
+}
+
+void RipplePostProcessEffect::SetLimitToRings(bool limit) {
+    _limitToRings = limit;
+    UpdateRegions();
+}
+
+// The ring's outer edge as the ripple shader draws it (radius plus three and a half packet widths,
+// in units of screen height), with a margin for the shader's own rounding; outside it the shader
+// leaves the image as it is.
+void RipplePostProcessEffect::UpdateRegions() {
+    FullScreenPass* pass = _renderer.Get();
+    if (!pass) return;
+    if (!_limitToRings) {
+        pass->Unlimit();
+        return;
+    }
+    const float now = SinceOrigin();
+    const float aspect =
+        static_cast<float>(std::max(Screen::Width(), 1)) / static_cast<float>(std::max(Screen::Height(), 1));
+    _regions.clear();
+    for (const Vector4& r : _ripples) {
+        const float age = now - r.z;
+        if (age < 0.0f || age > _rippleDuration) continue;
+        const float radius = r.w * 0.05f + 0.11f * std::sqrt(age) * (0.6f + r.w);
+        const float width = 0.012f + 0.02f * r.w + 0.01f * age;
+        const float reach = radius + 3.5f * width + 0.01f;
+        _regions.push_back(
+            Rect::MinMaxRect(r.x - reach / aspect, r.y - reach, r.x + reach / aspect, r.y + reach));
+    }
+    pass->LimitTo(_regions);
 }
 
 void RipplePostProcessEffect::Update() {
@@ -49,6 +83,7 @@ void RipplePostProcessEffect::Update() {
         if (_material) _material->SetVectorArray(Shader::PropertyName(RIPPLES), _ripples);
     }
     if (_material) _material->SetFloat(RIPPLE_TIME, SinceOrigin());
+    UpdateRegions();
 }
 
 float RipplePostProcessEffect::SinceOrigin() const {
@@ -80,6 +115,7 @@ void RipplePostProcessEffect::SpawnRipple(Vector2 worldPosition, float size) {
         Vector4(pixel.x / static_cast<float>(Screen::Width()), pixel.y / static_cast<float>(Screen::Height()),
                 SinceOrigin(), size);
     if (_material) _material->SetVectorArray(Shader::PropertyName(RIPPLES), _ripples);
+    UpdateRegions();
 }
 
 }  // namespace ambient

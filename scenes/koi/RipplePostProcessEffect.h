@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
 #include "engine/data/Reflect.h"
@@ -25,6 +26,14 @@ public:
     float RippleDuration() const { return _rippleDuration; }
     const std::vector<Vector4>& Ripples() const { return _ripples; }
 
+    // The material's clock now: a slot is alive while its start lies within RippleDuration before it.
+    float Clock() const { return SinceOrigin(); }
+    // By default the pass is kept to the squares round the rings alive (none at all when no ring
+    // is); off, it covers every pixel each frame as it once did, for comparison.
+    void SetLimitToRings(bool limit);
+    // The squares the pass is kept to this frame, in fractions of the screen (origin bottom left).
+    const std::vector<Rect>& Regions() const { return _regions; }
+
     void Start() override;
     void Update() override;
 
@@ -37,6 +46,7 @@ public:
 private:
     int FreeSlot() const;
     float SinceOrigin() const;
+    void UpdateRegions();
 
     Handle<FullScreenPass> _renderer;
     int _maxRipples = 8;
@@ -44,6 +54,8 @@ private:
     std::shared_ptr<Material> _material;
     float _rippleDuration = 0.0f;
     double _timeOrigin = 0;
+    bool _limitToRings = true;
+    std::vector<Rect> _regions;
 };
 
 }  // namespace ambient

@@ -19,12 +19,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "radar/sim/RadarFeed.h"
 #include "radar/sim/RadarRecording.h"
 #include "scenes/koi/FishSpawner.h"
+#include "scenes/koi/RipplePostProcessEffect.h"
 
 using namespace ambient;
 
@@ -236,4 +238,47 @@ TEST_F(KoiPondRenderTest, TheFloorKeepsAFadingTrailOfWhatTheTrailCameraSees) {
     for (int i = 0; i < 30; ++i) Step();
     output->Target().ReadPixels(frame);
     EXPECT_LT(Measure(frame).mean, plain + 6);
+}
+
+// The ripple pass kept to the squares round the live rings draws the same frame as over every
+// pixel: the same inside them, and outside only the pass's one step of dither is missing.
+TEST_F(KoiPondRenderTest, RipplesKeptToTheirRingsDrawTheFrameTheFullPassDraws) {
+    auto* ripples = rt->FindObjectOfType<RipplePostProcessEffect>();
+    ASSERT_NE(ripples, nullptr);
+    int frames = 0;
+    while (ripples->Regions().size() < 2 && frames++ < 30 * 15) Step();
+    ASSERT_GE(ripples->Regions().size(), 2u) << "no two rings alive at once in the walk";
+    const test::Image limited = test::Read(output->Target());
+    ripples->SetLimitToRings(false);
+    output->World().Render(*rt, output->Target());
+    const test::Image full = test::Read(output->Target());
+    ASSERT_EQ(limited.rgba.size(), full.rgba.size());
+
+    auto inside = [&](int x, int y) {
+        const Vector2 p((x + 0.5f) / limited.width, 1.0f - (y + 0.5f) / limited.height);
+        for (const Rect& r : ripples->Regions())
+            if (r.Contains(p)) return true;
+        return false;
+    };
+    int insideDifferent = 0, worst = 0;
+    double outsideSum = 0;
+    size_t outsideCount = 0;
+    for (int y = 0; y < limited.height; ++y)
+        for (int x = 0; x < limited.width; ++x) {
+            const auto a = limited.At(x, y), b = full.At(x, y);
+            const bool in = inside(x, y);
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(a[c] - b[c]);
+                if (in) {
+                    insideDifferent += d != 0;
+                } else {
+                    worst = std::max(worst, d);
+                    outsideSum += d;
+                    ++outsideCount;
+                }
+            }
+        }
+    EXPECT_EQ(insideDifferent, 0);
+    EXPECT_LE(worst, 2);
+    EXPECT_LE(outsideSum / static_cast<double>(outsideCount), 2.0);
 }
