@@ -27,6 +27,7 @@
 #include "radar/sim/RadarRecording.h"
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/RipplePostProcessEffect.h"
+#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
@@ -135,10 +136,14 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
         Walk(rt, 3000);
         return StateHash(rt);
     };
+    LogCapture log;
     const std::uint64_t hash = run(WALL_CLOCK);
+    // The pond's tail flicks leave the ripple pool room to spare: a full pool drops ripples and
+    // floods the log with its warning for as long as the pond runs.
+    EXPECT_EQ(log.Count("Cannot spawn additional ripple. Max ripples reached."), 0u);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0x67a75b9db1341c3full) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0xbd277628b4252fd8ull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // An author runs the pond straight from content/koi: the folder loads through the same reader as the
