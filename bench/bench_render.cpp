@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/PackageScene.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsContext.h"
@@ -22,8 +24,6 @@
 #include "boids/BoidsTypes.h"
 #include "engine/core/Log.h"
 #include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
@@ -109,11 +109,7 @@ public:
         RegisterSignalTypes();
         RegisterBoidsTypes();
         RegisterKoiTypes();
-        _packages = std::make_unique<PackageManager>(_rt);
-        _scenes = std::make_unique<SceneManager>(*_packages);
-        auto package = _packages->LoadFromFile(KOI_PACKAGE);
-        auto op = _scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
-        while (!op->IsDone()) _rt.Frame(DT);
+        _scene.emplace(_rt, KOI_PACKAGE, DT);
         _radar = RadarData::radarData.Get();
         RadarFeed feed = RadarFeed::Open("sim:walk");
         _frameRate = feed.FrameRate();
@@ -162,8 +158,7 @@ private:
     std::shared_ptr<RenderTexture> _target;
     Runtime _rt;
     RenderWorld _world;
-    std::unique_ptr<PackageManager> _packages;
-    std::unique_ptr<SceneManager> _scenes;
+    std::optional<bench::PackageScene> _scene;
     RadarData* _radar = nullptr;
     RipplePostProcessEffect* _ripples = nullptr;
     std::vector<std::string> _frames;

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/AllocCounter.h"
+#include "bench/PackageScene.h"
 #include "boids/BoidsTypes.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
@@ -49,11 +49,7 @@ public:
         RegisterSignalTypes();
         RegisterBoidsTypes();
         RegisterKoiTypes();
-        _packages = std::make_unique<PackageManager>(_rt);
-        _scenes = std::make_unique<SceneManager>(*_packages);
-        auto package = _packages->LoadFromFile(KOI_PACKAGE);
-        auto op = _scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
-        while (!op->IsDone()) _rt.Frame(DT);
+        _scene.emplace(_rt, KOI_PACKAGE, DT);
         _director = _rt.FindObjectOfType<FishSceneDirector>();
         _spawner = _rt.FindObjectOfType<FishSpawner>();
         // Three dragonflies however much the walker moves; a fixed fish count filled one a frame.
@@ -88,8 +84,7 @@ public:
 private:
     std::unique_ptr<GraphicsContext> _context;
     Runtime _rt;
-    std::unique_ptr<PackageManager> _packages;
-    std::unique_ptr<SceneManager> _scenes;
+    std::optional<bench::PackageScene> _scene;
     FishSceneDirector* _director = nullptr;
     FishSpawner* _spawner = nullptr;
     RadarData* _radar = nullptr;
@@ -127,11 +122,7 @@ public:
         RegisterMapsTypes();
         RegisterRadarMotionTypes();
         RegisterTilesTypes();
-        _packages = std::make_unique<PackageManager>(_rt);
-        _scenes = std::make_unique<SceneManager>(*_packages);
-        auto package = _packages->LoadFromFile(BLUE_TILES_PACKAGE);
-        auto op = _scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
-        while (!op->IsDone()) _rt.Frame(DT);
+        _scene.emplace(_rt, BLUE_TILES_PACKAGE, DT);
         _radar = RadarData::radarData.Get();
         _spawner = _rt.FindObjectOfType<BlueTileSpawner>();
     }
@@ -150,8 +141,7 @@ public:
 private:
     std::unique_ptr<GraphicsContext> _context;
     Runtime _rt;
-    std::unique_ptr<PackageManager> _packages;
-    std::unique_ptr<SceneManager> _scenes;
+    std::optional<bench::PackageScene> _scene;
     RadarData* _radar = nullptr;
     BlueTileSpawner* _spawner = nullptr;
     RadarFeed _feed;

@@ -123,15 +123,15 @@ bool Player::Open() {
     }
     if (!ambient::RenderOutput::ParseSize(_o.size, _width, _height))
         return Fail("--size wants WIDTHxHEIGHT, each from 1 to 16384, not " + _o.size);
-    for (const std::string& spec : _o.snapshots) {
-        const size_t colon = spec.find(':');
+    for (const std::string& request : _o.snapshots) {
+        const size_t colon = request.find(':');
         double t = -1;
-        const char* end = spec.data() + (colon == std::string::npos ? spec.size() : colon);
-        const auto parsed = std::from_chars(spec.data(), end, t);
-        if (colon == std::string::npos || colon + 1 == spec.size() || parsed.ec != std::errc() ||
+        const char* end = request.data() + (colon == std::string::npos ? request.size() : colon);
+        const auto parsed = std::from_chars(request.data(), end, t);
+        if (colon == std::string::npos || colon + 1 == request.size() || parsed.ec != std::errc() ||
             parsed.ptr != end || !std::isfinite(t) || t < 0)
-            return Fail("--snapshot wants SECONDS:FILE.json, not " + spec);
-        _snapshots.emplace_back(t, spec.substr(colon + 1));
+            return Fail("--snapshot wants SECONDS:FILE.json, not " + request);
+        _snapshots.emplace_back(t, request.substr(colon + 1));
     }
     std::stable_sort(_snapshots.begin(), _snapshots.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

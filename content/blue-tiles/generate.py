@@ -3,49 +3,26 @@
 texture into this folder. Run it after a change:
     python3 content/blue-tiles/generate.py
 """
-import json
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from authoring import key, linear, write_json, write_png  # noqa: E402
 
 
 def write(path, data):
-    full = os.path.join(HERE, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(HERE, path, data)
 
 
 def write_white_png(path, size=4):
     """A tiny white texture: the sprites' shapes come from their shaders, not from pixels."""
-    raw = b"".join(b"\x00" + b"\xff" * (4 * size) for _ in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-    full = os.path.join(HERE, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+    write_png(HERE, path, size, lambda x, y: (255, 255, 255, 255), level=6)
 
 
 def colour(hex_):
     h = hex_.lstrip("#")
     return {"r": int(h[0:2], 16) / 255, "g": int(h[2:4], 16) / 255, "b": int(h[4:6], 16) / 255, "a": 1.0}
-
-
-def key(t, v, i=0.0, o=0.0):
-    return {"time": t, "value": v, "inTangent": i, "outTangent": o}
-
-
-def linear(t0, v0, t1, v1):
-    s = (v1 - v0) / (t1 - t0)
-    return [key(t0, v0, s, s), key(t1, v1, s, s)]
 
 
 def ease_in_out(t0, v0, t1, v1):

@@ -5,30 +5,19 @@ The koi templates differ only in their pattern and size, and the two scenery lay
 floating objects, so they are generated here rather than written out by hand. Run it after a change:
     python3 content/koi/generate.py
 """
-import json
 import math
 import os
+import sys
 import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-W, H = 17.7778, 10.0
+sys.path.insert(0, os.path.dirname(HERE))
+from authoring import key, linear, write_json  # noqa: E402
 
 
 def write(path, data):
-    full = os.path.join(HERE, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
-def key(t, v, i=0.0, o=0.0):
-    return {"time": t, "value": v, "inTangent": i, "outTangent": o}
-
-
-def linear(t0, v0, t1, v1):
-    s = (v1 - v0) / (t1 - t0)
-    return [key(t0, v0, s, s), key(t1, v1, s, s)]
+    write_json(HERE, path, data)
+W, H = 17.7778, 10.0
 
 
 def remap(i0, i1, o0, o1, curve=None):
@@ -195,7 +184,7 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, 
                  _tiltAnimationCurve=[key(0, 0), key(0.5, 1), key(1, 0)],
                  _spriteRenderer={"object": name, "component": "MeshRenderer"},
                  _tiltAmount=0.6, _tailRipplePosition=tip,
-                 _tailFlickTurnThreshold=70, _tailFlickForwardThreshold=18, _turnThresholdDuration=0.6,
+                 _tailFlickTurnThreshold=170, _tailFlickForwardThreshold=18, _turnThresholdDuration=0.6,
                  _velocityThreshold=0.35, _depthThreshold=0.35),
         ],
         "children": [chain],

@@ -5,33 +5,21 @@ Balls of a few sizes drop onto a floor and a ramp and bounce; a flower on the le
 blend of two authored poses. Run it after a change:
     python3 content/physics-demo/generate.py
 """
-import json
 import math
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from authoring import key, write_json, write_png  # noqa: E402
 
 
 def write(path, data):
-    full = os.path.join(HERE, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    write_json(HERE, path, data)
 
 
 def png(path, size, pixel):
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    full = os.path.join(HERE, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(data)
+    write_png(HERE, path, size, pixel)
 
 
 def ball_pixel(x, y, n=64):
@@ -47,10 +35,6 @@ def ball_pixel(x, y, n=64):
 png("textures/ball.png", 64, ball_pixel)
 png("textures/disc.png", 64, lambda x, y: (255, 255, 255, ball_pixel(x, y)[3]))
 png("textures/square.png", 8, lambda x, y: (255, 255, 255, 255))
-
-
-def key(t, v, i=0.0, o=0.0):
-    return {"time": t, "value": v, "inTangent": i, "outTangent": o}
 
 
 def color(r, g, b, a=1.0):

@@ -1,0 +1,38 @@
+"""What the package generators share: JSON and PNG files written into a package folder, and curve
+keys as the engine reads them. A generator imports it from the folder above its own."""
+import json
+import os
+import struct
+import zlib
+
+
+def write_json(folder, path, data):
+    full = os.path.join(folder, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def write_png(folder, path, size, pixel, level=9):
+    """A size x size RGBA image; pixel(x, y) gives the four bytes of each pixel, top row first."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, level)) + chunk(b"IEND", b""))
+    full = os.path.join(folder, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(data)
+
+
+def key(t, v, i=0.0, o=0.0):
+    return {"time": t, "value": v, "inTangent": i, "outTangent": o}
+
+
+def linear(t0, v0, t1, v1):
+    s = (v1 - v0) / (t1 - t0)
+    return [key(t0, v0, s, s), key(t1, v1, s, s)]
