@@ -34,6 +34,38 @@ endfunction()
 # The component registry and the standard containers nearly every source above the scene layer uses.
 set(AMBIENT_SCENE_PCH <functional> <memory> <string> <vector> "${CMAKE_SOURCE_DIR}/engine/scene/ComponentRegistry.h")
 
+# ambient_link_registered_types(TARGET SOURCES...)
+#   Keeps every registered type of a static library in the programs that link it. A type's .cpp
+#   registers it at static initialisation, but the linker takes an object from an archive only
+#   when something references it, and components made by name from scene files are referenced by
+#   nothing. A generated source names each such type (see LinkRegisteredTypes.cmake) and the
+#   library's consumers are told to keep that source's anchor symbol. The list is regenerated when
+#   a source changes, so adding a component is its registration line alone.
+function(ambient_link_registered_types target)
+  set(anchor "ambientLink_${target}")
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_registered_types.cpp")
+  set(sources "")
+  set(depends "")
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "\\.cpp$" AND NOT IS_ABSOLUTE "${source}")
+      list(APPEND sources "${source}")
+      list(APPEND depends "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+    endif()
+  endforeach()
+  list(JOIN sources "|" sources_arg)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DANCHOR=${anchor}
+            -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} "-DSOURCES=${sources_arg}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/LinkRegisteredTypes.cmake"
+    DEPENDS ${depends} "${CMAKE_SOURCE_DIR}/cmake/LinkRegisteredTypes.cmake"
+    COMMENT "Listing the registered types of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+  set_source_files_properties("${output}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_link_options(${target} INTERFACE "LINKER:--undefined=${anchor}")
+endfunction()
+
 # ambient_library(NAME SOURCES... [DEPS ...] [REGISTER FUNCTION])
 #   A static library for one source folder. Headers are included as "folder/Type.h" from the
 #   repository root. DEPS are other ambient_* targets or imported targets.
@@ -43,6 +75,7 @@ function(ambient_library name)
   cmake_parse_arguments(A "" "REGISTER" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  ambient_link_registered_types(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PUBLIC ${A_DEPS})
   ambient_links_scene(scene ${A_DEPS})
   if(scene)

@@ -4,11 +4,13 @@
 // Registration scheme (why it survives static-library linking): a registered type declares a
 // describe function in its header, either inside the class (AMBIENT_REFLECT, which also grants
 // the registration access to private fields) or beside it (AMBIENT_DECLARE_TYPE). The type's .cpp
-// defines it with AMBIENT_REGISTER_TYPE. `TypeOf<T>()` calls that function, so any code that maps
-// or looks up a T references the .cpp and the linker keeps it. The .cpp also registers eagerly
-// at static-initialisation time when it is linked anyway. Types that are only ever found by name
-// (components created from scene files) are pulled in by each module's `Register<Module>Types()`
-// function, which calls `TypeOf<T>()` for them and which the runtime and tests call.
+// defines it with AMBIENT_REGISTER_TYPE, which also registers eagerly at static initialisation.
+// `TypeOf<T>()` calls that function, so code that maps or looks up a T keeps the .cpp linked.
+// Types only ever found by name (components created from scene files) are kept by the build: each
+// library gets a generated source naming every type its sources register, and its consumers are
+// linked to keep that source (cmake/LinkRegisteredTypes.cmake). Adding a component is therefore
+// its registration line alone; a module's `Register<Module>Types()` holds only what the macros do
+// not (components registered without fields, asset hooks, the types of the modules it builds on).
 //
 // Enumerations declare their names inline in the header with AMBIENT_ENUM, so nothing is dropped.
 

@@ -58,7 +58,10 @@ private:
 #define AMBIENT_DATA_CONCAT2(a, b) a##b
 #define AMBIENT_DATA_CONCAT(a, b) AMBIENT_DATA_CONCAT2(a, b)
 
-// In the type's .cpp, in the type's namespace:
+// In the type's .cpp, in the type's namespace. The type name must be a plain identifier: the macro
+// also defines the symbol `ambientKeep_<Type>` through which the build keeps the object linked
+// (cmake/LinkRegisteredTypes.cmake).
+//
 //   AMBIENT_REGISTER_TYPE(BoidSettings, [](auto& t) { t.Field("MaxSpeed", &BoidSettings::MaxSpeed); });
 #define AMBIENT_REGISTER_TYPE(Type, ...) AMBIENT_REGISTER_TYPE_NAMED(Type, #Type, __VA_ARGS__)
 
@@ -69,4 +72,6 @@ private:
         return info;                                                                                       \
     }                                                                                                      \
     [[maybe_unused]] static const ::ambient::TypeInfo& AMBIENT_DATA_CONCAT(ambientRegistered_, __LINE__) = \
-        DescribeType(::ambient::TypeTag<Type>{})
+        DescribeType(::ambient::TypeTag<Type>{});                                                          \
+    extern "C" void AMBIENT_DATA_CONCAT(ambientKeep_, Type)() {}                                           \
+    extern "C" void AMBIENT_DATA_CONCAT(ambientKeep_, Type)()
