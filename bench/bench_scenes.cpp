@@ -32,6 +32,10 @@
 #include "scenes/tiles/BlueTileSpawner.h"
 #include "scenes/tiles/TilesTypes.h"
 #endif
+#ifdef RADAR_PARTICLES_PACKAGE
+#include "scenes/effects/EffectsTypes.h"
+#include "scenes/effects/RadarParticleOscillation.h"
+#endif
 
 namespace ambient {
 namespace {
@@ -173,6 +177,60 @@ void BlueTilesWalkFrame(benchmark::State& state) {
 
 BENCHMARK(BlueTilesFrame)->Name("BlueTiles/Frame/66")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlueTilesWalkFrame)->Name("BlueTiles/WalkFrame/66")->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef RADAR_PARTICLES_PACKAGE
+// The radar particle package loaded headless: the 144-cell view, its tracking particle, the effect
+// controller with its map texture and the field effect's simulation (nothing drawn). Mock: the
+// built-in walk played frame by frame; live: the simulator's walk as the host sends it.
+class RadarParticleScene {
+public:
+    explicit RadarParticleScene(bool mock) : _feed(RadarFeed::Open("sim:walk")) {
+        Log::SetStderrEnabled(false);
+        _context = GraphicsContext::CreateOffscreen();
+        RegisterRenderTypes();
+        RegisterRadarTypes();
+        RegisterKoiTypes();
+        RegisterEffectsTypes();
+        _scene.emplace(_rt, RADAR_PARTICLES_PACKAGE, DT);
+        _radar = RadarData::radarData.Get();
+        _view = _rt.FindObjectOfType<RadarParticleOscillation>();
+        _mock = mock;
+        if (!mock) _view->useMockData = false;
+    }
+    ~RadarParticleScene() { Log::SetStderrEnabled(true); }
+
+    void Frame() {
+        if (!_mock)
+            while (_feed.Due(_now)) _radar->UpdateData(_feed.NextFrame());
+        _rt.Frame(DT);
+        _now += DT;
+    }
+    int Cells() const { return static_cast<int>(_view->particlesArray.size()); }
+
+private:
+    std::unique_ptr<GraphicsContext> _context;
+    Runtime _rt;
+    std::optional<bench::PackageScene> _scene;
+    RadarData* _radar = nullptr;
+    RadarParticleOscillation* _view = nullptr;
+    RadarFeed _feed;
+    bool _mock = false;
+    double _now = 0.0;
+};
+
+void RadarParticlesFrame(benchmark::State& state) {
+    RadarParticleScene scene(state.range(0) != 0);
+    for (int i = 0; i < 600; ++i) scene.Frame();  // the field effect fills up, the walk comes in
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) scene.Frame();
+    }
+    state.counters["cells"] = scene.Cells();
+}
+
+BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/Frame/144")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/MockFrame/144")->Arg(1)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

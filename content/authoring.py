@@ -36,3 +36,15 @@ def key(t, v, i=0.0, o=0.0):
 def linear(t0, v0, t1, v1):
     s = (v1 - v0) / (t1 - t0)
     return [key(t0, v0, s, s), key(t1, v1, s, s)]
+
+
+def colour(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def ref(obj, component=None):
+    return {"object": obj, "component": component} if component else {"object": obj}

@@ -1,9 +1,12 @@
 #include "maps/MapsTypes.h"
 
 #include "engine/data/TypeInfo.h"
+#include "maps/AnimatePerMap.h"
+#include "maps/CentroidGradient.h"
 #include "maps/DynamicRangeMap.h"
 #include "maps/EmptyMap.h"
 #include "maps/FilteredSmoothMap.h"
+#include "maps/MapAnalyzer.h"
 #include "maps/MaxColumnMap.h"
 #include "maps/RadarArraySource.h"
 #include "maps/TestableMap.h"
@@ -35,6 +38,9 @@ void RegisterMapsTypes() {
     TypeOf<VerticalDepthCorrectionMap>();
     TypeOf<VerticalEdgeCorrectionMap>();
     TypeOf<VerticalBowlCorrectionMap>();
+    TypeOf<MapAnalyzer>();
+    TypeOf<CentroidGradient>();
+    TypeOf<AnimatePerMap>();
 }
 
 }  // namespace ambient

@@ -31,6 +31,7 @@ AMBIENT_REGISTER_COMPONENT(RadarData, [](auto& t) {
         .Field("spatialWindow", &RadarData::spatialWindow)
         .Field("spatialMeanLowThreshold", &RadarData::spatialMeanLowThreshold)
         .Field("spatialMeanHighThreshold", &RadarData::spatialMeanHighThreshold)
+        .Field("labelVelocityBlocks", &RadarData::labelVelocityBlocks)
         .Method("UpdateData", &RadarData::UpdateData);
 });
 
@@ -59,6 +60,11 @@ void RadarData::ProcessCopiedFrame() {
         if (invertDataXAxis) AmbientDebug::VerboseLog(TYPE, "UpdateData", "Inverting Radar data X axis.");
         if (invertDataYAxis) AmbientDebug::VerboseLog(TYPE, "UpdateData", "Inverting Radar data Y axis.");
         radarProcessed.InvertAxes(invertDataXAxis, invertDataYAxis);
+    }
+    if (labelVelocityBlocks) {
+        RadarProcessed& p = radarProcessed;
+        _blockLabeller.Label(p.velocityCorrected, p.azimuthBinCount, p.elevationBinCount, velocityBlocks,
+                             p.filteredVelocityPositive, p.filteredVelocityNegative);
     }
     AmbientDebug::VerboseLog(TYPE, "UpdateData", "UpdateData-Completed");
 }

@@ -14,6 +14,7 @@
 #include "radar/RadarProcessed.h"
 #include "radar/RadarSource.h"
 #include "radar/RadarVelocityBlock.h"
+#include "radar/VelocityBlockLabeller.h"
 
 namespace ambient {
 
@@ -40,6 +41,9 @@ public:
     float spatialWindow = 0.205f;
     float spatialMeanLowThreshold = 0.456f;
     float spatialMeanHighThreshold = 0.701f;
+    // Off by default: the block list and the filtered-velocity arrays then stay empty and zero,
+    // which is what scenes without velocity emitters are tuned against.
+    bool labelVelocityBlocks = false;
 
     Vector2 tracking;
     Vector2 temporalSmoothTracking;
@@ -87,6 +91,8 @@ public:
 
 private:
     void ProcessCopiedFrame();
+
+    VelocityBlockLabeller _blockLabeller;
 };
 
 AMBIENT_DECLARE_TYPE(RadarData);

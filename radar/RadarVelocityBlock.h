@@ -5,7 +5,7 @@
 
 namespace ambient {
 
-// A connected patch of moving cells. The radar owner runs no labelling, so its list stays empty.
+// A connected patch of moving cells. The radar owner lists them only with its labelling switched on.
 struct RadarVelocityBlock {
     int32_t row = 0;
     int32_t col = 0;

@@ -71,6 +71,12 @@ Object* Package::Asset(std::string_view name, std::string& error) const {
     return nullptr;
 }
 
+std::optional<std::string_view> Package::Text(std::string_view name) const {
+    const AssetEntry* asset = _view ? _view->manifest.FindAsset(name) : nullptr;
+    if (!asset || asset->kind != AssetKind::Text) return std::nullopt;
+    return _view->archive.Text(asset->entry);
+}
+
 bool Package::CheckRecord(std::string_view name, const TypeInfo& type, std::string& problem) const {
     const AssetEntry* asset = _view ? _view->manifest.FindAsset(name) : nullptr;
     if (!asset) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     const std::shared_ptr<void>& RenderAssets() const { return _renderAssets; }
 
     const SceneDescription* TemplateDescription(std::string_view name) const;
+    // The text of a "text" asset; nullopt when the package holds no text asset of that name.
+    std::optional<std::string_view> Text(std::string_view name) const;
 
     // SceneAssets
     SceneObject* Template(std::string_view name) const override;

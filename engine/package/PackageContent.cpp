@@ -217,6 +217,8 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
                                        fmt::format("textures decode to more than the limit of {} MB",
                                                    limits.maxTextureBytes >> 20));
                 break;
+            case AssetKind::Text:
+                break;  // read from the archive by whoever asks for it by name
             case AssetKind::Record:
             case AssetKind::Template:
                 break;  // need the type registry: made on the main thread

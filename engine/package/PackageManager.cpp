@@ -87,6 +87,13 @@ Package* PackageManager::FindScenePackage(std::string_view scenePath) const {
     return nullptr;
 }
 
+std::optional<std::string_view> PackageManager::FindText(std::string_view name) const {
+    for (auto& p : _packages)
+        if (p->IsLoaded())
+            if (auto text = p->Text(name)) return text;
+    return std::nullopt;
+}
+
 std::shared_ptr<Package> PackageManager::Forget(Package& package) {
     auto it = std::find_if(_packages.begin(), _packages.end(), [&](auto& p) { return p.get() == &package; });
     if (it == _packages.end()) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void UnloadAllPackages(bool unloadAllLoadedObjects);
     // Releases what packages unloaded without their objects left behind and nothing uses any more.
     void ClearCache();
+    // The text asset of that name in the loaded packages, searched in load order: the built-in text
+    // resources a scene reads by name. nullopt when none holds it.
+    std::optional<std::string_view> FindText(std::string_view name) const;
     // The loaded package that lists this scene path.
     Package* FindScenePackage(std::string_view scenePath) const;
 

@@ -23,7 +23,8 @@ constexpr KindName KINDS[] = {{AssetKind::Record, "record"},
                               {AssetKind::Shader, "shader"},
                               {AssetKind::Material, "material"},
                               {AssetKind::Mesh, "mesh"},
-                              {AssetKind::RenderTexture, "rendertexture"}};
+                              {AssetKind::RenderTexture, "rendertexture"},
+                              {AssetKind::Text, "text"}};
 
 std::string Text(simdjson::dom::element e, std::string_view key, const std::string& file,
                  const std::string& where, bool required) {

@@ -7,7 +7,7 @@ namespace ambient {
 
 class PackageArchive;
 
-enum class AssetKind { Record, Template, Texture, Shader, Material, Mesh, RenderTexture };
+enum class AssetKind { Record, Template, Texture, Shader, Material, Mesh, RenderTexture, Text };
 
 std::string_view AssetKindName(AssetKind kind);
 

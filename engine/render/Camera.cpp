@@ -84,6 +84,24 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return Vector3(v.x * _pixelWidth, v.y * _pixelHeight, v.z);
 }
 
+Rect Camera::GuiRect(const Transform& object, const Vector3& localMin, const Vector3& localMax) const {
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local((corner & 1) ? localMax.x : localMin.x, (corner & 2) ? localMax.y : localMin.y,
+                            (corner & 4) ? localMax.z : localMin.z);
+        const Vector3 s = WorldToScreenPoint(object.TransformPoint(local));
+        const float y = static_cast<float>(_pixelHeight) - s.y;  // overlay rows run downwards
+        if (corner == 0) {
+            xMin = xMax = s.x;
+            yMin = yMax = y;
+        } else {
+            xMin = std::min(xMin, s.x), xMax = std::max(xMax, s.x);
+            yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+        }
+    }
+    return Rect::MinMaxRect(xMin, yMin, xMax, yMax);
+}
+
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
     return ViewportToWorldPoint(Vector3(screen.x / _pixelWidth, screen.y / _pixelHeight, screen.z));
 }

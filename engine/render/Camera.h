@@ -61,6 +61,10 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    // The on-screen rectangle of an object's local box [localMin, localMax] (a unit quad by
+    // default), in overlay pixels from the top-left corner: where labels over the object go.
+    Rect GuiRect(const Transform& object, const Vector3& localMin = Vector3(-0.5f, -0.5f, 0.0f),
+                 const Vector3& localMax = Vector3(0.5f, 0.5f, 0.0f)) const;
     // World point → camera space (x right, y up, z forward).
     Vector3 WorldToCameraPoint(const Vector3& world) const;
     Vector3 Forward() const;

@@ -3,6 +3,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/data/ValueCodecs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FieldParticleEffect.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -79,7 +80,9 @@ AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
 });
 
 AMBIENT_REGISTER_TYPE(VisualEffect, [](auto& t) {
-    t.template Base<Renderer>().Field("_playing", &VisualEffect::_playing);
+    t.template Base<Renderer>()
+        .Field("_playing", &VisualEffect::_playing)
+        .Field("_effect", &VisualEffect::_effect);
 });
 
 AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
@@ -100,6 +103,7 @@ void RegisterRenderTypes() {
     registry.Register<VisualEffect>("VisualEffect");
     registry.Register<FullScreenPass>("FullScreenPass");
     RegisterRenderAssetHooks();
+    VisualEffectAsset::Register("FieldParticles", [] { return std::make_shared<FieldParticleEffect>(); });
 }
 
 }  // namespace ambient

@@ -7,8 +7,11 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/package/Package.h"
+#include "engine/package/PackageManager.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/PackageAssets.h"
 
 namespace ambient {
 
@@ -381,6 +384,15 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     }
     auto it = lib.shaders.find(std::string(name));
     return it != lib.shaders.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<Shader> Shader::FindByName(std::string_view name) {
+    if (std::shared_ptr<Shader> s = Find(name)) return s;
+    if (const PackageManager* manager = PackageManager::Current())
+        for (const std::shared_ptr<Package>& p : manager->GetAllLoadedPackages())
+            if (const auto& made = p->RenderAssets())
+                if (auto s = static_cast<const PackageAssets*>(made.get())->GetShader(name)) return s;
+    return nullptr;
 }
 
 void Shader::Register(std::shared_ptr<Shader> shader) {

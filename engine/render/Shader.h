@@ -41,6 +41,9 @@ public:
     static std::shared_ptr<Shader> Find(std::string_view name);
     // Whether the name is one of the built-ins above (no graphics context needed).
     static bool IsBuiltin(std::string_view name);
+    // Find, then the shaders of the current runtime's loaded packages in load order: what a scene
+    // component means when it names a shader ("Hidden/GhostBlend") rather than referring to one.
+    static std::shared_ptr<Shader> FindByName(std::string_view name);
     static void Register(std::shared_ptr<Shader> shader);
 
     // Interned names of parameters; ids are stable for the process.

@@ -8,12 +8,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
+#include "engine/data/EnumInfo.h"
 #include "engine/render/RenderAsset.h"
 
 namespace ambient {
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
+AMBIENT_ENUM(FilterMode, {"Point", FilterMode::Point}, {"Bilinear", FilterMode::Bilinear})
 
 // A 2-D RGBA8 texture on the GPU. Pixels are given in image order (top row first), as decoded
 // from PNG; texture coordinate (0, 0) is the image's lower-left corner.

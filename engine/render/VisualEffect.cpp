@@ -3,6 +3,9 @@
 #include <map>
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/Camera.h"
@@ -10,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
@@ -101,6 +105,14 @@ Vector4 VisualEffect::GetVector4(std::string_view name) const {
 std::shared_ptr<Texture> VisualEffect::GetTexture(std::string_view name) const {
     const Property* p = Find(name, Kind::Texture);
     return p ? p->texture : nullptr;
+}
+
+void VisualEffect::Awake() {
+    if (_asset || _effect.empty()) return;
+    _asset = VisualEffectAsset::Create(_effect);
+    if (!_asset)
+        Log::Error(fmt::format("VisualEffect on '{}': no effect is registered as '{}'",
+                               GetSceneObject().Name(), _effect));
 }
 
 void VisualEffect::Update() {

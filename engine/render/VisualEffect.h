@@ -64,6 +64,11 @@ public:
     void Stop() { _playing = false; }
     std::vector<Particle>& Particles() { return _particles; }
 
+    // The registered effect a scene file names; its asset is made when the effect wakes.
+    const std::string& EffectName() const { return _effect; }
+    void SetEffectName(std::string name) { _effect = std::move(name); }
+
+    void Awake() override;
     void Update() override;
     void Collect(DrawList& list, const Camera& camera) override;
 
@@ -83,6 +88,7 @@ private:
     bool Has(std::string_view name, Kind kind) const { return Find(name, kind) != nullptr; }
 
     std::shared_ptr<VisualEffectAsset> _asset;
+    std::string _effect;
     std::vector<Property> _properties;
     std::vector<Particle> _particles;
     bool _playing = true;
