@@ -64,7 +64,6 @@ void FieldParticleEffect::Spawn(VisualEffect& effect, const Texture* field, cons
     const float speed = 0.05f + 0.25f * Random01();
     p.velocity = Vector3(std::cos(angle) * speed, std::sin(angle) * speed, 0);
     p.brightness = std::sqrt(b);  // lifts the faint edges of a presence
-    p.seed = Random01() * 100.0f;
     _live.push_back(p);
     for (int k = 0; k < _settings.trailSteps; ++k) _history.push_back(p.position);
 }
@@ -105,12 +104,28 @@ void FieldParticleEffect::Simulate(VisualEffect& effect, std::vector<Particle>& 
     _trailClock += dt;
     const bool sample = _trailClock >= _settings.trailInterval;
     if (sample) _trailClock = 0;
-    const float t = static_cast<float>(Time::Now());
+    // The swirl is a coarse noise field made once a frame and read per particle: a few hundred
+    // noise samples instead of two for every particle.
+    const float t = static_cast<float>(std::fmod(Time::Now(), 3600.0));
+    for (int j = 0; j < FLOW_ROWS; ++j)
+        for (int i = 0; i < FLOW_COLUMNS; ++i) {
+            const float x = static_cast<float>(i) * 0.9f, y = static_cast<float>(j) * 0.9f;
+            _flow[static_cast<size_t>(i + j * FLOW_COLUMNS)] =
+                Vector2(Mathf::PerlinNoise(x + t * 0.07f, y - t * 0.05f) - 0.5f,
+                        Mathf::PerlinNoise(x - t * 0.06f + 31.0f, y + t * 0.04f + 17.0f) - 0.5f);
+        }
+    const float cellX = static_cast<float>(FLOW_COLUMNS - 1) / std::max(_settings.fieldSize.x, 1e-3f);
+    const float cellY = static_cast<float>(FLOW_ROWS - 1) / std::max(_settings.fieldSize.y, 1e-3f);
+    const float left = centre.x - _settings.fieldSize.x * 0.5f,
+                bottom = centre.y - _settings.fieldSize.y * 0.5f;
     const float damping = std::max(0.0f, 1.0f - _settings.drag * dt);
     for (size_t i = 0; i < _live.size(); ++i) {
         Live& p = _live[i];
-        const float nx = Mathf::PerlinNoise(p.position.x * 0.35f + p.seed, t * 0.2f) - 0.5f;
-        const float ny = Mathf::PerlinNoise(p.position.y * 0.35f - p.seed, t * 0.2f + 7.0f) - 0.5f;
+        const int fx =
+            std::clamp(static_cast<int>((p.position.x - left) * cellX + 0.5f), 0, FLOW_COLUMNS - 1);
+        const int fy = std::clamp(static_cast<int>((p.position.y - bottom) * cellY + 0.5f), 0, FLOW_ROWS - 1);
+        const Vector2 flow = _flow[static_cast<size_t>(fx + fy * FLOW_COLUMNS)];
+        const float nx = flow.x, ny = flow.y;
         Vector3 a(gravity.x + nx * _settings.swirl * 4.0f, gravity.y + ny * _settings.swirl * 4.0f, 0);
         if (attract)
             a += Vector3(attractor.x - p.position.x, attractor.y - p.position.y, 0) * _settings.attraction;
@@ -123,37 +138,38 @@ void FieldParticleEffect::Simulate(VisualEffect& effect, std::vector<Particle>& 
         p.position += p.velocity * dt;
     }
 
-    // Heads, then their trails, all in the particle list the renderer draws.
-    const Color edge = Color(effect.GetVector4(_inputs.edgeColor).x, effect.GetVector4(_inputs.edgeColor).y,
-                             effect.GetVector4(_inputs.edgeColor).z, effect.GetVector4(_inputs.edgeColor).w);
-    const Vector4 m4 = effect.GetVector4(_inputs.midColor), c4 = effect.GetVector4(_inputs.coreColor);
-    const Color mid(m4.x, m4.y, m4.z, m4.w), core(c4.x, c4.y, c4.z, c4.w);
-    particles.clear();
-    if (particles.capacity() < _live.size() * (steps + 1))
+    // Heads, then their trails, all in the particle list the renderer draws. The colour is fixed
+    // at birth by the brightness there; only the alpha changes along the trail.
+    const Vector4 e4 = effect.GetVector4(_inputs.edgeColor), m4 = effect.GetVector4(_inputs.midColor),
+                  c4 = effect.GetVector4(_inputs.coreColor);
+    const Color edge(e4.x, e4.y, e4.z, e4.w), mid(m4.x, m4.y, m4.z, m4.w), core(c4.x, c4.y, c4.z, c4.w);
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    const size_t count = _live.size() * (steps + 1);
+    if (particles.capacity() < count)
         particles.reserve(static_cast<size_t>(_settings.capacity) * (steps + 1));
+    particles.resize(count);
+    Particle* out = particles.data();
+    const float inverseLifetime = 1.0f / _settings.lifetime;
     for (size_t i = 0; i < _live.size(); ++i) {
         const Live& p = _live[i];
         const float b = p.brightness;
-        const Color c = b < 0.5f ? Color::Lerp(edge, mid, b * 2.0f) : Color::Lerp(mid, core, b * 2.0f - 1.0f);
-        const float life = p.age / _settings.lifetime;
+        const Color c = b < 0.5f ? Color::LerpUnclamped(edge, mid, b * 2.0f)
+                                 : Color::LerpUnclamped(mid, core, b * 2.0f - 1.0f);
+        const float life = p.age * inverseLifetime;
         // Fades in and out so nothing pops.
-        const float alpha = std::clamp(std::min(life * 6.0f, (1.0f - life) * 3.0f), 0.0f, 1.0f) * c.a;
-        auto put = [&](const Vector3& at, float a, float size) {
-            Particle q;
-            q.position = at;
-            q.startSize = size;
-            q.startColor = Color32(static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f),
-                                   static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f),
-                                   static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f),
-                                   static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-            particles.push_back(q);
-        };
-        const float size = _settings.size * (0.7f + 0.6f * b);
-        put(p.position, alpha, size);
-        float keep = alpha;
-        for (size_t k = 0; k < steps; ++k) {
-            keep *= trail;
-            put(_history[i * steps + k], keep, size * (1.0f - 0.08f * static_cast<float>(k + 1)));
+        float alpha =
+            std::clamp(std::min(life * 6.0f, (1.0f - life) * 3.0f), 0.0f, 1.0f) * std::clamp(c.a, 0.0f, 1.0f);
+        Color32 colour(byte(c.r), byte(c.g), byte(c.b), 0);
+        float size = _settings.size * (0.7f + 0.6f * b);
+        const float shrink = size * 0.08f;
+        for (size_t k = 0; k <= steps; ++k, ++out) {
+            out->position = k == 0 ? p.position : _history[i * steps + k - 1];
+            out->startSize = size;
+            out->rotation = 0;
+            colour.a = static_cast<std::uint8_t>(alpha * 255.0f);
+            out->startColor = colour;
+            alpha *= trail;
+            size -= shrink;
         }
     }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,16 +54,18 @@ private:
         Vector3 velocity;
         float age = 0;
         float brightness = 0;
-        float seed = 0;
     };
     float Random01();
     float Brightness(const Texture* field, float u, float v) const;
     void Spawn(VisualEffect& effect, const Texture* field, const Vector3& centre);
 
+    static constexpr int FLOW_COLUMNS = 24, FLOW_ROWS = 14;
+
     Inputs _inputs;
     Settings _settings;
     std::vector<Live> _live;
-    std::vector<Vector3> _history;  // trailSteps per live particle, newest first
+    std::vector<Vector3> _history;
+    std::array<Vector2, FLOW_COLUMNS * FLOW_ROWS> _flow{};  // trailSteps per live particle, newest first
     float _spawnAccumulator = 0;
     float _trailClock = 0;
     std::uint32_t _random = 0x9e3779b9u;
