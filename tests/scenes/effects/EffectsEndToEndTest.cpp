@@ -33,19 +33,12 @@
 #include "scenes/effects/VfxController.h"
 #include "scenes/koi/KoiTypes.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RecordingHost.h"
 
 using namespace ambient;
 using ::testing::UnorderedElementsAre;
 
 namespace {
-
-class RecordingHost : public IHostConnection {
-public:
-    std::vector<std::string> calls;
-    void Call(std::string_view method, std::string_view text) override {
-        calls.push_back(fmt::format("{}(\"{}\")", method, text));
-    }
-};
 
 constexpr float DT = 1.0f / 30.0f;
 

@@ -9,6 +9,7 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -432,4 +433,20 @@ TEST_F(EffectsRig, ParticleColoursFollowTheGradientRelativeToTheLargestValueSeen
     EXPECT_EQ(v->largestDepth, 38.0f) << "never decreases";
     // Sphere layout: cell 0 faces forward, the coordinates are unit vectors times heightScale.
     EXPECT_NEAR(ps->Particles()[0].position.z, v->heightScale, 1e-4f);
+}
+
+// Value labels go over the object's on-screen box, in overlay pixels from the top-left corner.
+TEST_F(EffectsRig, GuiRectIsTheObjectsScreenBoxFromTheTopLeft) {
+    auto* camera = runtime.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->GetTransform().SetPosition(Vector3(0, 0, -10));
+    camera->SetOrthographicSize(5);
+    camera->SetPixelSize(1920, 1080);
+    SceneObject* panel = runtime.CreateObject("Panel");
+    panel->GetTransform().SetPosition(Vector3(2, 1, 0));  // 108 pixels a unit
+    panel->GetTransform().SetLocalScale(Vector3(4, 2, 1));
+    const Rect r = camera->GuiRect(panel->GetTransform());
+    EXPECT_NEAR(r.x, 960 + 0 * 108, 0.01f);
+    EXPECT_NEAR(r.width, 4 * 108, 0.01f);
+    EXPECT_NEAR(r.height, 2 * 108, 0.01f);
+    EXPECT_NEAR(r.y, 540 - 2 * 108, 0.01f) << "the top edge (y = 2) is 216 pixels above the middle";
 }
