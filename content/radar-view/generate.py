@@ -11,7 +11,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import colour, comp, ref, write_json  # noqa: E402
+from authoring import colour, comp, ref, write_json, write_png  # noqa: E402
 
 W, H = 17.7778, 10.0
 MAPPER = ref("RadarData", "RadarDataPositionMapper")
@@ -89,7 +89,10 @@ def scene():
 
 def main():
     write_json(HERE, "scenes/RadarView.json", scene())
-    write_json(HERE, "materials/panel.json", {"shader": "RadarView/Panel", "parameters": {}})
+    # What a panel shows until its map is ready: the empty colour, not the white of no texture.
+    write_png(HERE, "textures/blank.png", 4, lambda x, y: (INK["r"], INK["g"], INK["b"], 255))
+    write_json(HERE, "materials/panel.json", {"shader": "RadarView/Panel",
+                                               "parameters": {"_MainTex": {"texture": "PanelBlank"}}})
     write_json(HERE, "materials/tile.json", {"shader": "RadarView/Tile",
                                               "parameters": {"_Color": {"color": [0.16, 0.42, 0.52, 0.85]}}})
     write_json(HERE, "meshes/quad.json", {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
@@ -97,6 +100,7 @@ def main():
     write_json(HERE, "manifest.json", {"name": "radar-view", "scenes": ["scenes/RadarView.json"], "assets": [
         {"name": "RadarView/Panel", "kind": "shader", "vertex": "shaders/quad.vert", "fragment": "shaders/panel.frag"},
         {"name": "RadarView/Tile", "kind": "shader", "vertex": "shaders/quad.vert", "fragment": "shaders/tile.frag"},
+        {"name": "PanelBlank", "kind": "texture", "entry": "textures/blank.png"},
         {"name": "Panel", "kind": "material", "entry": "materials/panel.json"},
         {"name": "Tile", "kind": "material", "entry": "materials/tile.json"},
         {"name": "Quad", "kind": "mesh", "entry": "meshes/quad.json"},
