@@ -1,6 +1,7 @@
 // One frame of scene logic (no rendering), under the radar simulator. Koi: the director, spawner,
 // fish movement and animation, boid steps, presence fields, dragonflies and ripples, under the walk.
 // Blue tiles: the orchestrator, 66 tile controllers, the maps they read, the waves and the zoom.
+// Rainbow tiles: the orchestrator, 60 tile controllers and their 120 animators, the maps they read.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -27,10 +28,15 @@
 #include "scenes/koi/KoiTypes.h"
 #include "signal/SignalTypes.h"
 #ifdef BLUE_TILES_PACKAGE
+#include "engine/animation/AnimationTypes.h"
 #include "maps/MapsTypes.h"
 #include "radar/motion/RadarMotionTypes.h"
 #include "scenes/tiles/BlueTileSpawner.h"
 #include "scenes/tiles/TilesTypes.h"
+#endif
+#ifdef RAINBOW_TILES_PACKAGE
+#include "engine/animation/Animator.h"
+#include "scenes/tiles/RainbowTileSpawner.h"
 #endif
 #ifdef RADAR_PARTICLES_PACKAGE
 #include "scenes/effects/EffectsTypes.h"
@@ -114,23 +120,25 @@ void KoiFrame(benchmark::State& state) {
 BENCHMARK(KoiFrame)->Name("Koi/Frame")->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 #ifdef BLUE_TILES_PACKAGE
-// The blue-tiles package loaded headless, fed one simulator scenario.
-class BlueTileWall {
+// A tile wall's package loaded headless, fed one simulator scenario.
+template <class Spawner>
+class TileWall {
 public:
-    explicit BlueTileWall(const char* scenario) : _feed(RadarFeed::Open(scenario)) {
+    TileWall(const char* package, const char* scenario) : _feed(RadarFeed::Open(scenario)) {
         Log::SetStderrEnabled(false);
         _context = GraphicsContext::CreateOffscreen();
         RegisterRenderTypes();
+        RegisterAnimationTypes();
         RegisterRadarTypes();
         RegisterSignalTypes();
         RegisterMapsTypes();
         RegisterRadarMotionTypes();
         RegisterTilesTypes();
-        _scene.emplace(_rt, BLUE_TILES_PACKAGE, DT);
+        _scene.emplace(_rt, package, DT);
         _radar = RadarData::radarData.Get();
-        _spawner = _rt.FindObjectOfType<BlueTileSpawner>();
+        _spawner = _rt.FindObjectOfType<Spawner>();
     }
-    ~BlueTileWall() { Log::SetStderrEnabled(true); }
+    ~TileWall() { Log::SetStderrEnabled(true); }
 
     void Frame() {
         while (_feed.Due(_now)) _radar->UpdateData(_feed.NextFrame());
@@ -140,14 +148,25 @@ public:
     void Run(double seconds) {
         for (const double end = _now + seconds; _now < end;) Frame();
     }
+    // Settles for `seconds`, then times ordinary frames.
+    void Measure(benchmark::State& state, double seconds) {
+        Run(seconds);
+        {
+            bench::AllocsPerIteration allocs(state);
+            for (auto _ : state) Frame();
+        }
+        state.counters["tiles"] = Tiles();
+    }
     int Tiles() const { return _spawner ? static_cast<int>(_spawner->Tiles.size()) : 0; }
+    Runtime& GetRuntime() { return _rt; }
+    Spawner* GetSpawner() const { return _spawner; }
 
 private:
     std::unique_ptr<GraphicsContext> _context;
     Runtime _rt;
     std::optional<bench::PackageScene> _scene;
     RadarData* _radar = nullptr;
-    BlueTileSpawner* _spawner = nullptr;
+    Spawner* _spawner = nullptr;
     RadarFeed _feed;
     double _now = 0.0;
 };
@@ -155,28 +174,64 @@ private:
 // Ordinary frames: a viewer standing in front of the wall after the arrival wave has swept it, so
 // the tiles sample their focus, scale their stars and hold their rest angles; nothing starts.
 void BlueTilesFrame(benchmark::State& state) {
-    BlueTileWall wall("sim:still");
-    wall.Run(15.0);
-    {
-        bench::AllocsPerIteration allocs(state);
-        for (auto _ : state) wall.Frame();
-    }
-    state.counters["tiles"] = wall.Tiles();
+    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, "sim:still").Measure(state, 15.0);
 }
 
 // The walk in, stand and walk out, over and over: spins, guided and two-way waves, routines started.
 void BlueTilesWalkFrame(benchmark::State& state) {
-    BlueTileWall wall("sim:walk");
-    wall.Run(5.0);
-    {
-        bench::AllocsPerIteration allocs(state);
-        for (auto _ : state) wall.Frame();
-    }
-    state.counters["tiles"] = wall.Tiles();
+    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, "sim:walk").Measure(state, 5.0);
 }
 
 BENCHMARK(BlueTilesFrame)->Name("BlueTiles/Frame/66")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlueTilesWalkFrame)->Name("BlueTiles/WalkFrame/66")->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef RAINBOW_TILES_PACKAGE
+// Every `frames` frames asks every tile for state 0 in the per-frame hooks, as the ambient reset does.
+class RestAll : public Component {
+public:
+    RainbowTileSpawner* spawner = nullptr;
+    int frames = 60;
+    void Update() override {
+        if (++_frame % frames != 0) return;
+        for (const auto& tile : spawner->Tiles) tile->SwitchToState(0);
+    }
+
+private:
+    int _frame = 0;
+};
+
+using RainbowTileWall = TileWall<RainbowTileSpawner>;
+
+// Ordinary frames: a viewer standing in front of the wall after the arrival front has crossed it;
+// the tiles in front of them step on a state a second, each step starting its delayed set, and the
+// idle flips keep firing; 120 animators play.
+void RainbowTilesFrame(benchmark::State& state) {
+    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, "sim:still");
+    wall.Measure(state, 15.0);
+    state.counters["animators"] = static_cast<double>(wall.GetRuntime().FindObjectsOfType<Animator>().size());
+}
+
+// The walk in, stand and walk out, over and over: arrival fronts, steps and rests across the wall.
+void RainbowTilesWalkFrame(benchmark::State& state) {
+    RainbowTileWall(RAINBOW_TILES_PACKAGE, "sim:walk").Measure(state, 15.0);
+}
+
+// As ordinary frames, with every tile sent to rest once a second: 60 delayed sets started in one
+// frame, from the routine pool.
+void RainbowTilesRestAllFrame(benchmark::State& state) {
+    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, "sim:still");
+    wall.Run(15.0);
+    {
+        Runtime::CurrentScope scope(wall.GetRuntime());
+        wall.GetRuntime().CreateObject("Rest")->AddComponent<RestAll>()->spawner = wall.GetSpawner();
+    }
+    wall.Measure(state, 2.0);
+}
+
+BENCHMARK(RainbowTilesFrame)->Name("RainbowTiles/Frame/60")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RainbowTilesRestAllFrame)->Name("RainbowTiles/RestAllFrame/60")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RainbowTilesWalkFrame)->Name("RainbowTiles/WalkFrame/60")->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef RADAR_PARTICLES_PACKAGE
