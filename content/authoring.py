@@ -42,9 +42,41 @@ def colour(r, g, b, a=1.0):
     return {"r": r, "g": g, "b": b, "a": a}
 
 
+def hex_colour(hex_, a=1.0):
+    """A colour field value from "#rrggbb"."""
+    h = hex_.lstrip("#")
+    return colour(int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+
+
 def comp(type_, **fields):
     return {"type": type_, "fields": fields}
 
 
 def ref(obj, component=None):
     return {"object": obj, "component": component} if component else {"object": obj}
+
+
+# The radar mapper of a tile wall's scene, as a reference.
+TILE_RADAR = ref("Radar Field", "RadarDataPositionMapper")
+
+
+def tile_wall_radar(width, height):
+    """A tile wall's radar objects: the radar owner, its field over the screen, the raw depth, the
+    one-row presence and the velocity maps, and the motion monitor."""
+    return [
+        {"name": "RadarData", "components": [comp("RadarData")]},
+        {"name": "Radar Field", "components": [comp("RadarDataPositionMapper", scalePoint={"x": width, "y": height})]},
+        {
+            "name": "Maps",
+            "children": [
+                {"name": "Raw Depth", "components": [comp("RawDepthMap", positionMapper=TILE_RADAR)]},
+                {"name": "Presence", "components": [comp("VerticalDepthMap", source=ref("Maps/Raw Depth", "RawDepthMap"),
+                                                         positionMapper=TILE_RADAR)]},
+                {"name": "Velocity", "components": [comp("VelocityCorrectedMap", positionMapper=TILE_RADAR)]},
+            ],
+        },
+        {"name": "Motion", "components": [comp("RadarMotionMonitor", _depthMap=ref("Maps/Raw Depth", "RawDepthMap"),
+                                               _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"),
+                                               _accumulatedFrames=10, _depthValueThreshold=12,
+                                               _depthChangeThresholdInBins=0.5)]},
+    ]

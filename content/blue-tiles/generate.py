@@ -8,7 +8,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import key, linear, write_json, write_png  # noqa: E402
+from authoring import (TILE_RADAR, comp, hex_colour as colour, key, linear, ref, tile_wall_radar,  # noqa: E402
+                       write_json, write_png)
 
 
 def write(path, data):
@@ -20,21 +21,9 @@ def write_white_png(path, size=4):
     write_png(HERE, path, size, lambda x, y: (255, 255, 255, 255), level=6)
 
 
-def colour(hex_):
-    h = hex_.lstrip("#")
-    return {"r": int(h[0:2], 16) / 255, "g": int(h[2:4], 16) / 255, "b": int(h[4:6], 16) / 255, "a": 1.0}
-
 
 def ease_in_out(t0, v0, t1, v1):
     return [key(t0, v0), key(t1, v1)]
-
-
-def comp(type_, **fields):
-    return {"type": type_, "fields": fields}
-
-
-def ref(path, component=None):
-    return {"object": path, "component": component} if component else {"object": path}
 
 
 SPRITE = {"asset": "White", "pixelsPerUnit": 4}  # a 4 × 4 texture: a quad of one unit
@@ -89,7 +78,7 @@ TILE = {
 # ---- scene ---------------------------------------------------------------------------------------
 W, H = 1920, 1080
 WALL_W, WALL_H = 11 * 192, 6 * 180  # the spawner's grid from x = -90
-RADAR = ref("Radar Field", "RadarDataPositionMapper")
+RADAR = TILE_RADAR
 
 
 def wave(name, guided):
@@ -151,20 +140,7 @@ SCENE = {
             "components": [comp("Camera", _orthographic=True, _orthographicSize=H / 2, _nearClipPlane=1,
                                 _farClipPlane=20, _backgroundColor=colour("#0f2244"))],
         },
-        {"name": "RadarData", "components": [comp("RadarData")]},
-        {"name": "Radar Field", "components": [comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H})]},
-        {
-            "name": "Maps",
-            "children": [
-                {"name": "Raw Depth", "components": [comp("RawDepthMap", positionMapper=RADAR)]},
-                {"name": "Presence", "components": [comp("VerticalDepthMap", source=ref("Maps/Raw Depth", "RawDepthMap"),
-                                                         positionMapper=RADAR)]},
-                {"name": "Velocity", "components": [comp("VelocityCorrectedMap", positionMapper=RADAR)]},
-            ],
-        },
-        {"name": "Motion", "components": [comp("RadarMotionMonitor", _depthMap=ref("Maps/Raw Depth", "RawDepthMap"),
-                                               _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"), _accumulatedFrames=10, _depthValueThreshold=12,
-                                               _depthChangeThresholdInBins=0.5)]},
+        *tile_wall_radar(W, H),
         {
             "name": "Zoom Speed",
             "components": [

@@ -13,30 +13,19 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import key, write_json, write_png  # noqa: E402
+from authoring import (TILE_RADAR, comp, hex_colour as colour, key, ref, tile_wall_radar, write_json,  # noqa: E402
+                       write_png)
 
 
 def write(path, data):
     write_json(HERE, path, data)
 
 
-def colour(hex_, a=1.0):
-    h = hex_.lstrip("#")
-    return {"r": int(h[0:2], 16) / 255, "g": int(h[2:4], 16) / 255, "b": int(h[4:6], 16) / 255, "a": a}
-
 
 def mcolour(hex_, a=1.0):
     """A colour as a material parameter."""
     c = colour(hex_, a)
     return {"color": [c["r"], c["g"], c["b"], c["a"]]}
-
-
-def comp(type_, **fields):
-    return {"type": type_, "fields": fields}
-
-
-def ref(path, component=None):
-    return {"object": path, "component": component} if component else {"object": path}
 
 
 def hold(path, prop, value):
@@ -174,7 +163,7 @@ def shape(name, kind, hex_):
 
 
 # ---- scene ---------------------------------------------------------------------------------------
-RADAR = ref("Radar Field", "RadarDataPositionMapper")
+RADAR = TILE_RADAR
 ORCHESTRATOR = comp(
     "TileOrchestrator",
     radarDataPositionMapper=RADAR,
@@ -200,21 +189,7 @@ SCENE = {
             "components": [comp("Camera", _orthographic=True, _orthographicSize=H / 2, _nearClipPlane=1,
                                 _farClipPlane=20, _backgroundColor=colour(GROUND_EVEN))],
         },
-        {"name": "RadarData", "components": [comp("RadarData")]},
-        {"name": "Radar Field", "components": [comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H})]},
-        {
-            "name": "Maps",
-            "children": [
-                {"name": "Raw Depth", "components": [comp("RawDepthMap", positionMapper=RADAR)]},
-                {"name": "Presence", "components": [comp("VerticalDepthMap", source=ref("Maps/Raw Depth", "RawDepthMap"),
-                                                         positionMapper=RADAR)]},
-                {"name": "Velocity", "components": [comp("VelocityCorrectedMap", positionMapper=RADAR)]},
-            ],
-        },
-        {"name": "Motion", "components": [comp("RadarMotionMonitor", _depthMap=ref("Maps/Raw Depth", "RawDepthMap"),
-                                               _velocityMap=ref("Maps/Velocity", "VelocityCorrectedMap"),
-                                               _accumulatedFrames=10, _depthValueThreshold=12,
-                                               _depthChangeThresholdInBins=0.5)]},
+        *tile_wall_radar(W, H),
         {"name": "Orchestrator", "components": [ORCHESTRATOR]},
         {
             "name": "Ground",

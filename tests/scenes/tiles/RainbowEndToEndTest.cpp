@@ -1,12 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,9 +24,9 @@
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
 #include "tests/host/HostRig.h"
+#include "tests/scenes/tiles/TilePackageLoad.h"
 
 using namespace ambient;
-using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -42,25 +39,7 @@ constexpr float DT = 1.0f / 30.0f;
 class RainbowWall {
 public:
     RainbowWall() {
-        RegisterRenderTypes();
-        RegisterAnimationTypes();
-        RegisterRadarTypes();
-        RegisterSignalTypes();
-        RegisterMapsTypes();
-        RegisterRadarMotionTypes();
-        RegisterTilesTypes();
-        Log::SetStderrEnabled(false);
-        const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/rainbow-tiles.ambpkg";
-        EXPECT_TRUE(std::filesystem::exists(package)) << package;
-        app.PostMessage("UnityShim", "LoadScene",
-                        fmt::format(R"({{"sceneId": 11, "assetBundlePath": "{}"}})", package));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (host.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-            app.Frame(DT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_THAT(host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"11\")",
-                                                     "onRadarEnabledSceneStarted(\"\")"));
+        tilestest::LoadTilePackage(app, host, "rainbow-tiles", 11, DT);
         o = app.GetRuntime().FindObjectOfType<TileOrchestrator>();
         spawner = app.GetRuntime().FindObjectOfType<RainbowTileSpawner>();
         app.Frame(DT);  // the spawner's first frame

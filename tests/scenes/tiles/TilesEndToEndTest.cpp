@@ -1,13 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -30,9 +27,9 @@
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
 #include "tests/host/HostRig.h"
+#include "tests/scenes/tiles/TilePackageLoad.h"
 
 using namespace ambient;
-using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -44,25 +41,7 @@ constexpr float DT = 1.0f / 30.0f;
 class BlueWall {
 public:
     BlueWall() {
-        RegisterRenderTypes();
-        RegisterRadarTypes();
-        RegisterSignalTypes();
-        RegisterMapsTypes();
-        RegisterRadarMotionTypes();
-        RegisterTilesTypes();
-        Log::SetStderrEnabled(false);
-        const std::string package = std::string(AMBIENT_BINARY_DIR) + "/packages/blue-tiles.ambpkg";
-        EXPECT_TRUE(std::filesystem::exists(package)) << package;
-        app.PostMessage("UnityShim", "LoadScene",
-                        fmt::format(R"({{"sceneId": 9, "assetBundlePath": "{}"}})", package));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (host.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-            app.Frame(DT);
-            t += DT;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_THAT(host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"9\")",
-                                                     "onRadarEnabledSceneStarted(\"\")"));
+        t += tilestest::LoadTilePackage(app, host, "blue-tiles", 9, DT);
         o = app.GetRuntime().FindObjectOfType<BlueTileOrchestrator>();
         spawner = app.GetRuntime().FindObjectOfType<BlueTileSpawner>();
         if (spawner)
