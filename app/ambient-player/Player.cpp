@@ -1,6 +1,7 @@
 #include "app/ambient-player/Player.h"
 
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/ambient-player/Console.h"
+#include "app/inspector/SceneFileWriter.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/render/RenderOutput.h"
 
@@ -151,6 +153,8 @@ bool Player::Open() {
     ambient_set_host_callback(_runtime, &Player::OnHostCallback, this);
     if (_o.seed) ambient_set_seed(_runtime, *_o.seed);
     if (_o.overlay && ambient_set_diagnostics_overlay(_runtime, 1) != AMBIENT_OK)
+        return Fail(ambient_last_error(_runtime));
+    if (_o.inspect && ambient_set_inspector(_runtime, 1) != AMBIENT_OK)
         return Fail(ambient_last_error(_runtime));
 
     // The start's packages are read on the loader's thread while the graphics context comes up (EGL
@@ -362,6 +366,12 @@ bool Player::Step() {
         return Fail(ambient_last_error(_runtime));
     }
     _loads.FrameRan();
+    if (_o.inspect) {
+        // The first frame that has the object picks it; the author's own picks win afterwards.
+        if (!_o.select.empty() && ambient_inspector_select(_runtime, _o.select.c_str()) == AMBIENT_OK)
+            _o.select.clear();
+        SaveInspectorEdits();
+    }
     if (_rendering && _firstFrameMs < 0 && _next > 0 && !_loads.Waiting())
         _firstFrameMs = MillisecondsSinceProcessStart();
     const double ms =
@@ -398,6 +408,31 @@ bool Player::Step() {
     // Nothing more will happen: the run would only idle to its end.
     if (_loads.LastFailed() && !_loads.Waiting() && _next >= _script.Messages().size()) return false;
     return true;
+}
+
+void Player::SaveInspectorEdits() {
+    size_t length = 0;
+    if (ambient_take_inspector_save(_runtime, nullptr, 0, &length) != AMBIENT_OK || length == 0) return;
+    std::string text(length + 1, '\0');
+    if (ambient_take_inspector_save(_runtime, text.data(), text.size(), &length) != AMBIENT_OK || length == 0)
+        return;
+    text.resize(length);
+    if (!std::filesystem::is_directory(_o.package)) {
+        _console.Err("ambient-player: Save writes into a package folder; " +
+                     (_o.package.empty() ? std::string("no package") : _o.package) + " is not one");
+        return;
+    }
+    try {
+        const ambient::SceneFileWriter::Result r =
+            ambient::SceneFileWriter::Write(_o.package, nlohmann::ordered_json::parse(text));
+        std::string files;
+        for (const std::string& f : r.files) files += " " + f;
+        _console.Err("ambient-player: saved " + std::to_string(r.written) + " field(s) into" +
+                     (files.empty() ? std::string(" no file (nothing changed)") : files));
+        for (const std::string& why : r.skipped) _console.Err("ambient-player: not saved: " + why);
+    } catch (const std::exception& e) {
+        _console.Err(std::string("ambient-player: Save failed: ") + e.what());
+    }
 }
 
 void Player::Reload() {

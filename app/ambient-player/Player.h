@@ -22,12 +22,12 @@
 class Console;
 
 struct PlayerOptions {
-    std::string package, script, log, radar, size = "1920x1080", out, contactSheet;
+    std::string package, script, log, radar, size = "1920x1080", out, contactSheet, select;
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
     int maxFps = 0;  // 0: paced at fps (and at the scene's own target, if lower)
-    bool overlay = false;
+    bool overlay = false, inspect = false;
     bool window = false, fixedStep = false, stats = false, contactRows = false, watch = false;
     int contactFrames = 6, contactScale = 1;
     std::optional<std::uint32_t> seed;
@@ -76,6 +76,8 @@ private:
     bool WritesFiles() const;
     // The watched folder changed: reload its scene as the host would, if it still loads.
     void Reload();
+    // Writes the inspector's edits into the package folder once its Save was pressed.
+    void SaveInspectorEdits();
 
     PlayerOptions _o;
     Console& _console;

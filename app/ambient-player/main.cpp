@@ -2,7 +2,7 @@
 //
 //   ambient-player run (--package FILE [--scene-id N] | --script FILE) [--seconds S] [--fps F] [--log FILE]
 //                      [--radar sim:SCENARIO|FILE.json|pointer] [--size WxH] [--out FILE.mp4|FILE.png|DIR/]
-//                      [--window [--fixed-step]] [--max-fps N] [--overlay] [--stats] [--seed N]
+//                      [--window [--fixed-step]] [--max-fps N] [--overlay] [--inspect] [--stats] [--seed N]
 //                      [--snapshot T:FILE.json]...
 //                      [--contact-sheet FILE.png [--contact-frames N] [--contact-rows] [--contact-scale K]]
 //   ambient-player record --radar sim:SCENARIO --seconds S -o FILE.json
@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000));
     run->add_flag("--overlay", o.overlay,
                   "draw the diagnostics overlay over the scene: log lines, radar images, memory, frame rate");
+    run->add_flag("--inspect", o.inspect,
+                  "in the window, show the scene tree, an editor for every field of the picked object and "
+                  "the radar grids; Save writes the edits into the --package folder");
+    run->add_option("--select", o.select,
+                    "with --inspect: the object the inspector shows first (\"Root/Child\")");
     run->add_flag("--stats", o.stats, "print frame times of logic and rendering and draw calls");
     long long seed = 0;
     CLI::Option* seedOption =

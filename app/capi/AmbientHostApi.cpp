@@ -28,6 +28,8 @@
 #include "host/facade/AmbientCallbackInterface.h"
 #ifdef AMBIENT_WITH_RENDER
 #include "app/capi/WindowPointer.h"
+#include "app/inspector/Inspector.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
 #endif
@@ -110,6 +112,8 @@ struct ambient_runtime {
 #ifdef AMBIENT_WITH_RENDER
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<WindowPointer> windowPointer;
+    std::unique_ptr<Inspector> inspector;
+    int outputWidth = 0, outputHeight = 0;
     bool outputActive = true;
     std::vector<std::uint8_t> pixels;
 #endif
@@ -259,7 +263,19 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
     try {
         CallScope call(*runtime);
 #ifdef AMBIENT_WITH_RENDER
-        if (runtime->windowPointer) runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
+        if (runtime->windowPointer) {
+            // Over an inspector panel the pointer works the panel; the visitor stays where it was.
+            if (!Overlay::PointerOverPanel())
+                runtime->windowPointer->Update(runtime->pointerX, runtime->pointerY);
+            if (runtime->inspector) {
+                Overlay::Pointer pointer;
+                runtime->windowPointer->Cursor(pointer.x, pointer.y, pointer.buttons);
+                pointer.x *= static_cast<float>(runtime->outputWidth);
+                pointer.y *= static_cast<float>(runtime->outputHeight);
+                pointer.wheel = runtime->windowPointer->TakeWheelSteps();
+                Overlay::SetPointer(pointer);
+            }
+        }
 #endif
         Input::SetPointerPosition(Vector2(runtime->pointerX, runtime->pointerY));
         runtime->app->Frame(seconds);
@@ -326,6 +342,74 @@ AMBIENT_API ambient_result ambient_set_diagnostics_overlay(ambient_runtime* runt
     } catch (...) {
         return FromCurrentException(runtime->lastError);
     }
+}
+
+AMBIENT_API ambient_result ambient_set_inspector(ambient_runtime* runtime, int enabled) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    try {
+        CallScope call(*runtime);
+#ifdef AMBIENT_WITH_RENDER
+        if (enabled && !runtime->inspector) {
+            runtime->inspector = std::make_unique<Inspector>();
+            Overlay::SetPanels([runtime] { runtime->inspector->Build(runtime->app->GetRuntime()); });
+        } else if (!enabled && runtime->inspector) {
+            Overlay::SetPanels({});
+            runtime->inspector.reset();
+        }
+        return AMBIENT_OK;
+#else
+        (void)enabled;
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "this build renders nothing");
+#endif
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_inspector_select(ambient_runtime* runtime, const char* path) {
+    if (!runtime || !path) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+#ifdef AMBIENT_WITH_RENDER
+    try {
+        CallScope call(*runtime);
+        if (!runtime->inspector)
+            return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "the inspector is not shown");
+        if (!runtime->inspector->Select(runtime->app->GetRuntime(), path))
+            return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
+                        std::string("no object at ") + path);
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+#else
+    return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "this build renders nothing");
+#endif
+}
+
+AMBIENT_API ambient_result ambient_take_inspector_save(ambient_runtime* runtime, char* json, size_t capacity,
+                                                       size_t* length) {
+    if (!runtime || !length) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    *length = 0;
+    if (json && capacity > 0) json[0] = '\0';
+#ifdef AMBIENT_WITH_RENDER
+    try {
+        if (!runtime->inspector || !runtime->inspector->SaveRequested()) return AMBIENT_OK;
+        const std::string text = runtime->inspector->EditsJson();
+        *length = text.size();
+        if (!json || capacity <= text.size()) return AMBIENT_OK;  // asked again with room, once known
+        std::memcpy(json, text.data(), text.size());
+        json[text.size()] = '\0';
+        runtime->inspector->ClearSaveRequest();
+        return AMBIENT_OK;
+    } catch (...) {
+        return FromCurrentException(runtime->lastError);
+    }
+#else
+    (void)capacity;
+    return AMBIENT_OK;
+#endif
 }
 
 AMBIENT_API ambient_result ambient_get_pointer(ambient_runtime* runtime, float* x, float* y, float* wheel) {
@@ -461,6 +545,8 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
         runtime->output->Attach(runtime->app->GetRuntime());
         runtime->outputActive = true;
         if (ro.window) runtime->windowPointer = std::make_unique<WindowPointer>();
+        runtime->outputWidth = ro.width;
+        runtime->outputHeight = ro.height;
         return AMBIENT_OK;
     } catch (...) {
         runtime->windowPointer.reset();

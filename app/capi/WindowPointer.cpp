@@ -104,4 +104,27 @@ float WindowPointer::WheelClicks() const {
     return static_cast<float>(g_wheel);
 }
 
+void WindowPointer::Cursor(float& x, float& y, bool buttons[3]) const {
+    x = y = -1;
+    auto* window = static_cast<GLFWwindow*>(_window);
+    if (!window) return;
+    double cx = 0, cy = 0;
+    int w = 0, h = 0;
+    glfwGetCursorPos(window, &cx, &cy);
+    glfwGetWindowSize(window, &w, &h);
+    if (w > 0 && h > 0 && cx >= 0 && cy >= 0 && cx <= w && cy <= h) {
+        x = static_cast<float>(cx / w);
+        y = static_cast<float>(cy / h);
+    }
+    buttons[0] = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    buttons[1] = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_RIGHT) == GLFW_PRESS;
+    buttons[2] = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_MIDDLE) == GLFW_PRESS;
+}
+
+float WindowPointer::TakeWheelSteps() {
+    const double steps = g_wheel - _wheelTaken;
+    _wheelTaken = g_wheel;
+    return static_cast<float>(steps);
+}
+
 }  // namespace ambient

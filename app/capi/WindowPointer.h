@@ -16,9 +16,15 @@ public:
     // as they were otherwise.
     void Update(float& x, float& y) const;
     float WheelClicks() const;
+    // The cursor normalised from the top-left (negative when outside the window) and the left,
+    // right and middle buttons, for the inspector's panels.
+    void Cursor(float& x, float& y, bool buttons[3]) const;
+    // Wheel steps since the last call.
+    float TakeWheelSteps();
 
 private:
     void* _window = nullptr;
+    double _wheelTaken = 0;
 };
 
 }  // namespace ambient

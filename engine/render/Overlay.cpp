@@ -1,5 +1,10 @@
 #include "engine/render/Overlay.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,17 +75,27 @@ public:
 
     std::vector<Command> commands;
     int lastDrawCalls = 0;
+    bool pointerOverPanel = false;
 
     float FontSize(float requested) const { return requested > 0 ? requested : 13.0f; }
     ImFont* Font() { return _font; }
     void Use() { ImGui::SetCurrentContext(_imgui); }
 
-    void Render(RenderTexture& target) {
+    void Render(RenderTexture& target, const std::function<void()>* panels, const Overlay::Pointer& pointer) {
         Use();
         ImGuiIO& io = ImGui::GetIO();
         io.DisplaySize = ImVec2(static_cast<float>(target.Width()), static_cast<float>(target.Height()));
-        io.DeltaTime = 1.0f / 60.0f;
+        const auto now = std::chrono::steady_clock::now();
+        io.DeltaTime = _lastFrame
+                           ? std::clamp(std::chrono::duration<float>(now - *_lastFrame).count(), 1e-4f, 0.1f)
+                           : 1.0f / 60.0f;
+        _lastFrame = now;
+        io.MousePos = ImVec2(pointer.x < 0 ? -FLT_MAX : pointer.x, pointer.y < 0 ? -FLT_MAX : pointer.y);
+        for (int b = 0; b < 3; ++b) io.MouseDown[b] = pointer.buttons[b];
+        io.MouseWheel = pointer.wheel;
         ImGui::NewFrame();
+        if (panels && *panels) (*panels)();
+        pointerOverPanel = io.WantCaptureMouse;
         ImDrawList* dl = ImGui::GetForegroundDrawList();
         for (const Command& c : commands) {
             const ImVec2 a(c.rect.x, c.rect.y), b(c.rect.x + c.rect.width, c.rect.y + c.rect.height);
@@ -208,6 +223,7 @@ private:
     }
 
     int _generation = 0;
+    std::optional<std::chrono::steady_clock::time_point> _lastFrame;
     ImGuiContext* _imgui = nullptr;
     ImFont* _font = nullptr;
     std::shared_ptr<Texture> _fontTexture;
@@ -218,6 +234,8 @@ private:
 // What scene code drew this frame belongs to its runtime; the GL side above is the context's.
 struct OverlayQueue {
     std::vector<Command> commands;
+    std::function<void()> panels;
+    Overlay::Pointer pointer;
 };
 std::vector<Command>& Queue() {
     return CurrentState<OverlayQueue>().commands;
@@ -250,15 +268,29 @@ Vector2 Overlay::TextSize(std::string_view text, float fontSize) {
 }
 
 bool Overlay::HasContent() {
-    return !Queue().empty();
+    const OverlayQueue& q = CurrentState<OverlayQueue>();
+    return !q.commands.empty() || q.panels;
+}
+
+void Overlay::SetPanels(std::function<void()> build) {
+    CurrentState<OverlayQueue>().panels = std::move(build);
+}
+
+void Overlay::SetPointer(const Pointer& pointer) {
+    CurrentState<OverlayQueue>().pointer = pointer;
+}
+
+bool Overlay::PointerOverPanel() {
+    return CurrentState<OverlayQueue>().panels && OverlayState::Get().pointerOverPanel;
 }
 
 void Overlay::Render(RenderTexture& target) {
-    std::vector<Command>& q = Queue();
-    if (q.empty()) return;
+    OverlayQueue& q = CurrentState<OverlayQueue>();
+    if (q.commands.empty() && !q.panels) return;
     OverlayState& s = OverlayState::Get();
-    s.commands.swap(q);
-    s.Render(target);
+    s.commands.swap(q.commands);
+    s.Render(target, &q.panels, q.pointer);
+    q.pointer.wheel = 0;
     s.commands.clear();
 }
 

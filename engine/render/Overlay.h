@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,19 @@ public:
                       const Color& tint = Color(1, 1, 1, 1));
     // Size in pixels of `text` in the overlay's font (0: the default size of 13 pixels).
     static Vector2 TextSize(std::string_view text, float fontSize = 0);
+
+    // Development panels (the player's inspector): `build` runs inside the overlay's ImGui frame at
+    // every render of the current runtime, so it may use ImGui's widgets; an empty function removes
+    // them. The pointer feeds ImGui's mouse: pixels from the top-left, buttons left, right, middle.
+    struct Pointer {
+        float x = -1, y = -1;
+        bool buttons[3] = {false, false, false};
+        float wheel = 0;
+    };
+    static void SetPanels(std::function<void()> build);
+    static void SetPointer(const Pointer& pointer);
+    // True while the pointer is over a panel (its clicks and wheel are the panel's, not the scene's).
+    static bool PointerOverPanel();
 
     // Draws what was queued since the last call into `target` and forgets it.
     static void Render(RenderTexture& target);

@@ -199,6 +199,23 @@ AMBIENT_API ambient_result ambient_target_frame_rate(ambient_runtime* runtime, i
  * drawn over every scene from the next frame on; zero removes it. */
 AMBIENT_API ambient_result ambient_set_diagnostics_overlay(ambient_runtime* runtime, int enabled);
 
+/* Non-zero: the authoring panels are drawn over the window from the next frame on (the scene tree,
+ * the selected object's components with an editor for every tuning field, the radar's grids and
+ * tracking points) and take the window's mouse while it is over them; zero removes them. An edit
+ * takes effect at once, as a tuning change from a scene file does. */
+AMBIENT_API ambient_result ambient_set_inspector(ambient_runtime* runtime, int enabled);
+
+/* Picks the object at `path` ("Root/Child", as the scene tree shows it) in the inspector;
+ * AMBIENT_ERROR_INVALID_ARGUMENT (and nothing changed) when no loaded object is there. */
+AMBIENT_API ambient_result ambient_inspector_select(ambient_runtime* runtime, const char* path);
+
+/* After the inspector's "Save" was pressed: the edits made so far as a JSON array of
+ * {"object": path, "component": type, "field": name, "value": value} (the latest value of each
+ * field once), with its length in *length; the request is consumed once the text fitted in
+ * `capacity` (length + 1 with the terminating NUL). Otherwise *length is 0. */
+AMBIENT_API ambient_result ambient_take_inspector_save(ambient_runtime* runtime, char* json, size_t capacity,
+                                                       size_t* length);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,167 @@
+// The inspector's editors work on every field the registry holds, an edit goes through the
+// component's edit hook, and Save puts exactly the edited fields back into a package folder.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/capi/AmbientModules.h"
+#include "app/inspector/FieldEditor.h"
+#include "app/inspector/Inspector.h"
+#include "app/inspector/SceneFileWriter.h"
+#include "engine/core/Log.h"
+#include "engine/data/JsonMapper.h"
+#include "engine/data/TypeInfo.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Runtime.h"
+
+using namespace ambient;
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An ImGui frame with no renderer behind it: widgets lay out and draw into lists nobody shows.
+class OffscreenFrame {
+public:
+    OffscreenFrame() {
+        _context = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1280, 720);
+        io.DeltaTime = 1.0f / 60.0f;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::NewFrame();
+        ImGui::Begin("fields");
+    }
+    ~OffscreenFrame() {
+        ImGui::End();
+        ImGui::Render();
+        ImGui::DestroyContext(_context);
+    }
+
+private:
+    ImGuiContext* _context;
+};
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+TEST(InspectorFields, EveryFieldOfEveryComponentHasAnEditorThatWritesBackWhatItShows) {
+    Log::SetStderrEnabled(false);
+    RegisterAllModules();
+    Runtime rt;
+    SceneObject* holder = rt.CreateTemplate("Holder");
+    OffscreenFrame frame;
+    std::map<FieldKind, int> kinds;
+    int fields = 0;
+    for (const std::string& name : ComponentRegistry::Instance().Names()) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(name);
+        if (!type->create || !type->info) continue;
+        Component* c = holder->AddComponent(type->create());
+        void* self = type->self(*c);
+        for (const auto& field : type->info->Fields()) {
+            SCOPED_TRACE(name + "." + field->Name());
+            ++fields;
+            ++kinds[field->Kind()];
+            // Drawn without input: no edit comes back.
+            EXPECT_FALSE(FieldEditor::Edit(*field, self).has_value());
+            if (!FieldEditor::Editable(*field)) continue;
+            // What the editor shows is what it would write: the field takes it back unchanged.
+            const Json shown = FieldEditor::Value(*field, self);
+            if (shown.is_null()) continue;  // a number with no JSON form (an unbounded radius) is shown, not edited
+            EXPECT_NO_THROW(FieldEditor::Apply(*type->info, *field, self, shown));
+            EXPECT_EQ(FieldEditor::Value(*field, self), shown);
+        }
+    }
+    EXPECT_GT(fields, 300);
+    // The table met every kind of field the scenes use (records appear inside lists and assets).
+    for (FieldKind k : {FieldKind::Number, FieldKind::Integer, FieldKind::Bool, FieldKind::Text,
+                        FieldKind::Enum, FieldKind::Value, FieldKind::Curve, FieldKind::Gradient,
+                        FieldKind::Reference, FieldKind::List})
+        EXPECT_GT(kinds[k], 0) << "no registered field of kind " << static_cast<int>(k);
+    Log::SetStderrEnabled(true);
+}
+
+TEST(InspectorFields, AnEditRunsTheEditHookAndARefusedOneChangesNothing) {
+    RegisterAllModules();
+    Runtime rt;
+    Runtime::CurrentScope current(rt);
+    SceneObject* o = rt.CreateObject("Limiter");
+    const ComponentType* type = ComponentRegistry::Instance().Find("FrameRateLimiter");
+    ASSERT_NE(type, nullptr);
+    Component* limiter = o->AddComponent(type->create());
+    Inspector inspector;
+    const FieldInfo& on = *type->info->FindField("_limitFrameRate");
+    const FieldInfo& rate = *type->info->FindField("_maxFrameRate");
+
+    ASSERT_TRUE(inspector.SetField(*o, *limiter, on, true));
+    ASSERT_TRUE(inspector.SetField(*o, *limiter, rate, 24));
+    EXPECT_EQ(Application::TargetFrameRate(), 24) << "the edit hook did not run";
+
+    std::string error;
+    EXPECT_FALSE(inspector.SetField(*o, *limiter, rate, "fast", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(FieldEditor::Value(rate, type->self(*limiter)), 24);
+
+    ASSERT_TRUE(inspector.SetField(*o, *limiter, rate, 30));
+    // Each field once, with its latest value.
+    const Json edits = Json::parse(inspector.EditsJson());
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_EQ(edits[1], (Json{{"object", "Limiter"},
+                              {"component", "FrameRateLimiter"},
+                              {"field", "_maxFrameRate"},
+                              {"value", 30}}));
+}
+
+TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
+    const fs::path folder = fs::path(SCRATCH_DIR) / "inspector-save";
+    fs::remove_all(folder);
+    fs::copy(KOI_FOLDER, folder, fs::copy_options::recursive);
+    const std::string scene = "scenes/Koi.json", kohaku = "templates/kohaku.json";
+    const std::string sceneBefore = Read(folder / scene), kohakuBefore = Read(folder / kohaku);
+
+    const Json edits = Json::parse(R"json([
+        {"object": "Fish Spawner", "component": "FishSpawner", "field": "_spawnFadeDuration", "value": 0.75},
+        {"object": "Kohaku(Clone)", "component": "FishMovement", "field": "_root", "value": "Kohaku"
+},
+        {"object": "Fish Spawner", "component": "Camera", "field": "_depth", "value": 1},
+        {"object": "Nobody", "component": "FishSpawner", "field": "_spawnFadeDuration", "value": 1}
+    ])json");
+    const SceneFileWriter::Result r = SceneFileWriter::Write(folder, edits);
+    EXPECT_EQ(r.written, 1);
+    ASSERT_EQ(r.files, std::vector<std::string>{scene});
+    EXPECT_EQ(r.skipped.size(), 2u);  // no such component there; no such object
+    EXPECT_EQ(Read(folder / kohaku), kohakuBefore) << "an unchanged value rewrote its file";
+
+    const auto before = Lines(sceneBefore), after = Lines(Read(folder / scene));
+    ASSERT_EQ(before.size(), after.size()) << "the file's layout changed";
+    std::vector<std::string> changed;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) changed.push_back(before[i] + "  =>  " + after[i]);
+    ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
+    EXPECT_NE(changed[0].find("\"_spawnFadeDuration\": 0.75"), std::string::npos) << changed[0];
+    fs::remove_all(folder);
+}
