@@ -91,16 +91,17 @@ TEST(InspectorFields, EveryFieldOfEveryComponentHasAnEditorThatWritesBackWhatItS
             if (!FieldEditor::Editable(*field)) continue;
             // What the editor shows is what it would write: the field takes it back unchanged.
             const Json shown = FieldEditor::Value(*field, self);
-            if (shown.is_null()) continue;  // a number with no JSON form (an unbounded radius) is shown, not edited
+            if (shown.is_null())
+                continue;  // a number with no JSON form (an unbounded radius) is shown, not edited
             EXPECT_NO_THROW(FieldEditor::Apply(*type->info, *field, self, shown));
             EXPECT_EQ(FieldEditor::Value(*field, self), shown);
         }
     }
     EXPECT_GT(fields, 300);
     // The table met every kind of field the scenes use (records appear inside lists and assets).
-    for (FieldKind k : {FieldKind::Number, FieldKind::Integer, FieldKind::Bool, FieldKind::Text,
-                        FieldKind::Enum, FieldKind::Value, FieldKind::Curve, FieldKind::Gradient,
-                        FieldKind::Reference, FieldKind::List})
+    for (FieldKind k :
+         {FieldKind::Number, FieldKind::Integer, FieldKind::Bool, FieldKind::Text, FieldKind::Enum,
+          FieldKind::Value, FieldKind::Curve, FieldKind::Gradient, FieldKind::Reference, FieldKind::List})
         EXPECT_GT(kinds[k], 0) << "no registered field of kind " << static_cast<int>(k);
     Log::SetStderrEnabled(true);
 }
