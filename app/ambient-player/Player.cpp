@@ -446,8 +446,12 @@ void Player::Reload() {
             _log << "error: reload of " << path << " failed, the running scene stays: " << problems << '\n';
             _log.flush();
         }
+        // On screen too, so an author looking at the window sees why the edit did not land.
+        const std::string status = path + " does not load; the running scene stays:\n" + problems;
+        ambient_set_status_text(_runtime, status.data(), status.size());
         return;
     }
+    ambient_set_status_text(_runtime, nullptr, 0);
     _console.Err("ambient-player: " + path + " changed; reloading");
     _keepRadarFeed = _radarOwnerLive;
     const std::string arg = HostScript::SceneDataJson(_o.sceneId, path);

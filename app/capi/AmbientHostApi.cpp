@@ -113,6 +113,7 @@ struct ambient_runtime {
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<WindowPointer> windowPointer;
     std::unique_ptr<Inspector> inspector;
+    std::string statusText;  // shown at the foot of every frame until cleared
     int outputWidth = 0, outputHeight = 0;
     bool outputActive = true;
     std::vector<std::uint8_t> pixels;
@@ -254,6 +255,33 @@ AMBIENT_API ambient_result ambient_post_message(ambient_runtime* runtime, const 
     }
 }
 
+#ifdef AMBIENT_WITH_RENDER
+namespace {
+// The host's status (a package that failed to reload, with its reason) in a band at the foot of the
+// frame, over the scene that keeps running.
+void ShowStatus(const ambient_runtime& runtime) {
+    const float fontSize = std::max(13.0f, static_cast<float>(runtime.outputHeight) / 54.0f);
+    const Vector2 size = Overlay::TextSize(runtime.statusText, fontSize);
+    const float pad = fontSize * 0.6f;
+    const float top = static_cast<float>(runtime.outputHeight) - size.y - 2 * pad;
+    Overlay::Box(Rect(0, top, static_cast<float>(runtime.outputWidth), size.y + 2 * pad),
+                 Color(0.08f, 0.02f, 0.02f, 0.82f));
+    Overlay::Text(Vector2(pad, top + pad), runtime.statusText, Color(1.0f, 0.72f, 0.55f, 1.0f), fontSize);
+}
+}  // namespace
+#endif
+
+AMBIENT_API ambient_result ambient_set_status_text(ambient_runtime* runtime, const char* text, size_t len) {
+    if (!runtime || (!text && len != 0)) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    if (len > AMBIENT_MAX_MESSAGE_BYTES) return AMBIENT_ERROR_TOO_LARGE;
+    try {
+        runtime->statusText.assign(text ? text : "", len);
+        return AMBIENT_OK;
+    } catch (const std::bad_alloc&) {
+        return AMBIENT_ERROR_OUT_OF_MEMORY;
+    }
+}
+
 AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double seconds) {
     if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
     runtime->lastError.clear();
@@ -278,6 +306,9 @@ AMBIENT_API ambient_result ambient_frame(ambient_runtime* runtime, double second
         }
 #endif
         Input::SetPointerPosition(Vector2(runtime->pointerX, runtime->pointerY));
+#ifdef AMBIENT_WITH_RENDER
+        if (!runtime->statusText.empty() && runtime->output) ShowStatus(*runtime);
+#endif
         runtime->app->Frame(seconds);
         return AMBIENT_OK;
     } catch (...) {

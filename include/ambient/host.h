@@ -199,6 +199,11 @@ AMBIENT_API ambient_result ambient_target_frame_rate(ambient_runtime* runtime, i
  * drawn over every scene from the next frame on; zero removes it. */
 AMBIENT_API ambient_result ambient_set_diagnostics_overlay(ambient_runtime* runtime, int enabled);
 
+/* A line or a few (UTF-8, up to AMBIENT_MAX_MESSAGE_BYTES) that the host wants the viewer to read:
+ * drawn in a band at the foot of every rendered frame over the running scene until replaced; an
+ * empty text (len 0) removes it. The player shows a package that failed to reload this way. */
+AMBIENT_API ambient_result ambient_set_status_text(ambient_runtime* runtime, const char* text, size_t len);
+
 /* Non-zero: the authoring panels are drawn over the window from the next frame on (the scene tree,
  * the selected object's components with an editor for every tuning field, the radar's grids and
  * tracking points) and take the window's mouse while it is over them; zero removes them. An edit

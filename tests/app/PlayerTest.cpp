@@ -590,6 +590,31 @@ TEST(PlayerTest, WatchedFolderReloadsOnSaveAndKeepsTheSceneWhenTheEditIsBroken) 
     std::filesystem::remove_all(folder);
 }
 
+// A broken save is shown on the frame itself, in a band at its foot, while the pond keeps running.
+TEST(PlayerTest, AReloadThatFailsIsShownOnScreen) {
+    const std::filesystem::path folder = Scratch("broken-koi-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(AMBIENT_SOURCE_DIR "/content/koi", folder,
+                          std::filesystem::copy_options::recursive);
+    const std::string theme = (folder / "records/koi-theme.json").string(), png = Scratch("broken-koi.png");
+    std::remove(png.c_str());
+    const Result run = RunCommand("{ (sleep 1; printf '{\"name\": ' > " + theme + ") >/dev/null 2>&1 & " +
+                                  std::string(PLAYER) + " run --package " + folder.string() +
+                                  " --watch --seconds 3 --size 320x180 --out " + png + "; }");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.err.find("does not load; the running scene stays"), std::string::npos) << run.err;
+    const ambient::Image image = ReadPng(png);
+    // The band is near black with warm text; above it the pond's own blue-green.
+    int warm = 0;
+    for (std::uint32_t y = image.height - 28; y < image.height; ++y)
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            if (p[0] > 160 && p[0] > p[2] + 60) ++warm;
+        }
+    EXPECT_GT(warm, 20) << "no error text at the foot of the frame";
+    std::filesystem::remove_all(folder);
+}
+
 // --watch needs a folder to watch.
 TEST(PlayerTest, WatchingWantsAPackageFolder) {
     const Result r = Player(std::string("run --package ") + KOI_PACKAGE + " --watch --seconds 1");
