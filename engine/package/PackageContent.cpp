@@ -176,14 +176,15 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
                 std::uint32_t w = 0, h = 0;
                 // An oversized image is reported by the decoder as such, not as the total.
                 if (PngDecoder::ReadSize(bytes, w, h) && w <= png.maxWidth && h <= png.maxHeight) {
-                    textureBytes += std::uint64_t(w) * h * 4;
+                    // A readable texture is held twice: on the GPU and as its CPU copy.
+                    textureBytes += std::uint64_t(w) * h * 4 * (asset.readable ? 2 : 1);
                     if (textureBytes > limits.maxTextureBytes)
                         throw PackageError(file, asset.entry,
                                            fmt::format("textures decode to more than the limit of {} MB",
                                                        limits.maxTextureBytes >> 20));
                 }
                 try {
-                    content->textures.push_back({asset.name, PngDecoder::Decode(bytes, png)});
+                    content->textures.push_back({asset.name, PngDecoder::Decode(bytes, png), asset.readable});
                 } catch (const std::runtime_error& e) {
                     throw PackageError(file, asset.entry, e.what());
                 }

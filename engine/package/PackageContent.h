@@ -13,6 +13,7 @@ namespace ambient {
 struct TextureData {
     std::string name;
     Image image;
+    bool readable = false;  // the renderer keeps a CPU copy of the pixels
 };
 
 struct ShaderSource {

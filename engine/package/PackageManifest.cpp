@@ -51,6 +51,16 @@ int Size(simdjson::dom::element e, std::string_view key, const std::string& file
     return static_cast<int>(v);
 }
 
+bool Flag(simdjson::dom::element e, std::string_view key, const std::string& file, const std::string& where) {
+    simdjson::dom::element v;
+    if (e[key].get(v) != simdjson::SUCCESS) return false;
+    bool b = false;
+    if (v.get(b) != simdjson::SUCCESS)
+        throw PackageError(file, std::string(PackageManifest::ENTRY),
+                           where + ": '" + std::string(key) + "' must be true or false");
+    return b;
+}
+
 }  // namespace
 
 std::string_view AssetKindName(AssetKind kind) {
@@ -110,6 +120,7 @@ PackageManifest PackageManifest::Parse(std::string_view json, const std::string&
                 asset.entry = Text(a, "entry", file, where, true);
             }
             if (asset.kind == AssetKind::Record) asset.type = Text(a, "type", file, where, true);
+            if (asset.kind == AssetKind::Texture) asset.readable = Flag(a, "readable", file, where);
             m.assets.push_back(std::move(asset));
         }
     }

@@ -19,6 +19,7 @@ struct AssetEntry {
     std::string entry;             // every kind but shaders and render textures
     std::string vertex, fragment;  // shaders: GLSL sources
     int width = 0, height = 0;     // render textures: pixels
+    bool readable = false;         // textures: keep a copy of the pixels for reading on the CPU
 };
 
 // manifest.json: the package's name, its scene paths in order (each an entry of the archive) and its

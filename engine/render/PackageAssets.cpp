@@ -62,6 +62,8 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
             throw PackageError(content.file, EntryOf(content, t.name), e.what());
         }
     }
+    for (const TextureData& t : content.textures)
+        if (t.readable) assets->_textures.at(t.name)->KeepPixels(t.image.rgba);
     for (const AssetEntry& a : content.manifest.assets) {
         if (a.kind != AssetKind::RenderTexture) continue;
         try {

@@ -99,6 +99,12 @@ void Texture::SetReadable(bool readable) {
     if (!readable) std::vector<std::uint8_t>().swap(_pixels);
 }
 
+void Texture::KeepPixels(std::span<const std::uint8_t> rgba) {
+    CheckSize(_width, _height, rgba.size());
+    _readable = true;
+    _pixels.assign(rgba.begin(), rgba.end());
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
     if (_pixels.empty()) return Color32(0, 0, 0, 0);
     x = std::clamp(x, 0, _width - 1);

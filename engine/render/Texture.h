@@ -45,6 +45,9 @@ public:
     // CPU, such as a particle effect reading a presence map. Takes effect from the next SetPixels.
     void SetReadable(bool readable);
     bool IsReadable() const { return _readable; }
+    // Makes the texture readable with these pixels (image order, the texture's size) as its copy,
+    // for textures made readable after their upload. Throws std::invalid_argument on a size mismatch.
+    void KeepPixels(std::span<const std::uint8_t> rgba);
     // The kept copy; empty unless readable.
     std::span<const std::uint8_t> Pixels() const { return _pixels; }
     // (x, y) from the top-left, clamped to the edges; transparent black unless readable.

@@ -5,7 +5,11 @@
 #include "scenes/tiles/BlueTileOrchestrator.h"
 #include "scenes/tiles/BlueTileSpawner.h"
 #include "scenes/tiles/DiagonalWaveInSquare.h"
+#include "scenes/tiles/MechanicalTileSpawner.h"
 #include "scenes/tiles/ParallelSpeedResilentController.h"
+#include "scenes/tiles/TileAnimate.h"
+#include "scenes/tiles/TileConfigs.h"
+#include "scenes/tiles/TileRig.h"
 #include "scenes/tiles/TilesThemeManager.h"
 #include "scenes/tiles/TilesThemeSettings.h"
 #include "scenes/tiles/VerticalWave.h"
@@ -21,6 +25,10 @@ void RegisterTilesTypes() {
     TypeOf<DiagonalWaveInSquare>();
     TypeOf<VerticalWave>();
     TypeOf<ParallelSpeedResilentController>();
+    TypeOf<TileConfigs>();
+    TypeOf<TileAnimate>();
+    TypeOf<TileRig>();
+    TypeOf<MechanicalTileSpawner>();
 }
 
 }  // namespace ambient
