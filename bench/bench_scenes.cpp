@@ -2,6 +2,7 @@
 // fish movement and animation, boid steps, presence fields, dragonflies and ripples, under the walk.
 // Blue tiles: the orchestrator, 66 tile controllers, the maps they read, the waves and the zoom.
 // Rainbow tiles: the orchestrator, 60 tile controllers and their 120 animators, the maps they read.
+// Mechanical tiles: the config, 100 flaps reading their depth cells and slide pixels, the ring.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -32,6 +33,8 @@
 #include "maps/MapsTypes.h"
 #include "radar/motion/RadarMotionTypes.h"
 #include "scenes/tiles/BlueTileSpawner.h"
+#include "scenes/tiles/MechanicalTileSpawner.h"
+#include "scenes/tiles/TileAnimate.h"
 #include "scenes/tiles/TilesTypes.h"
 #endif
 #ifdef RAINBOW_TILES_PACKAGE
@@ -184,6 +187,22 @@ void BlueTilesWalkFrame(benchmark::State& state) {
 
 BENCHMARK(BlueTilesFrame)->Name("BlueTiles/Frame/66")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlueTilesWalkFrame)->Name("BlueTiles/WalkFrame/66")->Unit(benchmark::kMicrosecond);
+
+#ifdef MECHANICAL_TILES_PACKAGE
+// Ordinary frames of the mechanical wall: a viewer standing in range long after the arrival ring
+// crossed it; the flaps under them tip and spin, the slide's images change on their own clock.
+void MechanicalTilesFrame(benchmark::State& state) {
+    TileWall<MechanicalTileSpawner> wall(MECHANICAL_TILES_PACKAGE, "sim:still");
+    wall.Run(15.0);
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) wall.Frame();
+    }
+    state.counters["tiles"] = static_cast<double>(wall.GetRuntime().FindObjectsOfType<TileAnimate>().size());
+}
+
+BENCHMARK(MechanicalTilesFrame)->Name("MechanicalTiles/Frame/100")->Unit(benchmark::kMicrosecond);
+#endif
 #endif
 
 #ifdef RAINBOW_TILES_PACKAGE

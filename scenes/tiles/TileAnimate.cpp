@@ -123,7 +123,9 @@ void TileAnimate::DropWholeTurns() {
         rotation -= 360.0f * static_cast<float>(nextTargetRotationOffset);
         nextTargetRotationOffset = 0;
     }
-    if (!turnBack) turn = turnTarget + std::fmod(turn - turnTarget, 360.0f);
+    // The turn too, kept within a turn of its target, so the turn back after a ring never unwinds
+    // the hours a windmill spun before it.
+    turn = turnTarget + std::fmod(turn - turnTarget, 360.0f);
 }
 
 void TileAnimate::Update() {

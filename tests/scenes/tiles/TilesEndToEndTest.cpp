@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "TilePackageHost.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/RenderTypes.h"
@@ -27,21 +28,15 @@
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
 #include "tests/host/HostRig.h"
-#include "tests/scenes/tiles/TilePackageLoad.h"
 
 using namespace ambient;
 
 namespace {
 
-using ::ambient::testing::RecordingHost;
-
-constexpr float DT = 1.0f / 30.0f;
-
 // The blue-tiles package through the host bridge as the device runs it, fed by the radar simulator.
-class BlueWall {
+class BlueWall : public ambient::tilestest::TilePackageHost {
 public:
-    BlueWall() {
-        t += tilestest::LoadTilePackage(app, host, "blue-tiles", 9, DT);
+    BlueWall() : TilePackageHost("blue-tiles", 9) {
         o = app.GetRuntime().FindObjectOfType<BlueTileOrchestrator>();
         spawner = app.GetRuntime().FindObjectOfType<BlueTileSpawner>();
         if (spawner)
@@ -51,17 +46,12 @@ public:
             }
     }
 
-    // Runs the scenario for `seconds`, calling `each` after every frame.
+    // Runs the scenario for `seconds`, checking for NaN and calling `each` after every frame.
     void Run(const char* scenario, double seconds, const std::function<void()>& each = {}) {
-        RadarFeed feed = RadarFeed::Open(scenario);
-        const double start = t;
-        for (const double end = t + seconds; t < end; t += DT) {
-            while (feed.Due(t - start))
-                app.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
-            app.Frame(DT);
+        TilePackageHost::Run(scenario, seconds, [&] {
             ExpectFinite();
             if (each) each();
-        }
+        });
     }
     float AngleToRest(size_t i) const {
         return Quaternion::Angle(tiles[i]->GetTransform().LocalRotation(),
@@ -81,9 +71,6 @@ public:
             ADD_FAILURE() << "NaN in the orchestrator at " << t;
     }
 
-    RecordingHost host;
-    AmbientApp app{&host};
-    double t = 0;
     BlueTileOrchestrator* o = nullptr;
     BlueTileSpawner* spawner = nullptr;
     std::vector<BlueTileController*> tiles;
