@@ -116,6 +116,29 @@ TEST(PackageArchive, TextureLimitCountsEveryDecodedImage) {
         2u);
 }
 
+// A texture that keeps a CPU copy is held twice, so it counts twice toward the limit.
+TEST(PackageArchive, TextureLimitCountsAReadableImageTwice) {
+    const std::string manifest = R"({"name": "t", "scenes": [], "assets": [
+        {"name": "A", "kind": "texture", "entry": "a.png", "readable": true},
+        {"name": "B", "kind": "texture", "entry": "b.png"}]})";
+    const auto bytes = RawZip({{"manifest.json", manifest},
+                               {"a.png", fixtures::ToString(fixtures::Png(4, 4))},
+                               {"b.png", fixtures::ToString(fixtures::Png(4, 4))}});
+    PackageLimits limits;
+    limits.maxTextureBytes = 128;  // A alone fills it
+    try {
+        PackageContent::FromArchive(PackageArchive::FromBytes(bytes, "t.ambpkg"), limits);
+        FAIL();
+    } catch (const PackageError& e) {
+        EXPECT_EQ(e.Entry(), "b.png") << e.what();
+    }
+    limits.maxTextureBytes = 192;
+    const auto content = PackageContent::FromArchive(PackageArchive::FromBytes(bytes, "t.ambpkg"), limits);
+    ASSERT_EQ(content->textures.size(), 2u);
+    EXPECT_TRUE(content->textures[0].readable);
+    EXPECT_FALSE(content->textures[1].readable);
+}
+
 TEST(PackageArchive, CorruptedEntryDataFailsItsCrc) {
     auto bytes = RawZip({{"a.txt", std::string(100, 'a')}});
     bytes[30 + 5 + 50] ^= 0x01;  // inside the stored data of the only entry

@@ -498,4 +498,44 @@ TEST_F(PackageAssetsTest, BadRenderTexturesAndReferencesToThemAreReported) {
     }
 }
 
+// A texture that asks for it keeps its pixels on the CPU, in image order; the others keep none. The
+// flag must be a boolean.
+TEST_F(PackageAssetsTest, ReadableTexturesKeepACpuCopyOfTheirPixels) {
+    const std::string plain = R"({"name": "Koi", "kind": "texture", "entry": "textures/koi.png"})";
+    auto withKoi = [&](const std::string& koi) {
+        Entries entries = PondEntries();
+        std::string manifest = MANIFEST;
+        manifest.replace(manifest.find(plain), plain.size(), koi);
+        entries["manifest.json"] = manifest;
+        return entries;
+    };
+    {
+        auto package = Load(PondEntries());
+        ASSERT_TRUE(package);
+        auto koi = std::static_pointer_cast<PackageAssets>(package->RenderAssets())->GetTexture("Koi");
+        EXPECT_FALSE(koi->IsReadable());
+        EXPECT_TRUE(koi->Pixels().empty());
+        package->Unload(true);
+    }
+    auto package =
+        Load(withKoi(R"({"name": "Koi", "kind": "texture", "entry": "textures/koi.png", "readable": true})"));
+    ASSERT_TRUE(package);
+    auto koi = std::static_pointer_cast<PackageAssets>(package->RenderAssets())->GetTexture("Koi");
+    ASSERT_TRUE(koi->IsReadable());
+    EXPECT_EQ(koi->Pixels().size(), 8u * 8u * 4u);
+    EXPECT_EQ(koi->GetPixel(0, 0), Color32(255, 0, 0, 255));      // top left: red
+    EXPECT_EQ(koi->GetPixel(7, 0), Color32(0, 255, 0, 255));      // top right: green
+    EXPECT_EQ(koi->GetPixel(0, 7), Color32(0, 0, 255, 255));      // bottom left: blue
+    EXPECT_EQ(koi->GetPixel(7, 7), Color32(255, 255, 255, 255));  // bottom right: white
+    package->Unload(true);
+
+    const auto problems = PackageChecker::CheckBytes(
+        Build(
+            withKoi(R"({"name": "Koi", "kind": "texture", "entry": "textures/koi.png", "readable": "yes"})")),
+        "pond.ambpkg", &runtime);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].Problem().find("'readable' must be true or false"), std::string::npos)
+        << problems[0].what();
+}
+
 }  // namespace
