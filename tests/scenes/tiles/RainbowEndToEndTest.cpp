@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "TilePackageHost.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTypes.h"
@@ -24,22 +25,18 @@
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
 #include "tests/host/HostRig.h"
-#include "tests/scenes/tiles/TilePackageLoad.h"
 
 using namespace ambient;
 
 namespace {
 
-using ::ambient::testing::RecordingHost;
-
-constexpr float DT = 1.0f / 30.0f;
+constexpr float DT = tilestest::TilePackageHost::DT;
 
 // The rainbow-tiles package through the host bridge as the device runs it, fed by the radar
 // simulator.
-class RainbowWall {
+class RainbowWall : public tilestest::TilePackageHost {
 public:
-    RainbowWall() {
-        tilestest::LoadTilePackage(app, host, "rainbow-tiles", 11, DT);
+    RainbowWall() : TilePackageHost("rainbow-tiles", 11) {
         o = app.GetRuntime().FindObjectOfType<TileOrchestrator>();
         spawner = app.GetRuntime().FindObjectOfType<RainbowTileSpawner>();
         app.Frame(DT);  // the spawner's first frame
@@ -65,8 +62,6 @@ public:
         return tiles[static_cast<size_t>(row * 10 + col)];
     }
 
-    RecordingHost host;
-    AmbientApp app{&host};
     TileOrchestrator* o = nullptr;
     RainbowTileSpawner* spawner = nullptr;
     std::vector<RainbowSmallTileController*> tiles;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTypes.h"
 #include "maps/MapsTypes.h"
@@ -22,6 +23,7 @@ namespace ambient::tilestest {
 
 TilePackageHost::TilePackageHost(const std::string& name, int sceneId) {
     RegisterRenderTypes();
+    RegisterAnimationTypes();
     RegisterRadarTypes();
     RegisterSignalTypes();
     RegisterMapsTypes();
