@@ -89,15 +89,12 @@ WindowPointer::~WindowPointer() {
 }
 
 void WindowPointer::Update(float& x, float& y) const {
-    auto* window = static_cast<GLFWwindow*>(_window);
-    if (!window) return;
-    double cx = 0, cy = 0;
-    int w = 0, h = 0;
-    glfwGetCursorPos(window, &cx, &cy);
-    glfwGetWindowSize(window, &w, &h);
-    if (w <= 0 || h <= 0 || cx < 0 || cy < 0 || cx > w || cy > h) return;
-    x = static_cast<float>(cx / w);
-    y = static_cast<float>(1.0 - cy / h);
+    float cx = -1, cy = -1;
+    bool buttons[3];
+    Cursor(cx, cy, buttons);
+    if (cx < 0) return;
+    x = cx;
+    y = 1.0f - cy;
 }
 
 float WindowPointer::WheelClicks() const {
@@ -106,6 +103,7 @@ float WindowPointer::WheelClicks() const {
 
 void WindowPointer::Cursor(float& x, float& y, bool buttons[3]) const {
     x = y = -1;
+    buttons[0] = buttons[1] = buttons[2] = false;
     auto* window = static_cast<GLFWwindow*>(_window);
     if (!window) return;
     double cx = 0, cy = 0;
