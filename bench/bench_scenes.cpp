@@ -28,6 +28,12 @@
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/KoiTypes.h"
 #include "signal/SignalTypes.h"
+#ifdef BUTTERFLIES_PACKAGE
+#include "engine/animation/AnimationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "scenes/butterflies/ButterfliesTypes.h"
+#include "scenes/butterflies/ButterflySceneDirector.h"
+#endif
 #ifdef BLUE_TILES_PACKAGE
 #include "engine/animation/AnimationTypes.h"
 #include "maps/MapsTypes.h"
@@ -305,6 +311,45 @@ void RadarParticlesFrame(benchmark::State& state) {
 
 BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/Frame/144")->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/MockFrame/144")->Arg(1)->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef BUTTERFLIES_PACKAGE
+// The butterfly garden headless in a calm room: flight steps on the rigid bodies and the physics
+// world, behaviour, the director, presence columns and the flowers' sway and animators.
+void ButterfliesFrame(benchmark::State& state) {
+    Log::SetStderrEnabled(false);
+    {
+        auto context = GraphicsContext::CreateOffscreen();
+        RegisterRenderTypes();
+        RegisterRadarTypes();
+        RegisterSignalTypes();
+        RegisterPhysicsTypes();
+        RegisterAnimationTypes();
+        RegisterButterfliesTypes();
+        Runtime rt;
+        bench::PackageScene scene(rt, BUTTERFLIES_PACKAGE, DT);
+        auto* director = rt.FindObjectOfType<ButterflySceneDirector>();
+        director->Settings()->ButterflyCount = static_cast<int>(state.range(0));
+        RadarData* radar = RadarData::radarData.Get();
+        RadarFeed feed = RadarFeed::Open("sim:empty");
+        double now = 0.0;
+        auto frame = [&] {
+            while (feed.Due(now)) radar->UpdateData(feed.NextFrame());
+            rt.Frame(DT);
+            now += DT;
+        };
+        // Everyone in, and most of them settled on the flowers.
+        while (static_cast<int>(director->ButterflyCount()) < state.range(0) || now < 60.0) frame();
+        {
+            bench::AllocsPerIteration allocs(state);
+            for (auto _ : state) frame();
+        }
+        state.counters["butterflies"] = static_cast<double>(director->ButterflyCount());
+    }
+    Log::SetStderrEnabled(true);
+}
+
+BENCHMARK(ButterfliesFrame)->Name("Butterflies/Frame")->Arg(18)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

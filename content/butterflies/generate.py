@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Writes the butterfly garden package (textures, meshes, shaders' materials, controllers, records,
+templates and scene) into this folder.
+
+A meadow seen at eye level through a perspective camera: a soft, defocused backdrop, a row of
+flowers in the middle ground and a few tall ones in front, all swaying; butterflies in five palettes
+drift in from the sides, land on the flower heads, rest with their wings slowly opening, and flee
+sideways from a viewer. Run it after a change:
+    python3 content/butterflies/generate.py
+"""
+import math
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from authoring import key, linear, write_json, write_png  # noqa: E402
+
+
+def write(path, data):
+    write_json(HERE, path, data)
+
+
+def colour(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def ref(obj, component):
+    return {"object": obj, "component": component}
+
+
+def clamp(x, lo=0.0, hi=1.0):
+    return lo if x < lo else hi if x > hi else x
+
+
+def smooth(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def rgba(c, a):
+    return tuple(int(round(clamp(v) * 255)) for v in c) + (int(round(clamp(a) * 255)),)
+
+
+# ---- wing patterns -------------------------------------------------------------------------------
+# One texture per palette: u runs from the wing root (0) to its tip (1), the forewing in the upper
+# half (v 0.5 … 1, its leading edge at the top), the hindwing in the lower half.
+
+PALETTES = {
+    # base, inner glow, border, spots, eye
+    "Monarch": ((0.95, 0.52, 0.12), (1.0, 0.72, 0.3), (0.12, 0.08, 0.06), (0.98, 0.95, 0.88), (0.12, 0.08, 0.06)),
+    "Azure": ((0.32, 0.62, 0.95), (0.62, 0.86, 1.0), (0.1, 0.12, 0.22), (0.92, 0.96, 1.0), (0.1, 0.12, 0.22)),
+    "Lemon": ((0.98, 0.88, 0.35), (1.0, 0.97, 0.7), (0.35, 0.24, 0.1), (1.0, 0.7, 0.3), (0.85, 0.4, 0.12)),
+    "Peacock": ((0.62, 0.16, 0.14), (0.85, 0.32, 0.2), (0.18, 0.1, 0.1), (0.95, 0.9, 0.75), (0.25, 0.45, 0.85)),
+    "Lilac": ((0.78, 0.6, 0.92), (0.95, 0.85, 1.0), (0.3, 0.2, 0.4), (1.0, 0.98, 1.0), (0.98, 0.75, 0.4)),
+}
+WING_SIZE = 256
+
+
+def wing_pixel(palette, seed):
+    base, glow, border, spot, eye = palette
+    rng = random.Random(seed)
+    spots = [(rng.uniform(0.78, 0.94), rng.uniform(0.58, 0.95)) for _ in range(5)]
+
+    def fore(u, w):
+        # A rounded triangle: wide at the tip, narrow at the root, its trailing edge curving in.
+        if u < 0 or u > 1 or w < 0 or w > 1:
+            return 0.0, 0.0
+        top = 1.0 - 0.12 * u * u
+        bottom = 0.55 - 0.5 * u + 0.05 * math.sin(u * 9)
+        edge = min(top - w, w - bottom, 1.0 - u, u * 4)
+        return edge, (w - bottom) / max(top - bottom, 1e-3)
+
+    def hind(u, w):
+        cu, cw = 0.0, 0.55
+        r = math.hypot(u / 0.82, (w - cw) / 0.5)
+        scallop = 0.03 * math.sin(math.atan2(w - cw, u) * 14)
+        return (1.0 - r + scallop) * 0.4, r
+
+    def pixel(x, y):
+        u = (x + 0.5) / WING_SIZE
+        v = 1.0 - (y + 0.5) / WING_SIZE
+        if v >= 0.5:
+            w = (v - 0.5) * 2
+            edge, across = fore(u, w)
+            fore_wing = True
+        else:
+            w = v * 2
+            edge, across = hind(u, w)
+            fore_wing = False
+        alpha = smooth(0.0, 0.02, edge)
+        if alpha <= 0:
+            return (0, 0, 0, 0)
+        c = mix(glow, base, smooth(0.1, 0.7, u))
+        # Veins radiate from the root.
+        angle = math.atan2(w - 0.5, u + 0.05)
+        vein = abs(math.sin(angle * (7 if fore_wing else 6)))
+        c = mix(c, border, 0.55 * (1 - smooth(0.0, 0.08, vein)) * smooth(0.1, 0.3, u))
+        # A dark border with light spots in it.
+        rim = 1 - smooth(0.05, 0.13, edge)
+        c = mix(c, border, rim)
+        for su, sw in spots:
+            if fore_wing:
+                d = math.hypot(u - su, w - sw)
+                c = mix(c, spot, (1 - smooth(0.018, 0.03, d)) * (0.6 + 0.4 * rim))
+        if fore_wing:
+            d = math.hypot(u - 0.72, w - 0.82)
+            c = mix(c, border, 1 - smooth(0.06, 0.09, d) * 0.8 - 0.2)
+        else:
+            d = math.hypot(u - 0.45, w - 0.42)
+            c = mix(c, eye, 1 - smooth(0.07, 0.09, d))
+            c = mix(c, spot, 1 - smooth(0.025, 0.04, d))
+        # The root is furry and dark.
+        c = mix(c, mix(border, base, 0.3), 1 - smooth(0.0, 0.18, u))
+        return rgba(c, alpha)
+
+    return pixel
+
+
+def body_pixel(x, y, n=64):
+    # A slender fuzzy body seen from above (z along the texture's height), head at the top.
+    u = (x + 0.5) / n - 0.5
+    v = (y + 0.5) / n
+    width = 0.1 + 0.07 * math.sin(math.pi * clamp(v * 1.05))
+    d = abs(u) / width
+    a = (1 - smooth(0.7, 1.0, d)) * smooth(0.0, 0.06, v) * smooth(0.0, 0.06, 1 - v)
+    shade = 0.12 + 0.12 * (1 - d) + 0.05 * math.sin(v * 60)
+    return rgba((shade * 1.2, shade, shade * 0.8), a)
+
+
+# ---- flower heads --------------------------------------------------------------------------------
+
+FLOWERS = {
+    # petals (tip, root), centre, petal count, petal width
+    "Daisy": (((0.99, 0.97, 0.92), (0.95, 0.9, 0.85)), (0.98, 0.75, 0.15), 16, 0.16),
+    "Cosmos": (((0.98, 0.62, 0.78), (0.88, 0.35, 0.58)), (0.95, 0.8, 0.25), 8, 0.38),
+    "Poppy": (((0.98, 0.45, 0.2), (0.9, 0.25, 0.12)), (0.22, 0.16, 0.12), 5, 0.62),
+    "Aster": (((0.68, 0.6, 0.95), (0.5, 0.4, 0.85)), (0.98, 0.85, 0.3), 22, 0.12),
+}
+HEAD_SIZE = 192
+
+
+def flower_pixel(spec):
+    (tip, root), centre, count, width = spec
+
+    def pixel(x, y):
+        px = (x + 0.5) / HEAD_SIZE * 2 - 1
+        py = (y + 0.5) / HEAD_SIZE * 2 - 1
+        r = math.hypot(px, py)
+        a = math.atan2(py, px)
+        # Petal outline: r < R(a), each petal a rounded lobe.
+        phase = (a * count / (2 * math.pi)) % 1.0
+        lobe = math.cos((phase - 0.5) * math.pi * (0.5 / max(width, 0.05)))
+        lobe = max(lobe, 0.0) ** 0.5
+        outer = 0.55 + 0.42 * lobe
+        alpha = smooth(outer, outer - 0.04, r)
+        if alpha <= 0:
+            return (0, 0, 0, 0)
+        c = mix(root, tip, smooth(0.2, 0.9, r))
+        # A fine crease along each petal, and the gaps between them a little darker.
+        c = mix(c, mix(root, (0.3, 0.2, 0.2), 0.3), 0.25 * (1 - lobe) * smooth(0.25, 0.5, r))
+        core = 0.24 if count > 6 else 0.18
+        cw = 1 - smooth(core - 0.03, core, r)
+        dots = 0.5 + 0.5 * math.sin(px * 70) * math.sin(py * 70)
+        c = mix(c, mix(centre, (centre[0] * 0.7, centre[1] * 0.6, centre[2] * 0.5), dots * 0.5), cw)
+        return rgba(c, alpha)
+
+    return pixel
+
+
+def leaf_pixel(x, y, n=64):
+    u = (x + 0.5) / n
+    v = (y + 0.5) / n
+    half = 0.42 * math.sin(math.pi * clamp(v)) ** 0.8
+    d = abs(u - 0.5)
+    a = smooth(half, half - 0.03, d)
+    c = mix((0.2, 0.42, 0.18), (0.42, 0.62, 0.28), v)
+    c = mix(c, (0.55, 0.72, 0.38), 1 - smooth(0.0, 0.02, d))
+    return rgba(c, a)
+
+
+def stem_pixel(x, y, n=16):
+    u = (x + 0.5) / n - 0.5
+    a = smooth(0.5, 0.3, abs(u))
+    c = mix((0.26, 0.46, 0.2), (0.38, 0.58, 0.28), 0.5 - u)
+    return rgba(c, a)
+
+
+# ---- meshes --------------------------------------------------------------------------------------
+
+
+def quad(x0, x1, z0, z1, u0, u1, v0, v1, plane="xz"):
+    if plane == "xz":
+        pos = [x0, 0, z0, x1, 0, z0, x1, 0, z1, x0, 0, z1]
+    else:  # xy, facing -z
+        pos = [x0, z0, 0, x1, z0, 0, x1, z1, 0, x0, z1, 0]
+    return {"positions": pos, "uvs": [u0, v0, u1, v0, u1, v1, u0, v1], "indices": [0, 1, 2, 0, 2, 3]}
+
+
+SPAN = 0.42  # one wing, root to tip
+MESHES = {
+    # Left wings reach to -x, right wings to +x; forewings lean forward (+z), hindwings back.
+    "WingForeLeft": quad(0, -SPAN, -0.05, 0.3, 0, 1, 0.5, 1.0),
+    "WingForeRight": quad(0, SPAN, -0.05, 0.3, 0, 1, 0.5, 1.0),
+    "WingHindLeft": quad(0, -SPAN * 0.78, -0.3, 0.02, 0, 1, 0.0, 0.5),
+    "WingHindRight": quad(0, SPAN * 0.78, -0.3, 0.02, 0, 1, 0.0, 0.5),
+    "BodyMesh": quad(-0.06, 0.06, -0.2, 0.16, 0, 1, 0, 1),
+    "Quad": quad(-0.5, 0.5, -0.5, 0.5, 0, 1, 0, 1, plane="xy"),
+    # A stalk of unit height standing on its foot.
+    "Stalk": quad(-0.5, 0.5, 0, 1, 0, 1, 0, 1, plane="xy"),
+}
+
+# ---- records -------------------------------------------------------------------------------------
+
+MOVEMENT = {
+    "DragCoeff": 8.2, "MaxApproachAngle": 35, "VerticalOffset": 1.2, "VerticalOffsetDecay": 0.7,
+    "RandomOffset": 0.12, "RandomOffsetDecay": 0.8,
+    "FlapForce": 52, "MinFlapDepth": 0.55,
+    # The down-stroke is quick, the wind-up slower and eased.
+    "UpCurve": [key(0, 0, 0, 2.2), key(1, 1, 0.4, 0)],
+    "DownCurve": [key(0, 0, 0, 1.8), key(1, 1, 0.6, 0)],
+    "FlapUpDuration": 0.16, "FlapDownDuration": 0.08,
+    "MaxFallSpeed": 0.55, "YDistanceForMaxFlapDepth": 1.0,
+    "MinGlideWingPosition": 0.15, "MaxGlideWingPosition": 0.55, "GlideWingPositionRate": 4.0,
+    "MaxGlideDuration": 0.45,
+    "TiltAngularSpeed": 160, "TargetForwardSpeed": 1.5, "MaxForwardTilt": 38, "MaxBackwardTilt": 25,
+    "TurnAngularSpeed": 240, "BankAngularSpeed": 160, "TurnAngleForMaxBank": 60, "MaxBankAngle": 30,
+    "LandRadius": 1.1, "LandDuration": 0.9,
+    "LandWingPositionCurve": [key(0, 0.2), key(0.35, 0.9), key(0.7, 0.5), key(1, 0.85)],
+    "LandPositionCurve": [key(0, 0, 0, 0), key(1, 1, 0, 0)],
+    "LandRotationCurve": [key(0, 0, 0, 2), key(1, 1, 0, 0)],
+    # At rest the wings close up high and open slowly, now and then nearly flat.
+    "MinIdleAnimateDuration": 0.9, "MaxIdleAnimateDuration": 2.2,
+    "MinIdleWingPosition": 0.05, "MaxIdleWingPosition": 0.95,
+    "MinIdleHoldDuration": 0.6, "MaxIdleHoldDuration": 3.0,
+    "IdleWingPositionCurve": [key(0, 0, 0, 0), key(1, 1, 0, 0)],
+    "MinStartleForce": 1.2, "MaxStartleForce": 2.0,
+}
+# Leaving: faster, steadier, straight for the arc.
+LEAVE = dict(MOVEMENT, TargetForwardSpeed=3.2, MaxForwardTilt=45, FlapForce=54, MaxGlideDuration=0.3,
+             TurnAngularSpeed=160, RandomOffset=0.03, VerticalOffset=0.4, MaxFallSpeed=0.35)
+
+BEHAVIOR = {
+    "SearchRadius": 6.0, "MinSearchDelay": 2.0, "MaxSearchDelay": 7.0,
+    "MinSearchChangeInterval": 2.5, "MaxSearchChangeInterval": 5.0, "SearchArriveRadius": 0.6,
+    "BacksideCollisionImpulse": 0.6, "MinRestDuration": 14.0, "MaxRestDuration": 40.0,
+    "MinStartleDelay": 0.15, "MaxStartleDelay": 0.6, "LeaveArriveRadius": 1.0,
+}
+
+FLOWER_CONTROLLER_SWAY = 9.0  # degrees either side at full sway
+
+# ---- materials -----------------------------------------------------------------------------------
+
+SHADERS = {
+    "Garden/Backdrop": ("shaders/garden.vert", "shaders/backdrop.frag"),
+    "Garden/Cutout": ("shaders/garden.vert", "shaders/cutout.frag"),
+    "Garden/Wing": ("shaders/garden.vert", "shaders/wing.frag"),
+}
+
+
+def cutout(texture, tint=(1, 1, 1, 1), soft=0.0):
+    return {"shader": "Garden/Cutout", "parameters": {"_MainTex": {"texture": texture},
+                                                       "_Color": {"color": list(tint)}, "_Soft": soft}}
+
+
+def materials():
+    out = {"GardenBackdrop": {"shader": "Garden/Backdrop", "parameters": {}},
+           "ButterflyBody": cutout("BodyTexture")}
+    for name in PALETTES:
+        out[f"Wing{name}"] = {"shader": "Garden/Wing", "parameters": {"_MainTex": {"texture": f"Wing{name}Texture"}}}
+    for name in FLOWERS:
+        out[f"Head{name}"] = cutout(f"Head{name}Texture")
+        out[f"Head{name}Far"] = cutout(f"Head{name}Texture", (0.92, 0.95, 0.95, 1), soft=1.0)
+    out["Stem"] = cutout("StemTexture")
+    out["StemFar"] = cutout("StemTexture", (0.9, 0.95, 0.92, 1), soft=1.0)
+    out["Leaf"] = cutout("LeafTexture")
+    out["LeafFront"] = cutout("LeafTexture", (0.55, 0.7, 0.5, 1), soft=3.0)
+    return out
+
+
+# ---- controllers ---------------------------------------------------------------------------------
+
+
+def hold(path, prop, value):
+    return {"path": path, "property": prop, "curve": [key(0, value)]}
+
+
+def wing_pose(up_degrees):
+    # Wings turn about the body's forward axis; a positive roll lowers the left side.
+    return {"curves": [hold("Wings/Left", "rotation.z", -up_degrees), hold("Wings/Right", "rotation.z", up_degrees)]}
+
+
+def lower_pose(sweep):
+    # The hindwings swing back under the forewings as the wings rise.
+    return {"curves": [hold("Wings/Left/Hind", "rotation.y", sweep), hold("Wings/Right/Hind", "rotation.y", -sweep),
+                       hold("Wings/Left/Hind", "rotation.z", -sweep * 0.6),
+                       hold("Wings/Right/Hind", "rotation.z", sweep * 0.6)]}
+
+
+BUTTERFLY_CONTROLLER = {
+    "parameters": [{"name": "wing", "type": "Float"}, {"name": "lower", "type": "Float"}],
+    "defaultState": "Fly",
+    "states": [{"name": "Fly", "clip": {"curves": []}, "blends": [
+        {"parameter": "wing", "poses": [{"threshold": -1, "clip": wing_pose(-55)},
+                                        {"threshold": 0, "clip": wing_pose(0)},
+                                        {"threshold": 1, "clip": wing_pose(84)}]},
+        {"parameter": "lower", "poses": [{"threshold": 0, "clip": lower_pose(0)},
+                                         {"threshold": 1, "clip": lower_pose(16)}]}]}],
+    "transitions": [],
+}
+
+FLOWER_CONTROLLER = {
+    "parameters": [{"name": "sway", "type": "Float", "defaultFloat": 0.5}],
+    "defaultState": "Sway",
+    "states": [{"name": "Sway", "clip": {"curves": []}, "blends": [
+        {"parameter": "sway", "poses": [
+            {"threshold": 0, "clip": {"curves": [hold("Stem", "rotation.z", FLOWER_CONTROLLER_SWAY),
+                                                 hold("Stem", "rotation.x", -2.5),
+                                                 hold("Stem/Head", "rotation.z", 5)]}},
+            {"threshold": 1, "clip": {"curves": [hold("Stem", "rotation.z", -FLOWER_CONTROLLER_SWAY),
+                                                 hold("Stem", "rotation.x", 2.5),
+                                                 hold("Stem/Head", "rotation.z", -5)]}}]}]}],
+    "transitions": [],
+}
+
+# ---- templates -----------------------------------------------------------------------------------
+
+
+def mesh_renderer(mesh, material, order=0):
+    return {"type": "MeshRenderer", "fields": {"_mesh": {"asset": mesh}, "_material": {"asset": material},
+                                               "_sortingOrder": order}}
+
+
+def butterfly(name):
+    root = name
+    wings = [f"{root}/Wings/Left/Fore", f"{root}/Wings/Left/Hind", f"{root}/Wings/Right/Fore",
+             f"{root}/Wings/Right/Hind"]
+    return {
+        "name": name,
+        "transform": {"scale": 1.0},
+        "components": [
+            comp("Rigidbody", _mass=1, _drag=2.4, _angularDrag=5, _constraints=16 | 32 | 64),
+            comp("SphereCollider", _radius=0.07, _friction=0.2),
+            {"type": "Animator", "fields": {"_controller": {"asset": "ButterflyController"}}},
+            comp("ButterflyMovement", _rigidbody=ref(root, "Rigidbody"), _animator=ref(root, "Animator"),
+                 _settings={"asset": "ButterflyFlight"}),
+            comp("ButterflyBehavior", _movement=ref(root, "ButterflyMovement"), _settings={"asset": "ButterflyBehavior"},
+                 _defaultMovementSettings={"asset": "ButterflyFlight"},
+                 _leaveMovementSettings={"asset": "ButterflyLeave"},
+                 _wingRenderer=ref(wings[0], "MeshRenderer"),
+                 _otherWingRenderers=[ref(w, "MeshRenderer") for w in wings[1:]],
+                 _wingMaterials=[{"asset": f"Wing{p}"} for p in PALETTES]),
+        ],
+        "children": [
+            {"name": "Body", "components": [mesh_renderer("BodyMesh", "ButterflyBody", 1)]},
+            {"name": "Wings", "children": [
+                {"name": "Left", "children": [
+                    {"name": "Fore", "components": [mesh_renderer("WingForeLeft", "WingMonarch", 2)]},
+                    {"name": "Hind", "components": [mesh_renderer("WingHindLeft", "WingMonarch", 2)]}]},
+                {"name": "Right", "children": [
+                    {"name": "Fore", "components": [mesh_renderer("WingForeRight", "WingMonarch", 2)]},
+                    {"name": "Hind", "components": [mesh_renderer("WingHindRight", "WingMonarch", 2)]}]}]},
+        ],
+    }
+
+
+# ---- the garden ----------------------------------------------------------------------------------
+
+CAMERA = (0.0, 1.5, -9.0)
+FIELD_OF_VIEW = 38
+# The radar's field spans this much of the world's x, centred on the view, at the flowers.
+RADAR_WIDTH = 12.0
+GROUND = -2.4
+
+
+def flower(name, kind, x, z, height, size, rng, far=False, spots=1):
+    path = "Flowers/" + name
+    head_mat = f"Head{kind}Far" if far else f"Head{kind}"
+    lean = rng.uniform(-6, 6)
+    head_tilt = rng.uniform(-40, -28)  # the face turned up toward the sky and the camera
+    spot_children = []
+    for i in range(spots):
+        # A butterfly sits on the face, its back to the camera, head toward the top of the face.
+        off = (0, 0.03, 0) if spots == 1 else ((i - 0.5) * size * 0.5, 0.03, 0)
+        spot_children.append({"name": f"Spot {i}", "transform": {"position": [off[0], 0.02, -0.03],
+                                                                 "rotation": [-90 + 0, rng.uniform(-25, 25), 0]},
+                              "components": [comp("LandingSpot", _disturbDuration=2.5)]})
+    leaves = []
+    for j in range(2):
+        side = -1 if j == 0 else 1
+        leaves.append({"name": f"Leaf {j}", "transform": {"position": [side * 0.02, height * rng.uniform(0.2, 0.45), 0.01],
+                                                           "rotation": [0, 0, side * -rng.uniform(35, 60)],
+                                                           "scale": [size * 0.5, size * 1.1, 1]},
+                       "components": [mesh_renderer("Stalk", "Leaf", 0)]})
+    return {
+        "name": name,
+        "transform": {"position": [x, GROUND, z], "rotation": [0, 0, lean]},
+        "components": [
+            {"type": "Animator", "fields": {"_controller": {"asset": "FlowerController"}}},
+            comp("FlowerAnimator", _animator=ref(path, "Animator"), _frequencyChangeRate=0.25,
+                 _amplitudeChangeRate=0.5, _minWindSwayFrequency=0.12, _maxWindSwayFrequency=0.4,
+                 _minWindSwayAmplitude=0.12, _maxWindSwayAmplitude=0.4, _windSwayChangeTime=6,
+                 _minImpulseSwayFrequency=0.9, _maxImpulseSwayFrequency=1.4, _minImpulseSwayAmplitude=0.75,
+                 _maxImpulseSwayAmplitude=1.0, _impulseEnvelopeTime=3.5,
+                 _impulseEnvelope=[key(0, 0, 0, 12), key(0.1, 1, 0, 0), key(1, 0, 0, 0)],
+                 _t=round(rng.uniform(0, 6.28), 3)),
+            comp("FlowerDisturbable", _animator=ref(path, "FlowerAnimator"), _disturbCooldown=3.0),
+        ],
+        "children": [{"name": "Stem", "children": [
+            {"name": "Stalk", "transform": {"scale": [0.045 if not far else 0.035, height, 1]},
+             "components": [mesh_renderer("Stalk", "StemFar" if far else "Stem", 0)]},
+            *leaves,
+            {"name": "Head", "transform": {"position": [0, height, 0], "rotation": [head_tilt, 0, 0]},
+             "components": [], "children": [
+                 {"name": "Face", "transform": {"scale": size},
+                  "components": [mesh_renderer("Quad", head_mat, 1)]},
+                 *spot_children]},
+        ]}],
+    }
+
+
+def garden_flowers():
+    rng = random.Random(7)
+    kinds = list(FLOWERS)
+    out = []
+    # The middle ground: a loose row across the view, heads at about eye height of the butterflies.
+    n = 11
+    for i in range(n):
+        x = -6.2 + 12.4 * (i + rng.uniform(0.2, 0.8)) / n
+        z = rng.uniform(0.5, 3.5)
+        out.append(flower(f"Flower {i}", kinds[(i * 3 + 1) % len(kinds)], round(x, 3), round(z, 3),
+                          round(rng.uniform(2.0, 2.9), 3), round(rng.uniform(0.55, 0.75), 3), rng,
+                          far=z > 2.6, spots=1))
+    # Three taller ones in front.
+    for j, (x, z) in enumerate(((-4.6, -2.4), (0.9, -3.0), (4.4, -2.0))):
+        out.append(flower(f"Front Flower {j}", kinds[j % len(kinds)], x, z, round(rng.uniform(2.1, 2.5), 3),
+                          round(rng.uniform(0.75, 0.9), 3), rng, spots=1))
+    # Soft grass blades close to the lens frame the bottom of the picture.
+    blades = []
+    for k in range(16):
+        x = -6.5 + 13 * k / 15 + rng.uniform(-0.3, 0.3)
+        blades.append({"name": f"Blade {k}",
+                       "transform": {"position": [round(x, 3), GROUND - 0.4, round(rng.uniform(-5.2, -4.2), 3)],
+                                     "rotation": [0, 0, round(rng.uniform(-18, 18), 2)],
+                                     "scale": [round(rng.uniform(0.35, 0.6), 3), round(rng.uniform(1.4, 2.6), 3), 1]},
+                       "components": [mesh_renderer("Stalk", "LeafFront", 5)]})
+    return out, blades
+
+
+def scene(flowers, blades):
+    return {"objects": [
+        {"name": "Main Camera", "transform": {"position": list(CAMERA), "rotation": [4, 0, 0]},
+         "components": [comp("Camera", _orthographic=False, _fieldOfView=FIELD_OF_VIEW, _nearClipPlane=0.3,
+                             _farClipPlane=80, _backgroundColor=colour(0.62, 0.74, 0.62))]},
+        {"name": "RadarData", "transform": {"position": [-RADAR_WIDTH / 2, -4, 0]}, "components": [
+            {"type": "RadarData"},
+            comp("RadarDataPositionMapper", scalePoint={"x": RADAR_WIDTH, "y": 8}),
+            comp("RadarDataAccessor", _radarData=ref("RadarData", "RadarData"),
+                 _positionMapper=ref("RadarData", "RadarDataPositionMapper")),
+        ]},
+        {"name": "Backdrop", "transform": {"position": [0, -1, 26], "scale": [58, 32, 1]},
+         "components": [mesh_renderer("Quad", "GardenBackdrop", -100)]},
+        {"name": "Flowers", "children": flowers},
+        {"name": "Grass", "children": blades},
+        {"name": "Butterflies"},
+        # Arrivals come from beyond the sides of the view at the flowers' depth; departures leave the
+        # same way, further out.
+        {"name": "Spawn Arc", "transform": {"position": [0, 0.6, -1]}},
+        {"name": "Despawn Arc", "transform": {"position": [0, 1.0, -2]}},
+        {"name": "Director", "components": [comp(
+            "ButterflySceneDirector", _butterflyParent="Butterflies", _spawnArcCenter="Spawn Arc",
+            _despawnArcCenter="Despawn Arc",
+            _settings={
+                "ButterflyPrefabOptions": [{"template": "Butterfly"}],
+                "AnimationWarmup": 1.5, "ButterflyCount": 10, "ButterflySpawnActivityThreshold": 0.2,
+                "MinButterflySpawnInterval": 5, "MaxButterflySpawnInterval": 10,
+                # Someone in the room at all raises the level; a crowd fills it.
+                "OverallActivityResponseCurve": [key(0, 0, 0, 0), key(0.6, 0, 0, 0.6), key(2.2, 1, 0, 0)],
+                "OverallActivityAttackTime": 0.3, "OverallActivityDecayTime": 6,
+                "ExtraCountOnTransition": 8, "TransitionSpawnIntervalMin": 0.8, "TransitionSpawnIntervalMax": 1.2,
+                "SpawnArcRadius": 10, "SpawnArcHeight": 3, "SpawnArcAngle": 200, "SpawnArcDeadzone": 110,
+                "DespawnArcRadius": 12, "DespawnArcHeight": 3, "DespawnArcAngle": 200, "DespawnArcDeadzone": 130,
+                "DisturbancePresenceThreshold": 0.5})],
+         "children": [{"name": "Presence", "components": [comp(
+             "ColumnPresenceAggregator", _radarDataType="DepthSpacialSmoothed", _valueTimeStep=0.1,
+             _attackTime=0.6, _decayTime=4.0, _minValue=0.6, _maxValue=2.0,
+             _valueReponseCurve=linear(0, 0, 1, 1))]}]},
+    ]}
+
+
+def main():
+    for name, palette in PALETTES.items():
+        write_png(HERE, f"textures/wing-{name.lower()}.png", WING_SIZE, wing_pixel(palette, sum(map(ord, name))))
+    write_png(HERE, "textures/body.png", 64, body_pixel)
+    for name, spec in FLOWERS.items():
+        write_png(HERE, f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(spec))
+    write_png(HERE, "textures/leaf.png", 64, leaf_pixel)
+    write_png(HERE, "textures/stem.png", 16, stem_pixel)
+
+    assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
+    assets += [{"name": f"Wing{n}Texture", "kind": "texture", "entry": f"textures/wing-{n.lower()}.png"} for n in PALETTES]
+    assets += [{"name": f"Head{n}Texture", "kind": "texture", "entry": f"textures/head-{n.lower()}.png"} for n in FLOWERS]
+    assets += [{"name": "BodyTexture", "kind": "texture", "entry": "textures/body.png"},
+               {"name": "LeafTexture", "kind": "texture", "entry": "textures/leaf.png"},
+               {"name": "StemTexture", "kind": "texture", "entry": "textures/stem.png"}]
+    for name, material in materials().items():
+        entry = f"materials/{name}.json"
+        write(entry, material)
+        assets.append({"name": name, "kind": "material", "entry": entry})
+    for name, mesh in MESHES.items():
+        entry = f"meshes/{name}.json"
+        write(entry, mesh)
+        assets.append({"name": name, "kind": "mesh", "entry": entry})
+    write("controllers/butterfly.json", BUTTERFLY_CONTROLLER)
+    write("controllers/flower.json", FLOWER_CONTROLLER)
+    assets += [{"name": "ButterflyController", "kind": "record", "type": "AnimatorController",
+                "entry": "controllers/butterfly.json"},
+               {"name": "FlowerController", "kind": "record", "type": "AnimatorController",
+                "entry": "controllers/flower.json"}]
+    write("records/flight.json", MOVEMENT)
+    write("records/leave.json", LEAVE)
+    write("records/behavior.json", BEHAVIOR)
+    assets += [{"name": "ButterflyFlight", "kind": "record", "type": "ButterflyMovementSettings",
+                "entry": "records/flight.json"},
+               {"name": "ButterflyLeave", "kind": "record", "type": "ButterflyMovementSettings",
+                "entry": "records/leave.json"},
+               {"name": "ButterflyBehavior", "kind": "record", "type": "ButterflyBehaviorSettings",
+                "entry": "records/behavior.json"}]
+    write("templates/butterfly.json", butterfly("Butterfly"))
+    assets.append({"name": "Butterfly", "kind": "template", "entry": "templates/butterfly.json"})
+    flowers, blades = garden_flowers()
+    write("scenes/Garden.json", scene(flowers, blades))
+    write("manifest.json", {"name": "butterflies", "scenes": ["scenes/Garden.json"], "assets": assets})
+
+
+if __name__ == "__main__":
+    main()
