@@ -66,61 +66,77 @@ PALETTES = {
 WING_SIZE = 256
 
 
+def polygon_distance(points, x, y):
+    """Signed distance to a closed polygon: negative inside."""
+    d = 1e9
+    inside = False
+    n = len(points)
+    for k in range(n):
+        ax, ay = points[k]
+        bx, by = points[(k + 1) % n]
+        ex, ey = bx - ax, by - ay
+        t = clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey))
+        d = min(d, math.hypot(x - ax - ex * t, y - ay - ey * t))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * ex / (ey or 1e-9):
+            inside = not inside
+    return -d if inside else d
+
+
+# Outlines in (span from the root, chord with 1 at the leading edge), rounded by their radius.
+def rounded(points, radius):
+    # Pulled in toward the middle by the rounding, so the rounded outline keeps the drawn size.
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    k = 1 - radius * 1.6
+    return [(cx + (x - cx) * k, cy + (y - cy) * k) for x, y in points], radius
+
+
+FOREWING = rounded([(0.0, 0.7), (0.55, 0.93), (0.95, 0.97), (0.99, 0.82), (0.86, 0.4), (0.72, 0.12), (0.35, 0.18),
+                    (0.04, 0.42)], 0.11)
+HINDWING = rounded([(0.0, 0.95), (0.5, 0.98), (0.8, 0.78), (0.84, 0.48), (0.66, 0.15), (0.4, 0.02), (0.16, 0.1),
+                    (0.02, 0.45)], 0.14)
+
+
 def wing_pixel(palette, seed):
     base, glow, border, spot, eye = palette
     rng = random.Random(seed)
-    spots = [(rng.uniform(0.78, 0.94), rng.uniform(0.58, 0.95)) for _ in range(5)]
-
-    def fore(u, w):
-        # A rounded triangle: wide at the tip, narrow at the root, its trailing edge curving in.
-        if u < 0 or u > 1 or w < 0 or w > 1:
-            return 0.0, 0.0
-        top = 1.0 - 0.12 * u * u
-        bottom = 0.55 - 0.5 * u + 0.05 * math.sin(u * 9)
-        edge = min(top - w, w - bottom, 1.0 - u, u * 4)
-        return edge, (w - bottom) / max(top - bottom, 1e-3)
-
-    def hind(u, w):
-        cu, cw = 0.0, 0.55
-        r = math.hypot(u / 0.82, (w - cw) / 0.5)
-        scallop = 0.03 * math.sin(math.atan2(w - cw, u) * 14)
-        return (1.0 - r + scallop) * 0.4, r
+    apex_spots = [(rng.uniform(0.7, 0.88), rng.uniform(0.7, 0.86)) for _ in range(3)]
 
     def pixel(x, y):
         u = (x + 0.5) / WING_SIZE
         v = 1.0 - (y + 0.5) / WING_SIZE
-        if v >= 0.5:
-            w = (v - 0.5) * 2
-            edge, across = fore(u, w)
-            fore_wing = True
-        else:
-            w = v * 2
-            edge, across = hind(u, w)
-            fore_wing = False
-        alpha = smooth(0.0, 0.02, edge)
-        if alpha <= 0:
+        fore = v >= 0.5
+        w = (v - 0.5) * 2 if fore else v * 2
+        outline, radius = FOREWING if fore else HINDWING
+        d = polygon_distance(outline, u, w) - radius
+        if d > 0.01:
             return (0, 0, 0, 0)
-        c = mix(glow, base, smooth(0.1, 0.7, u))
-        # Veins radiate from the root.
-        angle = math.atan2(w - 0.5, u + 0.05)
-        vein = abs(math.sin(angle * (7 if fore_wing else 6)))
-        c = mix(c, border, 0.55 * (1 - smooth(0.0, 0.08, vein)) * smooth(0.1, 0.3, u))
-        # A dark border with light spots in it.
-        rim = 1 - smooth(0.05, 0.13, edge)
+        alpha = smooth(0.008, -0.008, d)
+        inner = -d  # depth inside the outline
+        c = mix(glow, base, smooth(0.05, 0.6, math.hypot(u, w - 0.6)))
+        # Veins fan out from the root and fade toward the margin.
+        angle = math.atan2(w - (0.55 if fore else 0.7), u + 0.04)
+        vein = abs(math.sin(angle * (9 if fore else 7) + (0.0 if fore else 0.6)))
+        c = mix(c, border, 0.6 * (1 - smooth(0.03, 0.12, vein)) * smooth(0.12, 0.3, u))
+        # A dark margin with a row of pale dots in it.
+        rim = 1 - smooth(0.035, 0.075, inner)
         c = mix(c, border, rim)
-        for su, sw in spots:
-            if fore_wing:
-                d = math.hypot(u - su, w - sw)
-                c = mix(c, spot, (1 - smooth(0.018, 0.03, d)) * (0.6 + 0.4 * rim))
-        if fore_wing:
-            d = math.hypot(u - 0.72, w - 0.82)
-            c = mix(c, border, 1 - smooth(0.06, 0.09, d) * 0.8 - 0.2)
+        along = math.atan2(w - 0.5, u) * 10
+        dots = (1 - smooth(0.25, 0.45, abs(math.sin(along * 1.6)))) * (1 - smooth(0.006, 0.016, abs(inner - 0.035)))
+        c = mix(c, spot, dots * 0.9)
+        if fore:
+            # A dark apex with bright spots.
+            apex = smooth(0.62, 0.78, u + 0.35 * (w - 0.6))
+            c = mix(c, border, apex * 0.9)
+            for su, sw in apex_spots:
+                c = mix(c, spot, 1 - smooth(0.014, 0.026, math.hypot(u - su, w - sw)))
         else:
-            d = math.hypot(u - 0.45, w - 0.42)
-            c = mix(c, eye, 1 - smooth(0.07, 0.09, d))
-            c = mix(c, spot, 1 - smooth(0.025, 0.04, d))
+            de = math.hypot(u - 0.5, (w - 0.45) * 1.1)
+            c = mix(c, border, 1 - smooth(0.075, 0.09, de))
+            c = mix(c, eye, 1 - smooth(0.055, 0.07, de))
+            c = mix(c, spot, 1 - smooth(0.015, 0.027, math.hypot(u - 0.515, w - 0.47)))
         # The root is furry and dark.
-        c = mix(c, mix(border, base, 0.3), 1 - smooth(0.0, 0.18, u))
+        c = mix(c, mix(border, base, 0.35), 1 - smooth(0.02, 0.2, u))
         return rgba(c, alpha)
 
     return pixel
@@ -375,14 +391,14 @@ def butterfly(name):
 
 # ---- the garden ----------------------------------------------------------------------------------
 
-CAMERA = (0.0, 1.5, -9.0)
-FIELD_OF_VIEW = 38
+CAMERA = (0.0, 1.1, -9.0)
+FIELD_OF_VIEW = 36
 # The radar's field spans this much of the world's x, centred on the view, at the flowers.
 RADAR_WIDTH = 12.0
 GROUND = -2.4
 
 
-def flower(name, kind, x, z, height, size, rng, far=False, spots=1):
+def flower(name, kind, x, z, height, size, rng, far=False, spots=1, leaves=2):
     path = "Flowers/" + name
     head_mat = f"Head{kind}Far" if far else f"Head{kind}"
     lean = rng.uniform(-6, 6)
@@ -394,10 +410,10 @@ def flower(name, kind, x, z, height, size, rng, far=False, spots=1):
         spot_children.append({"name": f"Spot {i}", "transform": {"position": [off[0], 0.02, -0.03],
                                                                  "rotation": [-90 + 0, rng.uniform(-25, 25), 0]},
                               "components": [comp("LandingSpot", _disturbDuration=2.5)]})
-    leaves = []
-    for j in range(2):
+    leaf_objects = []
+    for j in range(leaves):
         side = -1 if j == 0 else 1
-        leaves.append({"name": f"Leaf {j}", "transform": {"position": [side * 0.02, height * rng.uniform(0.2, 0.45), 0.01],
+        leaf_objects.append({"name": f"Leaf {j}", "transform": {"position": [side * 0.02, height * rng.uniform(0.2, 0.45), 0.01],
                                                            "rotation": [0, 0, side * -rng.uniform(35, 60)],
                                                            "scale": [size * 0.5, size * 1.1, 1]},
                        "components": [mesh_renderer("Stalk", "Leaf", 0)]})
@@ -418,7 +434,7 @@ def flower(name, kind, x, z, height, size, rng, far=False, spots=1):
         "children": [{"name": "Stem", "children": [
             {"name": "Stalk", "transform": {"scale": [0.045 if not far else 0.035, height, 1]},
              "components": [mesh_renderer("Stalk", "StemFar" if far else "Stem", 0)]},
-            *leaves,
+            *leaf_objects,
             {"name": "Head", "transform": {"position": [0, height, 0], "rotation": [head_tilt, 0, 0]},
              "components": [], "children": [
                  {"name": "Face", "transform": {"scale": size},
@@ -438,8 +454,16 @@ def garden_flowers():
         x = -6.2 + 12.4 * (i + rng.uniform(0.2, 0.8)) / n
         z = rng.uniform(0.5, 3.5)
         out.append(flower(f"Flower {i}", kinds[(i * 3 + 1) % len(kinds)], round(x, 3), round(z, 3),
-                          round(rng.uniform(2.0, 2.9), 3), round(rng.uniform(0.55, 0.75), 3), rng,
+                          round(rng.uniform(1.9, 3.4), 3), round(rng.uniform(0.65, 0.9), 3), rng,
                           far=z > 2.6, spots=1))
+    # Further back, out of focus and without places to land: the meadow goes on.
+    m = 16
+    for i in range(m):
+        x = -9.5 + 19 * (i + rng.uniform(0.1, 0.9)) / m
+        z = rng.uniform(6.5, 10.0)
+        out.append(flower(f"Far Flower {i}", kinds[(i * 5 + 2) % len(kinds)], round(x, 3), round(z, 3),
+                          round(rng.uniform(1.6, 3.0), 3), round(rng.uniform(0.6, 0.85), 3), rng,
+                          far=True, spots=0, leaves=1))
     # Three taller ones in front.
     for j, (x, z) in enumerate(((-4.6, -2.4), (0.9, -3.0), (4.4, -2.0))):
         out.append(flower(f"Front Flower {j}", kinds[j % len(kinds)], x, z, round(rng.uniform(2.1, 2.5), 3),
@@ -458,7 +482,7 @@ def garden_flowers():
 
 def scene(flowers, blades):
     return {"objects": [
-        {"name": "Main Camera", "transform": {"position": list(CAMERA), "rotation": [4, 0, 0]},
+        {"name": "Main Camera", "transform": {"position": list(CAMERA), "rotation": [1.5, 0, 0]},
          "components": [comp("Camera", _orthographic=False, _fieldOfView=FIELD_OF_VIEW, _nearClipPlane=0.3,
                              _farClipPlane=80, _backgroundColor=colour(0.62, 0.74, 0.62))]},
         {"name": "RadarData", "transform": {"position": [-RADAR_WIDTH / 2, -4, 0]}, "components": [

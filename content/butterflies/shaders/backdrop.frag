@@ -33,14 +33,17 @@ void main() {
     vec2 uv = v_uv;
     float t = _Time.y;
     vec3 skyTop = vec3(0.66, 0.79, 0.86), skyLow = vec3(0.93, 0.92, 0.82);
-    vec3 sky = mix(skyLow, skyTop, smoothstep(0.55, 1.0, uv.y));
+    vec3 sky = mix(skyLow, skyTop, smoothstep(0.68, 1.0, uv.y));
+    // Soft clouds drifting across, very slowly.
+    float cloud = fbm(vec2(uv.x * 3.0 + t * 0.004, uv.y * 6.0));
+    sky = mix(sky, vec3(0.97, 0.96, 0.92), smoothstep(0.5, 0.75, cloud) * smoothstep(0.7, 0.9, uv.y) * 0.6);
     // A soft tree line: a band of blue-green whose top edge wanders.
-    float treeTop = 0.6 + 0.05 * fbm(vec2(uv.x * 4.0, 1.0)) + 0.03 * sin(uv.x * 7.0);
+    float treeTop = 0.72 + 0.05 * fbm(vec2(uv.x * 4.0, 1.0)) + 0.03 * sin(uv.x * 7.0);
     float trees = smoothstep(treeTop + 0.03, treeTop - 0.03, uv.y);
     vec3 treeColor = mix(vec3(0.42, 0.55, 0.45), vec3(0.52, 0.62, 0.5), fbm(uv * vec2(6.0, 3.0)));
     vec3 c = mix(sky, treeColor, trees * 0.85);
     // The meadow: rolling bands of green, warmer toward the light.
-    float meadowTop = 0.5 + 0.03 * sin(uv.x * 5.0 + 1.0);
+    float meadowTop = 0.63 + 0.03 * sin(uv.x * 5.0 + 1.0);
     float meadow = smoothstep(meadowTop + 0.04, meadowTop - 0.04, uv.y);
     float g = fbm(vec2(uv.x * 5.0 + t * 0.01, uv.y * 9.0));
     vec3 grass = mix(vec3(0.36, 0.55, 0.26), vec3(0.62, 0.7, 0.34), g);
@@ -49,9 +52,9 @@ void main() {
     c = mix(c, grass, meadow);
     // Blossom and glints far out of focus: soft discs on a slow drift.
     vec3 bokeh = vec3(0.0);
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 40; ++i) {
         float fi = float(i);
-        vec2 p = vec2(hash(vec2(fi, 1.3)), 0.08 + 0.5 * hash(vec2(fi, 7.1)));
+        vec2 p = vec2(hash(vec2(fi, 1.3)), 0.1 + 0.55 * hash(vec2(fi, 7.1)));
         p.x = fract(p.x + t * 0.002 * (0.5 + hash(vec2(fi, 3.3))));
         p.y += 0.01 * sin(t * 0.2 + fi);
         float r = 0.012 + 0.03 * hash(vec2(fi, 9.7));
