@@ -68,7 +68,10 @@ protected:
     ButterflyMovement& _owner;
 };
 
-class ButterflyMovement::WindupState final : public ButterflyState {
+// A wing stroke: the wings travel from where they were to a target along the stroke's curve over
+// its duration, then the next state takes over. The wind-up raises them without turning; the
+// down-stroke turns the body and pushes it along its unbanked up axis.
+class ButterflyMovement::StrokeState : public ButterflyState {
 public:
     using ButterflyState::ButterflyState;
     void Enter() override {
@@ -79,51 +82,46 @@ public:
     void Tick() override {
         if (!HasSettings()) return;
         const ButterflyMovementSettings& s = Settings();
-        const float t = Phase(Now(), _startTime, s.FlapUpDuration);
+        const bool down = IsDownStroke();
+        const float t = Phase(Now(), _startTime, down ? s.FlapDownDuration : s.FlapUpDuration);
         if (t >= 1.0f) {
-            _owner.SetState(State::Flap);
+            _owner.SetState(down ? State::Glide : State::Flap);
             return;
         }
-        _owner._wingPosition = Mathf::Lerp(_startWingPosition, _owner._flapDepth, s.UpCurve.Evaluate(t));
+        const float target = down ? -_owner._flapDepth : _owner._flapDepth;
+        const Curve& curve = down ? s.DownCurve : s.UpCurve;
+        _owner._wingPosition = Mathf::Lerp(_startWingPosition, target, curve.Evaluate(t));
         _owner._lowerPosition = WingPositionToLowerPosition(_owner._wingPosition);
-        RotateBody(false);
-        _owner.ApplyDragForce(_owner.UpNoRoll());
+        RotateBody(down);
+        const Vector3 u = _owner.UpNoRoll();
+        _owner.ApplyDragForce(u);
+        if (down)
+            if (Rigidbody* body = Body()) body->AddForce(u * (s.FlapForce * _owner._flapDepth));
     }
     void Exit() override {}
+
+protected:
+    virtual bool IsDownStroke() const = 0;
 
 private:
     double _startTime = 0.0;
     float _startWingPosition = 0.0f;
 };
 
-class ButterflyMovement::FlapState final : public ButterflyState {
+class ButterflyMovement::WindupState final : public StrokeState {
 public:
-    using ButterflyState::ButterflyState;
-    void Enter() override {
-        _startTime = Now();
-        _startWingPosition = _owner._wingPosition;
-        SetSimulated(true);
-    }
-    void Tick() override {
-        if (!HasSettings()) return;
-        const ButterflyMovementSettings& s = Settings();
-        const float t = Phase(Now(), _startTime, s.FlapDownDuration);
-        if (t >= 1.0f) {
-            _owner.SetState(State::Glide);
-            return;
-        }
-        _owner._wingPosition = Mathf::Lerp(_startWingPosition, -_owner._flapDepth, s.DownCurve.Evaluate(t));
-        _owner._lowerPosition = WingPositionToLowerPosition(_owner._wingPosition);
-        RotateBody(true);
-        const Vector3 u = _owner.UpNoRoll();
-        _owner.ApplyDragForce(u);
-        if (Rigidbody* body = Body()) body->AddForce(u * (s.FlapForce * _owner._flapDepth));
-    }
-    void Exit() override {}
+    using StrokeState::StrokeState;
 
 private:
-    double _startTime = 0.0;
-    float _startWingPosition = 0.0f;
+    bool IsDownStroke() const override { return false; }
+};
+
+class ButterflyMovement::FlapState final : public StrokeState {
+public:
+    using StrokeState::StrokeState;
+
+private:
+    bool IsDownStroke() const override { return true; }
 };
 
 class ButterflyMovement::GlideState final : public ButterflyState {

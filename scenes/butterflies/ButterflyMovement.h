@@ -78,6 +78,7 @@ public:
 
 private:
     class ButterflyState;
+    class StrokeState;
     class FlapState;
     class WindupState;
     class GlideState;

@@ -84,7 +84,8 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
     double t = 0;
     size_t last = director->ButterflyCount();
     int spawnsWhileActive = 0, departures = 0, landingsOnDisturbed = 0, spawns = 0;
-    double firstFull = -1, firstSpawn = -1;
+    double firstFull = -1;
+    int pausesWhileFilling = 0, spawnsInWarmup = 0;
     float burst = 0;
     std::map<const ButterflyBehavior*, ButterflyBehavior::State> states;
     std::set<const ButterflyBehavior*> leaving;
@@ -98,11 +99,13 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
             if (n > last) {
                 EXPECT_EQ(n - last, 1u) << "one spawn per frame, at " << t;
                 spawns += static_cast<int>(n - last);
-                if (firstSpawn < 0) firstSpawn = t;
+                if (rt.GetClock().Now() < settings.AnimationWarmup) ++spawnsInWarmup;
                 if (activityBefore > settings.ButterflySpawnActivityThreshold &&
                     director->OverallActivity() > settings.ButterflySpawnActivityThreshold)
                     ++spawnsWhileActive;
             }
+            // Once the first butterfly is in, the garden fills one a frame without a pause.
+            if (firstFull < 0 && last > 0 && n == last) ++pausesWhileFilling;
             if (n == static_cast<size_t>(settings.ButterflyCount) && firstFull < 0) firstFull = t;
             last = n;
             std::map<const LandingSpot*, int> resting;
@@ -135,11 +138,11 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
 
     RadarFeed calm = RadarFeed::Open("sim:empty");
     run(calm, 600.0);
-    // The first try falls in the warm-up; the next, a spawn interval later, fills the garden one
-    // butterfly a frame.
-    EXPECT_GE(firstSpawn, settings.AnimationWarmup);
-    EXPECT_LE(firstSpawn, settings.AnimationWarmup + settings.MaxButterflySpawnInterval + 1.0);
-    EXPECT_NEAR(firstFull - firstSpawn, (settings.ButterflyCount - 1) * DT, 0.5 * DT);
+    // A try in the warm-up waits a spawn interval; after it the garden fills one butterfly a frame.
+    EXPECT_EQ(spawnsInWarmup, 0);
+    EXPECT_GE(firstFull, 0.0);
+    EXPECT_LE(firstFull, settings.AnimationWarmup + settings.MaxButterflySpawnInterval + 1.0);
+    EXPECT_EQ(pausesWhileFilling, 0);
     EXPECT_EQ(last, static_cast<size_t>(settings.ButterflyCount));
     int occupied = 0;
     for (const LandingSpot* s : spots) occupied += s->IsOccupied();
