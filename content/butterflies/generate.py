@@ -507,9 +507,10 @@ def scene(flowers, blades):
                 "ButterflyPrefabOptions": [{"template": "Butterfly"}],
                 "AnimationWarmup": 1.5, "ButterflyCount": 10, "ButterflySpawnActivityThreshold": 0.2,
                 "MinButterflySpawnInterval": 5, "MaxButterflySpawnInterval": 10,
-                # Someone in the room at all raises the level; a crowd fills it.
-                "OverallActivityResponseCurve": [key(0, 0, 0, 0), key(0.6, 0, 0, 0.6), key(2.2, 1, 0, 0)],
-                "OverallActivityAttackTime": 0.3, "OverallActivityDecayTime": 6,
+                # One visitor close by lifts the level only for a moment, so the garden refills
+                # between visits; people milling about hold new butterflies back.
+                "OverallActivityResponseCurve": [key(0, 0, 0, 0), key(3.0, 0, 0, 0.29), key(6.5, 1, 0, 0)],
+                "OverallActivityAttackTime": 0.3, "OverallActivityDecayTime": 3,
                 "ExtraCountOnTransition": 8, "TransitionSpawnIntervalMin": 0.8, "TransitionSpawnIntervalMax": 1.2,
                 "SpawnArcRadius": 10, "SpawnArcHeight": 3, "SpawnArcAngle": 200, "SpawnArcDeadzone": 110,
                 "DespawnArcRadius": 12, "DespawnArcHeight": 3, "DespawnArcAngle": 200, "DespawnArcDeadzone": 130,

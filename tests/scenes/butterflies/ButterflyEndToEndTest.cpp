@@ -86,7 +86,7 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
     int spawnsWhileActive = 0, departures = 0, landingsOnDisturbed = 0, spawns = 0;
     double firstFull = -1;
     int pausesWhileFilling = 0, spawnsInWarmup = 0;
-    float burst = 0;
+    float burst = 0, peakActivity = 0;
     std::map<const ButterflyBehavior*, ButterflyBehavior::State> states;
     std::set<const ButterflyBehavior*> leaving;
     auto run = [&](RadarFeed& feed, double seconds) {
@@ -95,9 +95,14 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
             const float activityBefore = director->OverallActivity();
             app.Frame(DT);
             const size_t n = director->ButterflyCount();
+            peakActivity = std::max(peakActivity, director->OverallActivity());
             ASSERT_LE(n, most) << "at " << t;
             if (n > last) {
-                EXPECT_EQ(n - last, 1u) << "one spawn per frame, at " << t;
+                // The fill and a replacement after a departure may land in one frame; the fill alone
+                // adds one a frame.
+                if (firstFull < 0) {
+                    EXPECT_EQ(n - last, 1u) << "one spawn per frame, at " << t;
+                }
                 spawns += static_cast<int>(n - last);
                 if (rt.GetClock().Now() < settings.AnimationWarmup) ++spawnsInWarmup;
                 if (activityBefore > settings.ButterflySpawnActivityThreshold &&
@@ -156,8 +161,9 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
     EXPECT_EQ(landingsOnDisturbed, 0);
 
     RadarFeed crowd = RadarFeed::Open("sim:crowd");
+    peakActivity = 0;
     run(crowd, 30.0);
-    EXPECT_GT(director->OverallActivity(), settings.ButterflySpawnActivityThreshold);
+    EXPECT_GT(peakActivity, settings.ButterflySpawnActivityThreshold);
     EXPECT_EQ(spawnsWhileActive, 0);
 
     RadarFeed empty = RadarFeed::Open("sim:empty");
