@@ -497,19 +497,20 @@ def scene(flowers, blades):
         {"name": "Grass", "children": blades},
         {"name": "Butterflies"},
         # Arrivals come from beyond the sides of the view at the flowers' depth; departures leave the
-        # same way, further out.
-        {"name": "Spawn Arc", "transform": {"position": [0, 0.6, -1]}},
-        {"name": "Despawn Arc", "transform": {"position": [0, 1.0, -2]}},
+        # same way, further out. The arcs face the camera, so a butterfly sent off with presence
+        # rising to its right (radar x) leaves to the left, away from the viewer.
+        {"name": "Spawn Arc", "transform": {"position": [0, 0.6, 2], "rotation": [0, 180, 0]}},
+        {"name": "Despawn Arc", "transform": {"position": [0, 1.0, 1], "rotation": [0, 180, 0]}},
         {"name": "Director", "components": [comp(
             "ButterflySceneDirector", _butterflyParent="Butterflies", _spawnArcCenter="Spawn Arc",
             _despawnArcCenter="Despawn Arc",
             _settings={
                 "ButterflyPrefabOptions": [{"template": "Butterfly"}],
-                "AnimationWarmup": 1.5, "ButterflyCount": 10, "ButterflySpawnActivityThreshold": 0.2,
-                "MinButterflySpawnInterval": 5, "MaxButterflySpawnInterval": 10,
-                # One visitor close by lifts the level only for a moment, so the garden refills
-                # between visits; people milling about hold new butterflies back.
-                "OverallActivityResponseCurve": [key(0, 0, 0, 0), key(3.0, 0, 0, 0.29), key(6.5, 1, 0, 0)],
+                "AnimationWarmup": 0.5, "ButterflyCount": 10, "ButterflySpawnActivityThreshold": 0.2,
+                "MinButterflySpawnInterval": 4, "MaxButterflySpawnInterval": 8,
+                # One visitor leaves the level low, so the garden refills behind them; a room full of
+                # people moving about holds new butterflies back.
+                "OverallActivityResponseCurve": [key(0, 0, 0, 0), key(4.5, 0, 0, 0.4), key(7.0, 1, 0, 0)],
                 "OverallActivityAttackTime": 0.3, "OverallActivityDecayTime": 3,
                 "ExtraCountOnTransition": 8, "TransitionSpawnIntervalMin": 0.8, "TransitionSpawnIntervalMax": 1.2,
                 "SpawnArcRadius": 10, "SpawnArcHeight": 3, "SpawnArcAngle": 200, "SpawnArcDeadzone": 110,

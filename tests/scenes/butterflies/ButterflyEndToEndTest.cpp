@@ -14,6 +14,8 @@
 
 #include "engine/animation/AnimationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -142,7 +144,20 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
     };
 
     RadarFeed calm = RadarFeed::Open("sim:empty");
-    run(calm, 600.0);
+    run(calm, 60.0);
+    // The first butterflies of the runtime wear the palettes in turn, in creation order.
+    const char* palettes[] = {"WingMonarch", "WingAzure", "WingLemon", "WingPeacock", "WingLilac"};
+    for (size_t i = 0; i < director->Butterflies().size(); ++i) {
+        SceneObject& o = director->Butterflies()[i]->GetSceneObject();
+        for (const char* wing : {"Wings/Left/Fore", "Wings/Right/Hind"}) {
+            SceneObject* part = o.FindChild(wing);
+            ASSERT_NE(part, nullptr) << wing;
+            const Material* m = part->GetComponent<MeshRenderer>()->SharedMaterial().get();
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->Name(), palettes[i % 5]) << "butterfly " << i << " " << wing;
+        }
+    }
+    run(calm, 540.0);  // ten calm minutes in all
     // A try in the warm-up waits a spawn interval; after it the garden fills one butterfly a frame.
     EXPECT_EQ(spawnsInWarmup, 0);
     EXPECT_GE(firstFull, 0.0);
@@ -168,7 +183,9 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
 
     RadarFeed empty = RadarFeed::Open("sim:empty");
     run(empty, 120.0);
-    EXPECT_EQ(last, static_cast<size_t>(settings.ButterflyCount)) << "the garden refills";
+    // Replacements may have come in above the target while the others were still leaving; only
+    // disturbances ever take butterflies away.
+    EXPECT_GE(last, static_cast<size_t>(settings.ButterflyCount)) << "the garden refills";
     EXPECT_GT(spawns, settings.ButterflyCount);
     // Departed butterflies are gone from the scene, not only from the director's list.
     EXPECT_EQ(rt.FindObjectsOfType<ButterflyBehavior>().size(), director->ButterflyCount());

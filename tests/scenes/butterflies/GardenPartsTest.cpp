@@ -8,6 +8,7 @@
 
 #include "ButterflyFixtures.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Transform.h"
 #include "scenes/butterflies/ButterflySceneDirector.h"
 #include "scenes/butterflies/ColumnPresenceAggregator.h"
@@ -222,4 +223,23 @@ TEST(FlowerTest, ADisturbanceInTheCooldownIsIgnored) {
     auto* bare = r.Add<FlowerDisturbable>(r.Make("Bare"), R"({"_disturbCooldown": 1})");
     bare->Disturb(0);
     EXPECT_FALSE(bare->CanDisturb());
+}
+
+// Debug mode: the horizontal axis stands in for the gradient, negated; a positive gradient (more
+// presence toward larger radar x) reaches the disturbable as a negative lateral.
+TEST(ButterflySceneDirectorTest, APositiveGradientGivesANegativeLateral) {
+    butterflytest::GardenRig r;
+    auto* spot = r.Add<LandingSpot>(r.Make("Spot"), R"({"_disturbDuration": 1})");
+    r.Add<ButterflySceneDirector>(r.Make("Director"),
+                                  R"({"_useDebugRadar": true, "_debugDisturbancePresenceValue": 1,
+        "_debugDisturbanceGradientMagnitude": 2, "_settings": {"AnimationWarmup": 0}})");
+    Input::SetKey(KeyCode::A, true);  // axis toward −1: gradient +2
+    for (int i = 0; i < 30; ++i) {
+        Input::BeginFrame();  // as the host does before each frame
+        r.rt.Frame(DT);
+    }
+    Input::SetKey(KeyCode::A, false);
+    Input::BeginFrame();
+    EXPECT_TRUE(spot->IsDisturbed());
+    EXPECT_NEAR(spot->DisturbLateral(), -2.0f, 1e-4f);
 }
