@@ -15,23 +15,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import key, linear, write_json, write_png  # noqa: E402
+from authoring import colour, comp, key, linear, ref, write_json, write_png  # noqa: E402
 
 
 def write(path, data):
     write_json(HERE, path, data)
-
-
-def colour(r, g, b, a=1.0):
-    return {"r": r, "g": g, "b": b, "a": a}
-
-
-def comp(type_, **fields):
-    return {"type": type_, "fields": fields}
-
-
-def ref(obj, component):
-    return {"object": obj, "component": component}
 
 
 def clamp(x, lo=0.0, hi=1.0):

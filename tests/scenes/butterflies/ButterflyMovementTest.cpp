@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "ButterflyFixtures.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "scenes/butterflies/ButterflyMovement.h"
@@ -151,4 +153,22 @@ TEST_F(MovementTest, ArrivalIsToldEveryGlideStepAndLandsOnlyWhenAllowed) {
     m->Startle();
     EXPECT_EQ(m->CurrentState(), State::Windup);
     EXPECT_FALSE(m->Body()->IsKinematic());
+}
+
+TEST_F(MovementTest, ACollisionWithoutAContactIsNotPassedOn) {
+    ButterflyMovement* m = Make("B", Vector3(0, 1, 0), FLIGHT, false);
+    std::vector<Vector3> normals;
+    Subscription s = m->OnCollision.Subscribe([&](Vector3, Vector3 n) { normals.push_back(n); });
+    Collision none;  // no contact: zero normal
+    m->OnCollisionEnter(none);
+    Collision nan;
+    nan.normal = Vector3(0, 1, 0);
+    nan.point = Vector3(std::nanf(""), 0, 0);
+    m->OnCollisionEnter(nan);
+    Collision hit;
+    hit.point = Vector3(0, 0.9f, 0);
+    hit.normal = Vector3(0, 1, 0);
+    m->OnCollisionEnter(hit);
+    ASSERT_EQ(normals.size(), 1u);
+    EXPECT_EQ(normals[0], Vector3(0, 1, 0));
 }
