@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/data/EnumInfo.h"
 #include "engine/data/Reflect.h"
 #include "engine/scene/Component.h"
 
@@ -64,5 +65,9 @@ private:
     bool _limited = false;
     std::vector<Rect> _regions;
 };
+
+AMBIENT_ENUM_NAMED(FullScreenPass::InsertionPoint, "InsertionPoint",
+                   {"BeforeImageEffects", FullScreenPass::InsertionPoint::BeforeImageEffects},
+                   {"AfterRendering", FullScreenPass::InsertionPoint::AfterRendering})
 
 }  // namespace ambient

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystemForceField.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CurrentState.h"
@@ -64,7 +65,7 @@ void ParticleSystem::Clear() {
     _emitAccumulator = 0;
 }
 
-void ParticleSystem::EmitOne() {
+void ParticleSystem::EmitOne(const ParticleEmitParams* params) {
     Vector3 dir, offset;
     switch (_shape) {
         case ParticleSystemShape::Circle: {
@@ -98,6 +99,27 @@ void ParticleSystem::EmitOne() {
     p.startLifetime = p.remainingLifetime = _startLifetime;
     p.startSize = _startSize;
     p.rotation = _startRotation;
+    if (_startRotation3DEnabled) {
+        auto spread = [&](float range) { return (Random01() * 2 - 1) * range; };
+        p.rotation3D =
+            _startRotation3D + Vector3(spread(_startRotation3DRandom.x), spread(_startRotation3DRandom.y),
+                                       spread(_startRotation3DRandom.z));
+        p.rotation = p.rotation3D.z;
+    } else {
+        p.rotation3D = Vector3(0, 0, _startRotation);
+    }
+    p.angularVelocity3D =
+        Vector3((Random01() * 2 - 1) * _startAngularSpeed.x, (Random01() * 2 - 1) * _startAngularSpeed.y,
+                (Random01() * 2 - 1) * _startAngularSpeed.z);
+    if (params) {
+        if (params->applyPosition) p.position = params->position;
+        if (params->applyStartSize) p.startSize = params->startSize;
+        if (params->applyRotation) p.rotation = p.rotation3D.z = params->rotation;
+        if (params->applyRotation3D) {
+            p.rotation3D = params->rotation3D;
+            p.rotation = p.rotation3D.z;
+        }
+    }
     const Color c = _startColorFromGradient ? _startGradient.Evaluate(Random01()) : _startColor;
     p.startColor = Color32(render_math::ColorByte(c.r), render_math::ColorByte(c.g),
                            render_math::ColorByte(c.b), render_math::ColorByte(c.a));
@@ -105,7 +127,11 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) EmitOne(nullptr);
+}
+
+void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < _maxParticles; ++i) EmitOne(&params);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -115,8 +141,11 @@ void ParticleSystem::Simulate(float dt) {
         for (Particle& p : _particles) {
             p.velocity += accel * dt;
             p.position += p.velocity * dt;
+            p.rotation3D += p.angularVelocity3D * dt;
+            p.rotation += p.angularVelocity3D.z * dt;
             if (std::isfinite(p.remainingLifetime)) p.remainingLifetime -= dt;
         }
+        if (_externalForces) ApplyForceFields(dt);
     }
     std::erase_if(_particles, [](const Particle& p) { return !(p.remainingLifetime > 0); });
     if (_playing && _emissionRate > 0 && dt > 0) {
@@ -124,6 +153,23 @@ void ParticleSystem::Simulate(float dt) {
         const int n = static_cast<int>(_emitAccumulator);
         _emitAccumulator -= static_cast<float>(n);
         Emit(n);
+    }
+}
+
+void ParticleSystem::ApplyForceFields(float dt) {
+    const auto& fields = ParticleSystemForceField::EnabledFields();
+    if (fields.empty()) return;
+    const bool local = _simulationSpace == ParticleSystemSimulationSpace::Local;
+    const Transform& t = GetTransform();
+    for (const ParticleSystemForceField* field : fields) {
+        if (field->IsDestroyed() || !field->IsActiveAndEnabled()) continue;
+        const Vector3 centre = field->GetTransform().Position();
+        for (Particle& p : _particles) {
+            // Local particles feel the field where they are drawn; their velocity stays local, which
+            // is exact for systems that are moved but not turned or scaled.
+            const Vector3 at = local ? t.TransformPoint(p.position) : p.position;
+            p.velocity += field->Acceleration(centre, at, p.velocity) * dt;
+        }
     }
 }
 
@@ -151,8 +197,12 @@ void ParticleSystem::Collect(DrawList& list, const Camera& camera) {
     list.BeginItem(*material, nullptr, SortingLayerID(), SortingOrder(), camera.WorldToCameraPoint(centre).z);
     const Billboards::Frame frame = Billboards::FrameOf(camera);
     for (const Particle& p : _particles)
-        Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
-                        p.rotation, p.startColor, _pivot);
+        if (_startRotation3DEnabled)
+            Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
+                            p.rotation3D, p.startColor, _pivot);
+        else
+            Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
+                            p.rotation, p.startColor, _pivot);
     list.EndItem();
 }
 

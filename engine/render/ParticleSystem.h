@@ -21,7 +21,23 @@ struct Particle {
     float remainingLifetime = 1;  // a particle dies when this reaches 0
     float startSize = 1;
     float rotation = 0;  // degrees about the view axis
+    // Euler degrees (x, y, z) in the camera's frame, drawn in place of `rotation` by a system with
+    // 3-D start rotation; a tumbling leaf shows its edge as x or y pass 90.
+    Vector3 rotation3D;
+    Vector3 angularVelocity3D;  // degrees per second, applied to rotation3D (z also to rotation)
     Color32 startColor{255, 255, 255, 255};
+};
+
+// What one Emit call sets on its particles in place of the system's start values.
+struct ParticleEmitParams {
+    bool applyPosition = false;
+    Vector3 position;  // in simulation space
+    bool applyStartSize = false;
+    float startSize = 1;
+    bool applyRotation = false;
+    float rotation = 0;  // degrees about the view axis (also rotation3D.z)
+    bool applyRotation3D = false;
+    Vector3 rotation3D;
 };
 
 enum class ParticleSystemSimulationSpace { Local, World };
@@ -52,6 +68,18 @@ public:
     void SetStartSizeMultiplier(float size) { _startSize = size; }
     float StartRotation() const { return _startRotation; }
     void SetStartRotation(float degrees) { _startRotation = degrees; }
+    // With 3-D start rotation each particle starts at StartRotation3D plus a random turn of up to
+    // StartRotation3DRandom degrees per axis, and is drawn with its rotation3D.
+    bool StartRotation3DEnabled() const { return _startRotation3DEnabled; }
+    void SetStartRotation3DEnabled(bool on) { _startRotation3DEnabled = on; }
+    const Vector3& StartRotation3D() const { return _startRotation3D; }
+    void SetStartRotation3D(const Vector3& degrees) {
+        _startRotation3D = degrees;
+        _startRotation3DEnabled = true;
+    }
+    // Each axis of a new particle's spin is uniform in ±this, degrees per second.
+    const Vector3& StartAngularSpeed() const { return _startAngularSpeed; }
+    void SetStartAngularSpeed(const Vector3& degreesPerSecond) { _startAngularSpeed = degreesPerSecond; }
     const Color& StartColor() const { return _startColor; }
     void SetStartColor(const Color& c) {
         _startColor = c;
@@ -85,6 +113,9 @@ public:
     float ShapeAngle() const { return _shapeAngle; }
     void SetShapeAngle(float degrees) { _shapeAngle = degrees; }
 
+    const Vector3& StartRotation3DRandom() const { return _startRotation3DRandom; }
+    void SetStartRotation3DRandom(const Vector3& degrees) { _startRotation3DRandom = degrees; }
+
     // ---- force over lifetime (a constant acceleration, in simulation space) ----
     bool ForceOverLifetimeEnabled() const { return _forceEnabled; }
     void SetForceOverLifetimeEnabled(bool on) { _forceEnabled = on; }
@@ -93,6 +124,11 @@ public:
         _force = f;
         _forceEnabled = true;
     }
+
+    // ---- external forces ----
+    // Whether the runtime's enabled ParticleSystemForceFields act on this system.
+    bool ExternalForcesEnabled() const { return _externalForces; }
+    void SetExternalForcesEnabled(bool on) { _externalForces = on; }
 
     // ---- renderer ----
     // Offset of each quad from its particle, in units of the particle's size along the camera's
@@ -106,6 +142,8 @@ public:
     void Clear();
     bool IsPlaying() const { return _playing; }
     void Emit(int count);
+    // Emits `count` particles with the start values `params` names overridden.
+    void Emit(const ParticleEmitParams& params, int count);
     // Advances the particles by `dt` seconds (Update does this with the frame time).
     void Simulate(float dt);
 
@@ -126,12 +164,17 @@ protected:
 
 private:
     float Random01();
-    void EmitOne();
+    void EmitOne(const ParticleEmitParams* params);
+    void ApplyForceFields(float dt);
 
     float _startLifetime = 5;
     float _startSpeed = 5;
     float _startSize = 1;
     float _startRotation = 0;
+    bool _startRotation3DEnabled = false;
+    Vector3 _startRotation3D{0, 0, 0};
+    Vector3 _startRotation3DRandom{0, 0, 0};
+    Vector3 _startAngularSpeed{0, 0, 0};
     Color _startColor{1, 1, 1, 1};
     Gradient _startGradient;
     bool _startColorFromGradient = false;
@@ -146,6 +189,7 @@ private:
     bool _forceEnabled = false;
     Vector3 _force{0, 0, 0};
     Vector3 _pivot{0, 0, 0};
+    bool _externalForces = true;
 
     bool _playing = false;
     float _emitAccumulator = 0;

@@ -184,6 +184,16 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
     return pool.entries.back().target;
 }
 
+int RenderTexture::TemporaryCount() {
+    return static_cast<int>(Pool().entries.size());
+}
+
+int RenderTexture::TemporariesInUse() {
+    int n = 0;
+    for (const auto& e : Pool().entries) n += e.inUse ? 1 : 0;
+    return n;
+}
+
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& target) {
     for (auto& e : Pool().entries)
         if (e.target == target) e.inUse = false;

@@ -45,6 +45,10 @@ public:
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, bool depth = false,
                                                        int samples = 1);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& target);
+    // Targets the pool holds, and how many of them are handed out: a pass that forgets to release
+    // makes the first grow frame after frame.
+    static int TemporaryCount();
+    static int TemporariesInUse();
 
     // A render texture with no GPU objects, never to be drawn into or destroyed: for checks that
     // only need the type (see PackageAssets::StandIn).

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PackageAssets.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemForceField.h"
 #include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -63,6 +64,10 @@ AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
         .Field("_startSpeed", &ParticleSystem::_startSpeed)
         .Field("_startSize", &ParticleSystem::_startSize)
         .Field("_startRotation", &ParticleSystem::_startRotation)
+        .Field("_startRotation3DEnabled", &ParticleSystem::_startRotation3DEnabled)
+        .Field("_startRotation3D", &ParticleSystem::_startRotation3D)
+        .Field("_startRotation3DRandom", &ParticleSystem::_startRotation3DRandom)
+        .Field("_startAngularSpeed", &ParticleSystem::_startAngularSpeed)
         .Field("_startColor", &ParticleSystem::_startColor)
         .Field("_startGradient", &ParticleSystem::_startGradient)
         .Field("_startColorFromGradient", &ParticleSystem::_startColorFromGradient)
@@ -76,7 +81,14 @@ AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
         .Field("_shapeAngle", &ParticleSystem::_shapeAngle)
         .Field("_forceEnabled", &ParticleSystem::_forceEnabled)
         .Field("_force", &ParticleSystem::_force)
-        .Field("_pivot", &ParticleSystem::_pivot);
+        .Field("_pivot", &ParticleSystem::_pivot)
+        .Field("_externalForces", &ParticleSystem::_externalForces);
+});
+
+AMBIENT_REGISTER_TYPE(ParticleSystemForceField, [](auto& t) {
+    t.Field("_gravity", &ParticleSystemForceField::_gravity)
+        .Field("_endRange", &ParticleSystemForceField::_endRange)
+        .Field("_drag", &ParticleSystemForceField::_drag);
 });
 
 AMBIENT_REGISTER_TYPE(VisualEffect, [](auto& t) {
@@ -101,6 +113,7 @@ void RegisterRenderTypes() {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<VisualEffect>("VisualEffect");
+    registry.Register<ParticleSystemForceField>("ParticleSystemForceField");
     registry.Register<FullScreenPass>("FullScreenPass");
     RegisterRenderAssetHooks();
     VisualEffectAsset::Register("FieldParticles", [] { return std::make_shared<FieldParticleEffect>(); });

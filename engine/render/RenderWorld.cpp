@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderFeature.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -82,9 +83,20 @@ void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& 
         auto* c = dynamic_cast<Component*>(e);
         return c && !c->IsActiveAndEnabled();
     });
+    _featurePasses.clear();
+    for (RenderFeature* f : RenderFeature::EnabledFeatures())
+        if (Drawn(*f)) f->AddRenderPasses(camera, _featurePasses);
     auto runPasses = [&](FullScreenPass::InsertionPoint point, RenderTexture& color) {
         for (FullScreenPass* p : FullScreenPass::EnabledPasses())
             if (Drawn(*p) && p->WhenToInsert() == point && p->RunsFor(camera)) p->Execute(color);
+        for (RenderPass* p : _featurePasses) {
+            if (p->renderPassEvent != point) continue;
+            p->OnCameraSetup(camera, color);
+            p->Configure(color);
+            p->Execute(color);
+            p->OnCameraCleanup();
+            RenderTexture::SetActive(&color);
+        }
     };
 
     if (_effects.empty()) {

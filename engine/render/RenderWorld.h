@@ -10,6 +10,7 @@ namespace ambient {
 
 class Camera;
 class ImageEffect;
+class RenderPass;
 class RenderTexture;
 class Runtime;
 
@@ -47,6 +48,7 @@ private:
     std::vector<std::uint32_t> _sortedIndices;
     std::vector<Camera*> _cameras;
     std::vector<ImageEffect*> _effects;
+    std::vector<RenderPass*> _featurePasses;
     RenderStats _stats;
     bool _batching = true;
     bool _waitForGpu = false;

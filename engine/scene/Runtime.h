@@ -89,10 +89,16 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into `out` (cleared first), which keeps its storage: for per-step callers.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : _components)
             if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        return out;
     }
     // Every live object in scenes (not templates), in creation order.
     void ForEachObject(const std::function<void(SceneObject&)>& fn) const;

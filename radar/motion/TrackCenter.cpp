@@ -32,8 +32,14 @@ Vector3 TrackCenter::ToWorld(const RadarDataPositionMapper* mapper, Vector2 p) {
 
 std::vector<RadarVelocityBlock> TrackCenter::GetVelocities() const {
     std::vector<RadarVelocityBlock> out;
+    GetVelocities(out);
+    return out;
+}
+
+void TrackCenter::GetVelocities(std::vector<RadarVelocityBlock>& out) const {
+    out.clear();
     const RadarData* radar = RadarData::radarData.Get();
-    if (!radar) return out;
+    if (!radar) return;
     const Vector2 center = TrackingPoint(*radar, algo);
     out.reserve(radar->velocityBlocks.size());
     for (const RadarVelocityBlock& b : radar->velocityBlocks) {
@@ -43,7 +49,6 @@ std::vector<RadarVelocityBlock> TrackCenter::GetVelocities() const {
         copy.blockSize = b.blockSize;
         out.push_back(copy);
     }
-    return out;
 }
 
 Vector3 TrackCenter::GetNewPos() const {

@@ -33,6 +33,8 @@ public:
 
     // The radar owner's velocity blocks with their field positions made relative to the tracking point.
     std::vector<RadarVelocityBlock> GetVelocities() const;
+    // The same into `out` (cleared first), which keeps its storage between calls.
+    void GetVelocities(std::vector<RadarVelocityBlock>& out) const;
     // The tracking point in world space, at the field's z.
     Vector3 GetNewPos() const;
 

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemForceField.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Runtime.h"
+
+using namespace ambient;
+using test::Near;
+
+namespace {
+
+constexpr std::array<int, 4> BACKGROUND{0, 0, 0, 255};
+
+class Particles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::Context();
+        target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+        SceneObject* cam = runtime.CreateObject("Main Camera");
+        cam->GetTransform().SetPosition(Vector3(0, 0, -10));
+        camera = cam->AddComponent<Camera>();
+        camera->SetBackgroundColor(Color(0, 0, 0, 1));
+    }
+
+    ParticleSystem* System(Vector3 at = Vector3(0, 0, 0)) {
+        SceneObject* o = runtime.CreateObject("ps");
+        o->GetTransform().SetPosition(at);
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->SetMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+        ps->Stop();
+        ps->SetStartSpeed(0);
+        ps->SetStartLifetime(INFINITY);
+        return ps;
+    }
+
+    test::Image Draw() {
+        world.Render(runtime, *target);
+        return test::Read(*target);
+    }
+    std::array<int, 4> At(const test::Image& img, Vector3 p) const {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return img.At(static_cast<int>(s.x), test::HEIGHT - 1 - static_cast<int>(s.y));
+    }
+
+    Runtime runtime;
+    RenderWorld world;
+    Camera* camera = nullptr;
+    std::shared_ptr<RenderTexture> target;
+};
+
+// Each emission overrides only what it names; the rest comes from the system's start values.
+TEST_F(Particles, EmissionOverridesOnlyTheNamedStartValues) {
+    ParticleSystem* ps = System();
+    ps->SetStartSize(0.5f);
+    ps->SetStartRotation(10);
+    ps->SetMaxParticles(5);
+    ParticleEmitParams sized;
+    sized.applyStartSize = true;
+    sized.startSize = 2.5f;
+    ParticleEmitParams turned;
+    turned.applyRotation = true;
+    turned.rotation = 200;
+    ParticleEmitParams placed;
+    placed.applyPosition = placed.applyRotation3D = true;
+    placed.position = Vector3(1, 2, 3);
+    placed.rotation3D = Vector3(30, 40, 50);
+    ps->Emit(sized, 2);
+    ps->Emit(turned, 1);
+    ps->Emit(placed, 4);  // only two fit under the maximum
+    const std::vector<Particle>& p = ps->Particles();
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].startSize, 2.5f);
+    EXPECT_EQ(p[0].rotation, 10);
+    EXPECT_EQ(p[2].startSize, 0.5f);
+    EXPECT_EQ(p[2].rotation, 200);
+    EXPECT_EQ(p[2].rotation3D.z, 200);
+    EXPECT_EQ(p[4].position, Vector3(1, 2, 3));
+    EXPECT_EQ(p[4].rotation3D, Vector3(30, 40, 50));
+    EXPECT_EQ(p[4].rotation, 50);
+    EXPECT_EQ(p[4].startSize, 0.5f);
+}
+
+// A quad tipped 60° about the camera's right axis is drawn half as tall; without 3-D start rotation
+// the same particle is drawn square, and its spin turns all three angles.
+TEST_F(Particles, ThreeDimensionalRotationForeshortensTheQuad) {
+    ParticleSystem* ps = System();
+    ps->SetStartSize(4);  // 72 px
+    ps->SetStartRotation3D(Vector3(60, 0, 0));
+    ps->SetStartColor(Color(1, 1, 1, 1));
+    ps->Emit(1);
+    test::Image img = Draw();
+    EXPECT_TRUE(Near(At(img, {0, 0, 0}), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(img, {1.8f, 0, 0}), {255, 255, 255, 255}));  // full width
+    EXPECT_TRUE(Near(At(img, {0, 0.8f, 0}), {255, 255, 255, 255}));  // inside half the height
+    EXPECT_TRUE(Near(At(img, {0, 1.4f, 0}), BACKGROUND));            // beyond it
+    ps->SetStartRotation3DEnabled(false);
+    img = Draw();
+    EXPECT_TRUE(Near(At(img, {0, 1.4f, 0}), {255, 255, 255, 255}));
+
+    ps->Clear();
+    ps->SetStartRotation3D(Vector3(0, 0, 0));
+    ps->SetStartAngularSpeed(Vector3(90, 90, 90));
+    ps->Emit(1);
+    const Vector3 spin = ps->Particles()[0].angularVelocity3D;
+    ps->Simulate(0.5f);
+    const Particle& p = ps->Particles()[0];
+    EXPECT_FLOAT_EQ(p.rotation3D.x, spin.x * 0.5f);
+    EXPECT_FLOAT_EQ(p.rotation3D.y, spin.y * 0.5f);
+    EXPECT_FLOAT_EQ(p.rotation, spin.z * 0.5f);
+    EXPECT_LE(std::fabs(spin.x), 90.0f);
+}
+
+// A field pulls particles within its range toward its centre at its gravity (a component may change
+// it at any time), slows them by its drag, and leaves particles outside the range alone.
+TEST_F(Particles, ForceFieldPullsWithinItsRangeOnly) {
+    SceneObject* f = runtime.CreateObject("field");
+    f->GetTransform().SetPosition(Vector3(0, 0, 0));
+    auto* field = f->AddComponent<ParticleSystemForceField>();
+    field->SetEndRange(3);
+    field->SetGravity(2);
+    // A local system moved to x = 2: its particle at local 0 sits 2 units right of the field.
+    ParticleSystem* near = System(Vector3(2, 0, 0));
+    ParticleSystem* far = System(Vector3(5, 0, 0));
+    near->Emit(1);
+    far->Emit(1);
+    near->Simulate(0.5f);
+    far->Simulate(0.5f);
+    EXPECT_NEAR(near->Particles()[0].velocity.x, -1.0f, 1e-6f);
+    EXPECT_EQ(far->Particles()[0].velocity, Vector3(0, 0, 0));
+
+    field->SetGravity(-4);
+    field->SetDrag(1);
+    near->Simulate(0.25f);  // v = -1 + (+4 + 1 × 1) × 0.25
+    EXPECT_NEAR(near->Particles()[0].velocity.x, 0.25f, 1e-5f);
+
+    near->SetExternalForcesEnabled(false);
+    near->Simulate(0.25f);
+    EXPECT_NEAR(near->Particles()[0].velocity.x, 0.25f, 1e-5f);
+    near->SetExternalForcesEnabled(true);
+    f->SetActive(false);
+    near->Simulate(0.25f);
+    EXPECT_NEAR(near->Particles()[0].velocity.x, 0.25f, 1e-5f);
+}
+
+}  // namespace
