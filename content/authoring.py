@@ -80,3 +80,24 @@ def tile_wall_radar(width, height):
                                                _accumulatedFrames=10, _depthValueThreshold=12,
                                                _depthChangeThresholdInBins=0.5)]},
     ]
+
+
+def color(r, g, b, a=1.0):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return max(lo, min(hi, v))
+
+
+def smooth(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+def glow_pixel(x, y, n=64, falloff=4.5):
+    """A soft round light, white with a Gaussian alpha that reaches 0 at the edge: the particle
+    scenes' glowing motes under an additive material."""
+    r = ((x + 0.5 - n / 2) ** 2 + (y + 0.5 - n / 2) ** 2) ** 0.5 / (n / 2)
+    a = 2.718281828 ** (-r * r * falloff) * (1 - smooth(0.8, 1.0, r))
+    return (255, 255, 255, int(a * 255 + 0.5))

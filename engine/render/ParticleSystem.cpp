@@ -173,6 +173,15 @@ void ParticleSystem::ApplyForceFields(float dt) {
     }
 }
 
+Color32 ParticleSystem::Faded(const Particle& p) const {
+    if (!(_fadeSeconds > 0) || !std::isfinite(p.startLifetime)) return p.startColor;
+    const float age = p.startLifetime - p.remainingLifetime;
+    const float f = std::clamp(std::min(age, p.remainingLifetime) / _fadeSeconds, 0.0f, 1.0f);
+    Color32 c = p.startColor;
+    c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * f + 0.5f);
+    return c;
+}
+
 void ParticleSystem::Update() {
     Simulate(Time::DeltaTime());
 }
@@ -196,13 +205,14 @@ void ParticleSystem::Collect(DrawList& list, const Camera& camera) {
     const Vector3 centre = GetTransform().Position();
     list.BeginItem(*material, nullptr, SortingLayerID(), SortingOrder(), camera.WorldToCameraPoint(centre).z);
     const Billboards::Frame frame = Billboards::FrameOf(camera);
-    for (const Particle& p : _particles)
+    for (const Particle& p : _particles) {
+        const Vector3 at = local ? world.MultiplyPoint3x4(p.position) : p.position;
+        const Color32 c = Faded(p);
         if (_startRotation3DEnabled)
-            Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
-                            p.rotation3D, p.startColor, _pivot);
+            Billboards::Add(list, frame, at, p.startSize, p.rotation3D, c, _pivot);
         else
-            Billboards::Add(list, frame, local ? world.MultiplyPoint3x4(p.position) : p.position, p.startSize,
-                            p.rotation, p.startColor, _pivot);
+            Billboards::Add(list, frame, at, p.startSize, p.rotation, c, _pivot);
+    }
     list.EndItem();
 }
 

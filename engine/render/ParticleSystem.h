@@ -130,6 +130,12 @@ public:
     bool ExternalForcesEnabled() const { return _externalForces; }
     void SetExternalForcesEnabled(bool on) { _externalForces = on; }
 
+    // ---- colour over lifetime ----
+    // Particles fade in over their first and out over their last this many seconds (alpha, which
+    // additive materials also scale by), so they never blink into or out of view. 0: no fade.
+    float FadeSeconds() const { return _fadeSeconds; }
+    void SetFadeSeconds(float seconds) { _fadeSeconds = seconds; }
+
     // ---- renderer ----
     // Offset of each quad from its particle, in units of the particle's size along the camera's
     // right, up and forward.
@@ -166,6 +172,7 @@ private:
     float Random01();
     void EmitOne(const ParticleEmitParams* params);
     void ApplyForceFields(float dt);
+    Color32 Faded(const Particle& p) const;
 
     float _startLifetime = 5;
     float _startSpeed = 5;
@@ -190,6 +197,7 @@ private:
     Vector3 _force{0, 0, 0};
     Vector3 _pivot{0, 0, 0};
     bool _externalForces = true;
+    float _fadeSeconds = 0;
 
     bool _playing = false;
     float _emitAccumulator = 0;

@@ -82,7 +82,8 @@ AMBIENT_REGISTER_TYPE(ParticleSystem, [](auto& t) {
         .Field("_forceEnabled", &ParticleSystem::_forceEnabled)
         .Field("_force", &ParticleSystem::_force)
         .Field("_pivot", &ParticleSystem::_pivot)
-        .Field("_externalForces", &ParticleSystem::_externalForces);
+        .Field("_externalForces", &ParticleSystem::_externalForces)
+        .Field("_fadeSeconds", &ParticleSystem::_fadeSeconds);
 });
 
 AMBIENT_REGISTER_TYPE(ParticleSystemForceField, [](auto& t) {

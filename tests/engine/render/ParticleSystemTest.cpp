@@ -151,3 +151,30 @@ TEST_F(Particles, ForceFieldPullsWithinItsRangeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A particle fades in over its first and out over its last FadeSeconds; one that lives for ever
+// only ever shows its own colour.
+TEST_F(Particles, FadeInAndOutOverLifetime) {
+    ParticleSystem* ps = System();
+    ps->SetMaterial(std::make_shared<Material>(Shader::Find("Particles/Alpha")));
+    ps->SetStartSize(2);
+    ps->SetStartLifetime(2);
+    ps->SetFadeSeconds(0.5f);
+    ps->Emit(1);
+    struct Case {
+        float advance;
+        int grey;
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.25f, 128}, Case{0.5f, 255}, Case{1.0f, 128}, Case{0.125f, 64}}) {
+        ps->Simulate(c.advance);
+        EXPECT_TRUE(Near(At(Draw(), {0, 0, 0}), {c.grey, c.grey, c.grey, 255}, 4)) << "age +" << c.advance;
+    }
+    ps->Clear();
+    ps->SetStartLifetime(INFINITY);
+    ps->Emit(1);
+    EXPECT_TRUE(Near(At(Draw(), {0, 0, 0}), {255, 255, 255, 255}));
+}
+
+}  // namespace
