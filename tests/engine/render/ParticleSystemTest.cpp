@@ -167,7 +167,8 @@ TEST_F(Particles, FadeInAndOutOverLifetime) {
         float advance;
         int grey;
     };
-    for (const Case& c : {Case{0.0f, 0}, Case{0.25f, 128}, Case{0.5f, 255}, Case{1.0f, 128}, Case{0.125f, 64}}) {
+    for (const Case& c :
+         {Case{0.0f, 0}, Case{0.25f, 128}, Case{0.5f, 255}, Case{1.0f, 128}, Case{0.125f, 64}}) {
         ps->Simulate(c.advance);
         EXPECT_TRUE(Near(At(Draw(), {0, 0, 0}), {c.grey, c.grey, c.grey, 255}, 4)) << "age +" << c.advance;
     }
