@@ -34,6 +34,12 @@
 #include "scenes/butterflies/ButterfliesTypes.h"
 #include "scenes/butterflies/ButterflySceneDirector.h"
 #endif
+#ifdef LEAVES_PACKAGE
+#include "engine/physics/PhysicsTypes.h"
+#include "maps/MapsTypes.h"
+#include "radar/motion/RadarMotionTypes.h"
+#include "scenes/effects/EffectsTypes.h"
+#endif
 #ifdef BLUE_TILES_PACKAGE
 #include "engine/animation/AnimationTypes.h"
 #include "maps/MapsTypes.h"
@@ -350,6 +356,68 @@ void ButterfliesFrame(benchmark::State& state) {
 }
 
 BENCHMARK(ButterfliesFrame)->Name("Butterflies/Frame")->Arg(18)->Unit(benchmark::kMicrosecond);
+#endif
+
+#ifdef LEAVES_PACKAGE
+// A particle or effect package loaded headless under the walk: its components, particle systems and
+// (for the leaves) the physics world; nothing is drawn.
+class EffectsScene {
+public:
+    explicit EffectsScene(const char* package) : _feed(RadarFeed::Open("sim:walk")) {
+        Log::SetStderrEnabled(false);
+        _context = GraphicsContext::CreateOffscreen();
+        RegisterRenderTypes();
+        RegisterPhysicsTypes();
+        RegisterRadarTypes();
+        RegisterMapsTypes();
+        RegisterRadarMotionTypes();
+        RegisterEffectsTypes();
+        _scene.emplace(_rt, package, DT);
+        _radar = RadarData::radarData.Get();
+        _frames.reserve(FRAMES);
+        for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(_feed.NextFrame());
+        _frameRate = _feed.FrameRate();
+    }
+    ~EffectsScene() { Log::SetStderrEnabled(true); }
+
+    void Frame() {
+        while (static_cast<double>(_sent) / _frameRate <= _now)
+            _radar->UpdateData(_frames[static_cast<size_t>(_sent++) % _frames.size()]);
+        _rt.Frame(DT);
+        _now += DT;
+    }
+    void Run(double seconds) {
+        for (const double end = _now + seconds; _now < end;) Frame();
+    }
+
+private:
+    std::unique_ptr<GraphicsContext> _context;
+    Runtime _rt;
+    std::optional<bench::PackageScene> _scene;
+    RadarData* _radar = nullptr;
+    RadarFeed _feed;
+    static constexpr size_t FRAMES = 1400;  // two periods of the walk, then it starts over
+    std::vector<std::string> _frames;
+    double _frameRate = 10.0;
+    std::int64_t _sent = 0;
+    double _now = 0.0;
+};
+
+// Leaves: 56 tumbling bodies in the physics world, the wind that follows the walker, recycling, and
+// the far leaves and bokeh particle systems. Vfx: dust columns scaled by the depth map, bubbles on
+// the body-particle bridge, the affector, the velocity emitters. Ghost: orbiting motes.
+void EffectsFrame(benchmark::State& state, const char* package) {
+    EffectsScene scene(package);
+    scene.Run(60.0);  // past the particle systems' first fill and the bubbles' first contacts
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) scene.Frame();
+    }
+}
+
+BENCHMARK_CAPTURE(EffectsFrame, leaves, LEAVES_PACKAGE)->Name("Leaves/Frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EffectsFrame, vfx, VFX_PACKAGE)->Name("Vfx/Frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EffectsFrame, ghost, GHOST_PACKAGE)->Name("Ghost/Frame")->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace
