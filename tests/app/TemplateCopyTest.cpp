@@ -65,8 +65,9 @@ std::string WriteField(const FieldInfo& field, void* self) {
 
 // The same shape with every number scaled and moved by `delta` (integers by a whole step), every
 // bool flipped, a top-level text lengthened (nested texts are names: kept) and a nested null
-// (an unbounded number) made a number.
-json Mutate(const json& j, double delta, double scale, bool top = true) {
+// (an unbounded number) made a number, unless `nullsStay` (a nested null may be a reference: a
+// record holding an asset).
+json Mutate(const json& j, double delta, double scale, bool top = true, bool nullsStay = false) {
     switch (j.type()) {
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
@@ -79,15 +80,15 @@ json Mutate(const json& j, double delta, double scale, bool top = true) {
         case json::value_t::string:
             return top ? json(j.get<std::string>() + "x") : j;
         case json::value_t::null:
-            return top ? j : json(1.0 + delta);
+            return top || nullsStay ? j : json(1.0 + delta);
         case json::value_t::array: {
             json out = json::array();
-            for (auto& e : j) out.push_back(Mutate(e, delta, scale, false));
+            for (auto& e : j) out.push_back(Mutate(e, delta, scale, false, nullsStay));
             return out;
         }
         case json::value_t::object: {
             json out = json::object();
-            for (auto& [k, v] : j.items()) out[k] = Mutate(v, delta, scale, false);
+            for (auto& [k, v] : j.items()) out[k] = Mutate(v, delta, scale, false, nullsStay);
             return out;
         }
         default:
@@ -102,6 +103,7 @@ std::vector<json> Mutations(const json& j, int index) {
     for (double d : {step, -step, small, -small}) out.push_back(Mutate(j, d, 1.0));
     out.push_back(Mutate(j, small, 0.5));
     out.push_back(Mutate(j, 0.0, 0.5));
+    out.push_back(Mutate(j, step, 1.0, true, true));
     return out;
 }
 
