@@ -25,8 +25,10 @@ def ref(obj, comp):
     return {"object": obj, "component": comp}
 
 
-write_png(HERE, "textures/glow.png", 64, glow_pixel)
-write_png(HERE, "textures/spark.png", 32, lambda x, y: glow_pixel(x, y, 32, 5.0))
+# Flat-topped lights: a mote moves several pixels a frame, and the trail is its images of successive
+# frames, so a broad core keeps them overlapping into a line rather than a row of beads.
+write_png(HERE, "textures/glow.png", 64, lambda x, y: glow_pixel(x, y, 64, 2.2))
+write_png(HERE, "textures/spark.png", 32, lambda x, y: glow_pixel(x, y, 32, 2.5))
 
 
 def sky_pixel(x, y, n=256):
@@ -77,7 +79,7 @@ def dust():
             "components": [{"type": "ParticleSystem", "fields": {
                 "_startSpeed": math.sqrt(GRAVITY * 3.6), "_startLifetime": 12, "_fadeSeconds": 2,
                 "_maxParticles": 420, "_emissionRate": 35, "_shape": "Cone", "_shapeAngle": 30,
-                "_shapeRadius": 2.5, "_startSize": 0.12, "_startColor": color(0.7, 0.85, 1.0, 0.4),
+                "_shapeRadius": 2.5, "_startSize": 0.12, "_startColor": color(0.7, 0.85, 1.0, 0.3),
                 "_simulationSpace": "World", "_sortingOrder": 1, "_material": {"asset": "Spark"}}}]}
 
 
