@@ -82,10 +82,6 @@ def tile_wall_radar(width, height):
     ]
 
 
-def color(r, g, b, a=1.0):
-    return {"r": r, "g": g, "b": b, "a": a}
-
-
 def clamp(v, lo=0.0, hi=1.0):
     return max(lo, min(hi, v))
 

@@ -12,17 +12,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import clamp, color, glow_pixel, smooth, write_json, write_png  # noqa: E402
+from authoring import clamp, colour, glow_pixel, ref, smooth, write_json, write_png  # noqa: E402
 
 W, H = 17.8, 10.0
 
 
 def write(path, data):
     write_json(HERE, path, data)
-
-
-def ref(obj, comp):
-    return {"object": obj, "component": comp}
 
 
 # Flat-topped lights: a mote moves several pixels a frame, and the trail is its images of successive
@@ -55,10 +51,10 @@ for name, m in MATERIALS.items():
 # circular orbit (v = sqrt(g r)), so the motes circle the attractor in ellipses instead of falling in.
 GRAVITY = 2.2
 RINGS = [  # radius, angle of the emitter, colour, size
-    (3.2, 90, color(0.35, 0.85, 1.0, 0.9), 0.22),
-    (4.4, 210, color(1.0, 0.42, 0.78, 0.85), 0.2),
-    (2.4, 330, color(1.0, 0.78, 0.38, 0.9), 0.18),
-    (5.2, 20, color(0.55, 0.6, 1.0, 0.8), 0.16),
+    (3.2, 90, colour(0.35, 0.85, 1.0, 0.9), 0.22),
+    (4.4, 210, colour(1.0, 0.42, 0.78, 0.85), 0.2),
+    (2.4, 330, colour(1.0, 0.78, 0.38, 0.9), 0.18),
+    (5.2, 20, colour(0.55, 0.6, 1.0, 0.8), 0.16),
 ]
 
 
@@ -79,14 +75,14 @@ def dust():
             "components": [{"type": "ParticleSystem", "fields": {
                 "_startSpeed": math.sqrt(GRAVITY * 3.6), "_startLifetime": 12, "_fadeSeconds": 2,
                 "_maxParticles": 420, "_emissionRate": 35, "_shape": "Cone", "_shapeAngle": 30,
-                "_shapeRadius": 2.5, "_startSize": 0.12, "_startColor": color(0.7, 0.85, 1.0, 0.3),
+                "_shapeRadius": 2.5, "_startSize": 0.12, "_startColor": colour(0.7, 0.85, 1.0, 0.3),
                 "_simulationSpace": "World", "_sortingOrder": 1, "_material": {"asset": "Spark"}}}]}
 
 
 objects = [
     {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [
         {"type": "Camera", "fields": {"_orthographic": True, "_orthographicSize": H / 2,
-                                      "_backgroundColor": color(0.03, 0.035, 0.07)}},
+                                      "_backgroundColor": colour(0.03, 0.035, 0.07)}},
         {"type": "GhostBlendScript", "fields": {"contribution": 0.965}}]},
     {"name": "Sky", "transform": {"position": [0, 0, 5], "scale": [W * 1.02, H * 1.02, 1]},
      "components": [{"type": "SpriteRenderer", "fields": {

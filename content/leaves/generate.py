@@ -14,7 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import clamp, color, smooth, write_json, write_png  # noqa: E402
+from authoring import clamp, colour, ref, smooth, write_json, write_png  # noqa: E402
 
 W, H = 17.8, 10.0  # the world the camera shows
 rng = random.Random(1947)
@@ -26,10 +26,6 @@ def write(path, data):
 
 def asset(name):
     return {"asset": name}
-
-
-def ref(obj, comp):
-    return {"object": obj, "component": comp}
 
 
 # ---- textures ------------------------------------------------------------------------------------
@@ -134,7 +130,7 @@ for i, name in enumerate(PALETTES):
         "components": [
             {"type": "SpriteRenderer", "fields": {
                 "_sprite": {"asset": f"Leaf {name} Texture", "pixelsPerUnit": 150 + 12 * i, "pivot": [0.5, 0.5]},
-                "_color": color(1, 1, 1), "_sortingOrder": 5}},
+                "_color": colour(1, 1, 1), "_sortingOrder": 5}},
             # A leaf is mostly air resistance: heavy drag, slow spin decay, so a gust's spin lasts.
             # Light leaves catch the gust and run ahead; heavy ones lag and drop sooner.
             {"type": "Rigidbody", "fields": {"_mass": 0.6 + 0.3 * i, "_drag": 2.4 + 0.8 * i, "_angularDrag": 0.08}},
@@ -146,7 +142,7 @@ def camera():
     return {"name": "Main Camera", "transform": {"position": [0, 0, -10]},
             "components": [{"type": "Camera", "fields": {
                 "_orthographic": True, "_orthographicSize": H / 2,
-                "_backgroundColor": color(0.05, 0.04, 0.05)}}]}
+                "_backgroundColor": colour(0.05, 0.04, 0.05)}}]}
 
 
 def backdrop():
@@ -169,9 +165,9 @@ def bokeh():
               "_material": asset("Bokeh"), "_externalForces": False}
     return [
         particles("Bokeh Large", [0, 0, 3], dict(common, _startSize=1.5, _emissionRate=0.9,
-                                                 _startColor=color(1.0, 0.55, 0.25, 0.07))),
+                                                 _startColor=colour(1.0, 0.55, 0.25, 0.07))),
         particles("Bokeh Small", [0, 0, 3], dict(common, _startSize=0.7, _emissionRate=1.3,
-                                                 _startColor=color(1.0, 0.72, 0.42, 0.11))),
+                                                 _startColor=colour(1.0, 0.72, 0.42, 0.11))),
     ]
 
 
@@ -182,7 +178,7 @@ def far_leaves(force=0.0):
         out.append(particles(f"Far Leaves {name}", [0, H / 2 + 0.8, 2], {
             "_startSpeed": 0.5 + 0.1 * i, "_startLifetime": 24, "_fadeSeconds": 2.5, "_maxParticles": 60,
             "_emissionRate": 0.9, "_shape": "Cone", "_shapeRadius": W / 2 + 1.5, "_shapeAngle": 12,
-            "_startSize": 0.26 + 0.04 * i, "_startColor": color(0.62, 0.52, 0.50, 0.85),
+            "_startSize": 0.26 + 0.04 * i, "_startColor": colour(0.62, 0.52, 0.50, 0.85),
             "_startRotation3DEnabled": True, "_startRotation3DRandom": {"x": 180, "y": 180, "z": 180},
             "_startAngularSpeed": {"x": 140, "y": 110, "z": 60},
             "_forceEnabled": True, "_force": {"x": force, "y": 0, "z": 0},

@@ -12,17 +12,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import clamp, color, glow_pixel, smooth, write_json, write_png  # noqa: E402
+from authoring import clamp, colour, glow_pixel, ref, smooth, write_json, write_png  # noqa: E402
 
 W, H = 17.8, 10.0
 
 
 def write(path, data):
     write_json(HERE, path, data)
-
-
-def ref(obj, comp=None):
-    return {"object": obj, "component": comp} if comp else {"object": obj}
 
 
 def asset(name):
@@ -82,7 +78,7 @@ write("templates/bubble.json", {
     ]})
 
 DUST_COLUMNS = 6
-DUST = [color(0.45, 0.75, 1.0, 0.55), color(0.6, 0.55, 1.0, 0.5), color(0.35, 0.95, 0.85, 0.5)]
+DUST = [colour(0.45, 0.75, 1.0, 0.55), colour(0.6, 0.55, 1.0, 0.5), colour(0.35, 0.95, 0.85, 0.5)]
 
 
 def dust(i):
@@ -102,7 +98,7 @@ def dust(i):
 def sparks(name, fields):
     ps = {"_startSpeed": 2.2, "_startLifetime": 1.4, "_fadeSeconds": 0.5, "_maxParticles": 500,
           "_emissionRate": 0, "_shape": "Circle", "_shapeRadius": 0.3, "_startSize": 0.2,
-          "_startColor": color(1.0, 0.75, 0.45, 0.9), "_simulationSpace": "World", "_sortingOrder": 6,
+          "_startColor": colour(1.0, 0.75, 0.45, 0.9), "_simulationSpace": "World", "_sortingOrder": 6,
           "_material": asset("Glow"), "_playOnAwake": True, "_externalForces": False}
     ps.update(fields)
     return ps
@@ -111,14 +107,15 @@ def sparks(name, fields):
 objects = [
     {"name": "Main Camera", "transform": {"position": [0, 0, -10]}, "components": [
         {"type": "Camera", "fields": {"_orthographic": True, "_orthographicSize": H / 2,
-                                      "_backgroundColor": color(0.015, 0.025, 0.06)}}]},
+                                      "_backgroundColor": colour(0.015, 0.025, 0.06)}}]},
     {"name": "Halo", "components": [{"type": "SSGhostBlitFeature", "fields": {"settings": {
         "IsEnabled": True, "WhenToInsert": "AfterRendering", "MaterialToBlit": asset("Halo")}}}]},
     {"name": "Night", "transform": {"position": [0, 0, 5], "scale": [W * 1.02, H * 1.02, 1]},
      "components": [{"type": "SpriteRenderer", "fields": {
          "_sprite": {"asset": "Night", "pixelsPerUnit": 256}, "_sortingOrder": -10}}]},
+    # The emitters need the radar owner to find the fast-moving blocks.
     {"name": "RadarData", "transform": {"position": [-W / 2, -H / 2, 0]}, "components": [
-        {"type": "RadarData"},
+        {"type": "RadarData", "fields": {"labelVelocityBlocks": True}},
         {"type": "RadarDataPositionMapper", "fields": {"scalePoint": {"x": W, "y": H}}}]},
     {"name": "Maps", "children": [
         {"name": "Depth", "components": [{"type": "DepthSpatialSmoothMap", "fields": {
@@ -126,13 +123,13 @@ objects = [
     *[dust(i) for i in range(DUST_COLUMNS)],
     # The bubbles ride the particles of this system; their glow is the particles themselves.
     {"name": "Bubbles", "components": [
-        {"type": "ParticleSystem", "fields": {"_startSize": 1.3, "_startColor": color(0.5, 0.8, 1.0, 0.1),
+        {"type": "ParticleSystem", "fields": {"_startSize": 1.3, "_startColor": colour(0.5, 0.8, 1.0, 0.1),
                                               "_playOnAwake": False, "_sortingOrder": 3,
                                               "_material": asset("Glow")}},
         {"type": "RigidBodyToParticle", "fields": {
             "rigidObject": {"template": "Bubble 0"}, "particlesToGenerate": 14, "useFixedZ": True,
             "fixedZ": 0, "objectScale": 0.8, "maxVelocity": 1.1,
-            "colors": [color(0.55, 0.85, 1.0, 0.85), color(0.75, 0.6, 1.0, 0.85), color(0.4, 1.0, 0.85, 0.85)]}}]},
+            "colors": [colour(0.55, 0.85, 1.0, 0.85), colour(0.75, 0.6, 1.0, 0.85), colour(0.4, 1.0, 0.85, 0.85)]}}]},
     # The field the bubble particles fall toward, kept near the first bubble and at the viewer's depth.
     {"name": "Track", "components": [{"type": "TrackCenter", "fields": {
         "positionMapper": ref("RadarData", "RadarDataPositionMapper")}}],
@@ -144,7 +141,7 @@ objects = [
         {"type": "AffectorMover", "fields": {"trackCenter": ref("Track", "TrackCenter")}}]},
     {"name": "Global Sparks", "components": [
         {"type": "ParticleSystem", "fields": sparks("Global Sparks", {
-            "_startSpeed": 1.2, "_startSize": 0.14, "_startColor": color(0.55, 0.85, 1.0, 0.9)})},
+            "_startSpeed": 1.2, "_startSize": 0.14, "_startColor": colour(0.55, 0.85, 1.0, 0.9)})},
         {"type": "EmitGlobalByVelocityMap", "fields": {
             "emitInterval": 0.1, "positionMapper": ref("RadarData", "RadarDataPositionMapper")}}]},
 ]

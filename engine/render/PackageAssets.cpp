@@ -163,16 +163,6 @@ RenderAsset* PackageAssets::Find(std::string_view name) const {
 std::shared_ptr<Texture> PackageAssets::GetTexture(std::string_view name) const {
     return FindIn(_textures, name);
 }
-std::shared_ptr<Shader> PackageAssets::FindShader(std::string_view name) {
-    if (auto shader = Shader::Find(name)) return shader;
-    const PackageManager* packages = PackageManager::Current();
-    if (!packages) return nullptr;
-    for (const std::shared_ptr<Package>& p : packages->GetAllLoadedPackages())
-        if (const auto* assets = static_cast<const PackageAssets*>(p->RenderAssets().get()))
-            if (auto shader = assets->GetShader(name)) return shader;
-    return nullptr;
-}
-
 std::shared_ptr<Shader> PackageAssets::GetShader(std::string_view name) const {
     return FindIn(_shaders, name);
 }

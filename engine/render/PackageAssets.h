@@ -33,9 +33,6 @@ public:
     std::shared_ptr<Shader> GetShader(std::string_view name) const;
     std::shared_ptr<Material> GetMaterial(std::string_view name) const;
     std::shared_ptr<Mesh> GetMesh(std::string_view name) const;
-    // A shader by name: a built-in or registered one, else the first of the current package
-    // manager's loaded packages that has it; nullptr when none does.
-    static std::shared_ptr<Shader> FindShader(std::string_view name);
 
     // An asset of the right type and nothing else, for a check that builds scenes before the
     // package's GPU objects exist; nullptr for kinds that are no engine object.

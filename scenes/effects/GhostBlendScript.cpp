@@ -6,7 +6,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/data/ValueCodecs.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/PackageAssets.h"
 #include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
@@ -26,7 +25,7 @@ const int PREVIOUS = Shader::PropertyToID("_BTex");
 }  // namespace
 
 void GhostBlendScript::Start() {
-    if (auto shader = PackageAssets::FindShader(SHADER_NAME))
+    if (auto shader = Shader::FindByName(SHADER_NAME))
         GhostBlendScript_Mat = std::make_shared<Material>(std::move(shader));
     else
         Log::Warning(
