@@ -141,7 +141,10 @@ objects = [
         {"type": "AffectorMover", "fields": {"trackCenter": ref("Track", "TrackCenter")}}]},
     {"name": "Global Sparks", "components": [
         {"type": "ParticleSystem", "fields": sparks("Global Sparks", {
-            "_startSpeed": 1.2, "_startSize": 0.14, "_startColor": colour(0.55, 0.85, 1.0, 0.9)})},
+            # The emitter sizes these by the block's speed (a quarter of it): a faint, small-cored
+            # light keeps a fast block's burst from flaring.
+            "_startSpeed": 1.2, "_startSize": 0.14, "_startColor": colour(0.55, 0.85, 1.0, 0.3),
+            "_material": asset("Mote")})},
         {"type": "EmitGlobalByVelocityMap", "fields": {
             "emitInterval": 0.1, "positionMapper": ref("RadarData", "RadarDataPositionMapper")}}]},
 ]
