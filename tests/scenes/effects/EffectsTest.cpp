@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemForceField.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
 #include "engine/render/VisualEffect.h"
@@ -29,6 +30,7 @@
 #include "scenes/effects/EffectsTypes.h"
 #include "scenes/effects/RadarMapToTexture.h"
 #include "scenes/effects/RadarParticleOscillation.h"
+#include "scenes/effects/UpdateFieldFromMapData.h"
 #include "scenes/effects/VfxController.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -190,6 +192,29 @@ TEST_F(EffectsRig, AnimatePerMapShrinksToItsScaleDownAndSpinsUnderTheViewer) {
     map->maxValue = 0;
     for (int i = 0; i < 300; ++i) runtime.Frame(DT);
     EXPECT_NEAR(tile->GetTransform().LocalScale().x, 2.0f, 1e-3f);
+}
+
+TEST_F(EffectsRig, UpdateFieldFromMapDataPullsWithTheMapUnderItsFirstPlace) {
+    SceneObject* o = runtime.CreateObject("Field");
+    o->GetTransform().SetPosition(Vector3(4.5f, 7.5f, 0));  // cell (4, 7)
+    auto* forces = o->AddComponent<ParticleSystemForceField>();
+    auto* update = o->AddComponent<UpdateFieldFromMapData>();
+    update->map = map;
+    update->positionMapper = mapper;
+    runtime.Frame(DT);
+    ASSERT_TRUE(update->locationSet);
+    EXPECT_FLOAT_EQ(forces->Gravity(), 0.0f) << "nobody there";
+
+    map->At(4, 7) = 9.5f;                                   // half the maximum
+    o->GetTransform().SetPosition(Vector3(0.5f, 0.5f, 0));  // the place was taken once
+    runtime.Frame(DT);
+    EXPECT_FLOAT_EQ(forces->Gravity(), -0.4f);
+    map->At(4, 7) = 40;  // above the maximum: full pull, no more
+    runtime.Frame(DT);
+    EXPECT_FLOAT_EQ(forces->Gravity(), -0.8f);
+    map->maxValue = 0;  // no positive maximum: nobody, not NaN
+    runtime.Frame(DT);
+    EXPECT_FLOAT_EQ(forces->Gravity(), 0.0f);
 }
 
 TEST_F(EffectsRig, MapAnalyzerCountsTheCellsUnderItsColliderLeavingOutNobodyAndTheMaximum) {
