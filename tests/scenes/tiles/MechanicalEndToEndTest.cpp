@@ -212,13 +212,20 @@ TEST(MechanicalEndToEndTest, AfterAWeekTheAnglesAreBounded) {
         }
     };
     // A day is a visit and then an empty room, its hours in frames of 0.4 s (shorter than any image,
-    // so the images keep their pace): over half a million flips of the busiest tiles.
-    for (int day = 0; day < 7; ++day) {
+    // so the images keep their pace): over half a million flips of the busiest tiles. Under the
+    // address sanitizer a day (the same code, ten times slower) checks memory; the week is the
+    // ordinary build's.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int DAYS = 1;
+#else
+    constexpr int DAYS = 7;
+#endif
+    for (int day = 0; day < DAYS; ++day) {
         wall.Run("sim:walk", 12.0, watch);
         wall.Run("sim:still", 6.0, watch);
         wall.Idle(86400.0 - 18.0, 0.4f, watch);
     }
-    EXPECT_GT(wall.Now(), 7 * 86400.0);
+    EXPECT_GT(wall.Now(), DAYS * 86400.0);
     EXPECT_LT(worstTip, 720.0f);
     EXPECT_LT(worstTurn, 720.0f);
     for (const TileAnimate* tile : wall.tiles) EXPECT_LE(std::abs(tile->nextTargetRotationOffset), 1);
