@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/inspector/FieldEditor.h"
@@ -40,6 +41,28 @@ void Inspector::Build(Runtime& runtime) {
     ImGui::SetNextWindowSize(ImVec2(300, 360), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Radar")) BuildRadar();
     ImGui::End();
+
+    ImGui::SetNextWindowPos(ImVec2(316, 536), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(380, 120), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Frames")) BuildFrames();
+    ImGui::End();
+}
+
+void Inspector::BuildFrames() {
+    const auto now = std::chrono::steady_clock::now();
+    if (_lastFrame.time_since_epoch().count() != 0) {
+        _frameMs[_frameNext] = std::chrono::duration<float, std::milli>(now - _lastFrame).count();
+        _frameNext = (_frameNext + 1) % _frameMs.size();
+    }
+    _lastFrame = now;
+    float sum = 0, worst = 0;
+    for (float ms : _frameMs) sum += ms, worst = std::max(worst, ms);
+    const float mean = sum / static_cast<float>(_frameMs.size());
+    char title[64];
+    std::snprintf(title, sizeof title, "mean %.1f ms (%.0f fps)  worst %.1f ms", mean,
+                  mean > 0 ? 1000 / mean : 0.0f, worst);
+    ImGui::PlotLines("##frames", _frameMs.data(), static_cast<int>(_frameMs.size()),
+                     static_cast<int>(_frameNext), title, 0.0f, std::max(worst, 20.0f), ImVec2(-1, 60));
 }
 
 bool Inspector::Select(Runtime& runtime, std::string_view path) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +58,16 @@ private:
     void BuildTree(Runtime& runtime);
     void BuildNode(Transform& node);
     void BuildRadar();
+    void BuildFrames();
     void Remember(Edit edit);
 
     Handle<SceneObject> _selected;
     std::vector<Edit> _edits;
     int _radarArray = 0;
+    // Milliseconds between the panels' last frames, oldest first from `_frameNext`.
+    std::array<float, 120> _frameMs{};
+    std::size_t _frameNext = 0;
+    std::chrono::steady_clock::time_point _lastFrame;
     bool _saveRequested = false;
 };
 
