@@ -38,12 +38,12 @@ void Inspector::Build(Runtime& runtime) {
     ImGui::End();
 
     ImGui::SetNextWindowPos(ImVec2(8, 436), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(300, 360), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(300, 420), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Radar")) BuildRadar();
     ImGui::End();
 
     ImGui::SetNextWindowPos(ImVec2(316, 536), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(380, 120), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(380, 130), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Frames")) BuildFrames();
     ImGui::End();
 }
@@ -61,8 +61,10 @@ void Inspector::BuildFrames() {
     char title[64];
     std::snprintf(title, sizeof title, "mean %.1f ms (%.0f fps)  worst %.1f ms", mean,
                   mean > 0 ? 1000 / mean : 0.0f, worst);
+    ImGui::TextUnformatted(title);
+    const float width = std::max(ImGui::GetContentRegionAvail().x, 60.0f);
     ImGui::PlotLines("##frames", _frameMs.data(), static_cast<int>(_frameMs.size()),
-                     static_cast<int>(_frameNext), title, 0.0f, std::max(worst, 20.0f), ImVec2(-1, 60));
+                     static_cast<int>(_frameNext), nullptr, 0.0f, std::max(worst, 20.0f), ImVec2(width, 60));
 }
 
 bool Inspector::Select(Runtime& runtime, std::string_view path) {

@@ -166,3 +166,36 @@ TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
     EXPECT_NE(changed[0].find("\"_spawnFadeDuration\": 0.75"), std::string::npos) << changed[0];
     fs::remove_all(folder);
 }
+
+// The panels lay out with content in an ImGui frame without a renderer (a panel that draws only its
+// frame once hid a plot one pixel wide).
+TEST(InspectorPanels, EveryPanelDrawsItsContent) {
+    RegisterAllModules();
+    Runtime rt;
+    Runtime::CurrentScope current(rt);
+    rt.CreateObject("Limiter");
+    ImGuiContext* context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1920, 1080);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    Inspector inspector;
+    ASSERT_TRUE(inspector.Select(rt, "Limiter"));
+    std::map<std::string, int> vertices;
+    for (int frame = 0; frame < 3; ++frame) {
+        ImGui::NewFrame();
+        inspector.Build(rt);
+        ImGui::Render();
+        const ImDrawData* data = ImGui::GetDrawData();
+        for (int i = 0; i < data->CmdListsCount; ++i)
+            vertices[data->CmdLists[i]->_OwnerName ? data->CmdLists[i]->_OwnerName : "?"] =
+                data->CmdLists[i]->VtxBuffer.Size;
+    }
+    // Each panel holds more than its frame and title (a few dozen vertices): text, widgets, the grid.
+    for (const char* panel : {"Scene", "Inspector", "Radar", "Frames"})
+        EXPECT_GT(vertices[panel], 100) << panel;
+    ImGui::DestroyContext(context);
+}
