@@ -17,10 +17,10 @@
 #include "engine/core/Log.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageArchive.h"
-#include "engine/package/PackageBuilder.h"
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/PackEntries.h"
 #include "radar/RadarTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,36 +28,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ambient::RegisterRadarTypes();
     return 0;
 }
-
-#ifdef AMBIENT_FUZZ_PACKAGE_ENTRIES
-static std::vector<std::uint8_t> Pack(std::string_view rest) {
-    ambient::PackageBuilder builder;
-    bool any = false;
-    while (!rest.empty()) {
-        const std::size_t nameEnd = rest.find('\0');
-        if (nameEnd == std::string_view::npos) break;
-        const std::string name(rest.substr(0, nameEnd));
-        rest.remove_prefix(nameEnd + 1);
-        const std::size_t dataEnd = rest.find('\0');
-        const std::string_view text = rest.substr(0, dataEnd);
-        rest = dataEnd == std::string_view::npos ? std::string_view{} : rest.substr(dataEnd + 1);
-        try {
-            builder.AddText(name, text);
-            any = true;
-        } catch (const std::invalid_argument&) {
-            // a name the builder refuses; the archive tests cover such names
-        }
-    }
-    // The builder writes no archive without entries, and libzip refuses names that are not UTF-8
-    // when writing; the empty file stands for those.
-    if (!any) return {};
-    try {
-        return builder.Build();
-    } catch (const std::runtime_error&) {
-        return {};
-    }
-}
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ambient;
@@ -72,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         content = PackageContent::FromArchive(
 #ifdef AMBIENT_FUZZ_PACKAGE_ENTRIES
-            PackageArchive::FromBytes(Pack({reinterpret_cast<const char*>(data), size}), "fuzz.ambpkg",
-                                      limits),
+            PackageArchive::FromBytes(fuzz::PackEntries({reinterpret_cast<const char*>(data), size}),
+                                      "fuzz.ambpkg", limits),
 #else
             PackageArchive::FromBytes(std::vector<std::uint8_t>(data, data + size), "fuzz.ambpkg", limits),
 #endif

@@ -22,9 +22,10 @@ protected:
 
 namespace radar_arrays {
 
-template <std::vector<float> RadarProcessed::*Member, float Max, bool Requires>
+// The maximum is a whole number: clang 14 (the fuzz build) takes no float template arguments.
+template <std::vector<float> RadarProcessed::*Member, int Max, bool Requires>
 struct Field {
-    static constexpr float MAX_VALUE = Max;
+    static constexpr float MAX_VALUE = static_cast<float>(Max);
     static constexpr bool REQUIRES_ARRAY = Requires;
     static const std::vector<float>* Of(const RadarProcessed& p) { return &(p.*Member); }
 };
@@ -39,25 +40,25 @@ struct DepthSpatialSmoothed {
 }  // namespace radar_arrays
 
 // The processed depth.
-using RawDepthMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::depth, 19.0f, true>>;
+using RawDepthMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::depth, 19, true>>;
 // The smoothed depth map (none before the owner's first frame).
 using DepthSpatialSmoothMap = RadarArraySource<radar_arrays::DepthSpatialSmoothed>;
 // The per-column depth the owner builds.
-using DepthVerticalMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::depthVertical, 19.0f, true>>;
+using DepthVerticalMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::depthVertical, 19, true>>;
 // The raw velocity (offset 32).
-using VelocityMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::velocity, 255.0f, false>>;
+using VelocityMap = RadarArraySource<radar_arrays::Field<&RadarProcessed::velocity, 255, false>>;
 // The velocity with the offset taken out.
 using VelocityCorrectedMap =
-    RadarArraySource<radar_arrays::Field<&RadarProcessed::velocityCorrected, 255.0f, false>>;
+    RadarArraySource<radar_arrays::Field<&RadarProcessed::velocityCorrected, 255, false>>;
 // The per-column velocity the owner builds.
 using VelocityVerticalMap =
-    RadarArraySource<radar_arrays::Field<&RadarProcessed::velocityVertical, 19.0f, true>>;
+    RadarArraySource<radar_arrays::Field<&RadarProcessed::velocityVertical, 19, true>>;
 // Positive and negative (as magnitudes) velocity peaks of the velocity blocks; all zero, as the owner
 // labels no blocks.
 using FilteredVelocityMapPositive =
-    RadarArraySource<radar_arrays::Field<&RadarProcessed::filteredVelocityPositive, 255.0f, false>>;
+    RadarArraySource<radar_arrays::Field<&RadarProcessed::filteredVelocityPositive, 255, false>>;
 using FilteredVelocityMapNegative =
-    RadarArraySource<radar_arrays::Field<&RadarProcessed::filteredVelocityNegative, 255.0f, false>>;
+    RadarArraySource<radar_arrays::Field<&RadarProcessed::filteredVelocityNegative, 255, false>>;
 
 AMBIENT_DECLARE_TYPE(RawDepthMap);
 AMBIENT_DECLARE_TYPE(DepthSpatialSmoothMap);

@@ -46,39 +46,48 @@ std::string CheckPlayerMessage(const ScriptMessage& m) {
     return {};
 }
 
+// One parser for every line of a script, so reading a long script allocates its buffers once.
+simdjson::dom::parser& LineParser() {
+    thread_local simdjson::dom::parser parser;
+    return parser;
+}
+
 }  // namespace
+
+ScriptMessage HostScript::ParseLine(std::string_view line, const std::string& where) {
+    simdjson::dom::parser& parser = LineParser();
+    simdjson::dom::element doc;
+    if (auto err = parser.parse(line).get(doc))
+        throw std::runtime_error(where + "malformed JSON: " + simdjson::error_message(err));
+    ScriptMessage m;
+    std::string_view target, method;
+    if (doc["t"].get_double().get(m.t) || doc["target"].get_string().get(target) ||
+        doc["method"].get_string().get(method) || !std::isfinite(m.t))
+        throw std::runtime_error(where + "needs \"t\" (seconds), \"target\" and \"method\"");
+    m.target = target;
+    m.method = method;
+    simdjson::dom::element arg;
+    if (!doc["arg"].get(arg)) {
+        std::string_view text;
+        if (!arg.get_string().get(text))
+            m.arg = text;
+        else
+            m.arg = simdjson::minify(arg);
+    }
+    if (m.target == PLAYER_TARGET)
+        if (const std::string problem = CheckPlayerMessage(m); !problem.empty())
+            throw std::runtime_error(where + problem);
+    return m;
+}
 
 void HostScript::Read(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open script " + path);
-    simdjson::dom::parser parser;
     std::string line;
     std::vector<ScriptMessage> read;
     for (int number = 1; std::getline(in, line); ++number) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        simdjson::dom::element doc;
-        if (auto err = parser.parse(line).get(doc))
-            throw std::runtime_error(where + "malformed JSON: " + simdjson::error_message(err));
-        ScriptMessage m;
-        std::string_view target, method;
-        if (doc["t"].get_double().get(m.t) || doc["target"].get_string().get(target) ||
-            doc["method"].get_string().get(method) || !std::isfinite(m.t))
-            throw std::runtime_error(where + "needs \"t\" (seconds), \"target\" and \"method\"");
-        m.target = target;
-        m.method = method;
-        simdjson::dom::element arg;
-        if (!doc["arg"].get(arg)) {
-            std::string_view text;
-            if (!arg.get_string().get(text))
-                m.arg = text;
-            else
-                m.arg = simdjson::minify(arg);
-        }
-        if (m.target == PLAYER_TARGET)
-            if (const std::string problem = CheckPlayerMessage(m); !problem.empty())
-                throw std::runtime_error(where + problem);
-        read.push_back(std::move(m));
+        read.push_back(ParseLine(line, path + ":" + std::to_string(number) + ": "));
     }
     for (ScriptMessage& m : read) Add(std::move(m));
 }

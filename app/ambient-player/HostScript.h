@@ -31,6 +31,8 @@ public:
     // problem, including a player line the player could not carry out, so a run never stops halfway
     // for a typing error.
     void Read(const std::string& path);
+    // One line of a script; `where` (file and line) prefixes the message of what it throws.
+    static ScriptMessage ParseLine(std::string_view line, const std::string& where);
     void Add(ScriptMessage message);
 
     // In time order; lines of the same time in the order given.

@@ -81,14 +81,11 @@ std::string ErrorLocation(const std::string& text) {
 
 // A recording, with every failure naming the file.
 ambient::RadarFeed OpenRecording(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error(path + ": cannot read the radar recording");
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string text = ambient::RadarRecording::ReadText(path);
     try {
-        return ambient::RadarFeed::FromRecording(ambient::RadarRecording::FromJson(text.str()));
+        return ambient::RadarFeed::FromRecording(ambient::RadarRecording::FromJson(text));
     } catch (const ambient::JsonParseError& e) {
-        throw std::runtime_error(path + ": malformed JSON at " + ErrorLocation(text.str()));
+        throw std::runtime_error(path + ": malformed JSON at " + ErrorLocation(text));
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }

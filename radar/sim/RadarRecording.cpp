@@ -1,6 +1,7 @@
 #include "radar/sim/RadarRecording.h"
 
 #include <fmt/format.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -74,12 +75,22 @@ void RadarRecording::WriteScenario(const RadarScenario& scenario, double seconds
     Write(Record(scenario, seconds, frameRate), path);
 }
 
-RawRadarData RadarRecording::Read(const std::string& path) {
+std::string RadarRecording::ReadText(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw std::runtime_error("Cannot read radar recording " + path + ": not a regular file");
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > MAX_FILE_BYTES)
+        throw std::runtime_error(fmt::format("Cannot read radar recording {}: {} bytes, more than {}", path,
+                                             size, MAX_FILE_BYTES));
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("Cannot read radar recording " + path);
     std::ostringstream text;
     text << file.rdbuf();
-    return FromJson(text.str());
+    return std::move(text).str();
+}
+
+RawRadarData RadarRecording::Read(const std::string& path) {
+    return FromJson(ReadText(path));
 }
 
 RawRadarData RadarRecording::FromJson(std::string_view json) {

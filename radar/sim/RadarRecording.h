@@ -30,6 +30,10 @@ public:
     // Throws std::runtime_error naming the file when it cannot be read, JsonError when it is not a
     // recording.
     static RawRadarData Read(const std::string& path);
+    // The whole text of a recording file. Throws std::runtime_error naming the path for what is no
+    // regular file (a FIFO or a device would block or never end) or is larger than MAX_FILE_BYTES.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 1ull << 30;
+    static std::string ReadText(const std::string& path);
     static RawRadarData FromJson(std::string_view json);
 };
 

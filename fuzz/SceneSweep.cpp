@@ -1,0 +1,121 @@
+// ambient-sweep PACKAGE [-j N] [--frames N]: every number of the package's scenes, templates and
+// records (SceneValues) set in turn to each of 0, 1e-30, -1, 1e9, 3e38 and -3e38, the package
+// loaded and run under the simulated walk in a child process of its own. Prints the fields whose
+// run crashed, hung (a frame over 1 s, or the whole run over 60 s) or put a NaN in a transform, and
+// exits 1 if there was any.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/capi/AmbientModules.h"
+#include "engine/core/Log.h"
+#include "fuzz/SceneValues.h"
+
+namespace {
+
+constexpr double VALUES[] = {0, 1e-30, -1, 1e9, 3e38, -3e38};
+constexpr int RUN_SECONDS = 60;
+enum Exit { OK = 0, NAN_FOUND = 10, SLOW = 11, NOT_LOADED = 12 };
+
+struct Child {
+    size_t field;
+    double value;
+    std::chrono::steady_clock::time_point start;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ambient;
+    std::string package;
+    int jobs = 3, frames = 300;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-j" && i + 1 < argc)
+            jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--frames" && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else
+            package = a;
+    }
+    if (package.empty()) {
+        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N]\n");
+        return 2;
+    }
+    Log::SetStderrEnabled(false);
+    RegisterAllModules();
+    fuzz::SceneValues values(package);
+    const auto& fields = values.Fields();
+    std::printf("%s: %zu numeric fields x %zu values\n", package.c_str(), fields.size(), std::size(VALUES));
+    std::fflush(stdout);
+
+    std::map<pid_t, Child> running;
+    std::vector<std::string> faults;
+    size_t next = 0, done = 0, notLoaded = 0;
+    const size_t total = fields.size() * std::size(VALUES);
+    const auto describe = [&](const Child& c) {
+        return fmt::format("{} {} = {:g}", fields[c.field].entry, fields[c.field].pointer, c.value);
+    };
+    while (done < total) {
+        while (running.size() < static_cast<size_t>(jobs) && next < total) {
+            const size_t field = next / std::size(VALUES);
+            const double value = VALUES[next % std::size(VALUES)];
+            ++next;
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const std::string scratch = fmt::format("/tmp/ambient-sweep-{}.ambpkg", ::getpid());
+                const auto o = fuzz::SceneValues::Run(values.Build({{field, value}}), scratch, frames, 1.0);
+                std::remove(scratch.c_str());
+                if (!o.nan.empty()) {
+                    std::printf("  NaN in %s\n", o.nan.c_str());
+                    std::fflush(stdout);
+                    ::_exit(NAN_FOUND);
+                }
+                ::_exit(!o.loaded ? NOT_LOADED : o.slowestFrame > 1.0 ? SLOW : OK);
+            }
+            running[pid] = {field, value, std::chrono::steady_clock::now()};
+        }
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
+        if (pid <= 0) {
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& [p, c] : running)
+                if (now - c.start > std::chrono::seconds(RUN_SECONDS)) ::kill(p, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const Child c = running.at(pid);
+        running.erase(pid);
+        ++done;
+        std::string fault;
+        if (WIFSIGNALED(status))
+            fault =
+                WTERMSIG(status) == SIGKILL ? "hang" : fmt::format("crash ({})", strsignal(WTERMSIG(status)));
+        else if (WEXITSTATUS(status) == NAN_FOUND)
+            fault = "NaN";
+        else if (WEXITSTATUS(status) == SLOW)
+            fault = "hang (a frame over 1 s)";
+        else if (WEXITSTATUS(status) == NOT_LOADED)
+            ++notLoaded;
+        else if (WEXITSTATUS(status) != OK)
+            fault = fmt::format("crash (exit {})", WEXITSTATUS(status));
+        if (!fault.empty()) {
+            faults.push_back(fault + ": " + describe(c));
+            std::printf("%s\n", faults.back().c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%zu runs, %zu faults, %zu refused by the loader\n", total, faults.size(), notLoaded);
+    return faults.empty() ? 0 : 1;
+}
