@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Session session;
     ambient_config config{};
     config.size = sizeof config;
-    config.log_to_stderr = 0;
+    config.log_to_stderr = std::getenv("AMBIENT_FUZZ_LOG") != nullptr;  // to see a finding's session
     config.log_callback = &OnLog;
     config.log_user = &session;
     ambient_runtime* rt = nullptr;
@@ -249,14 +249,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             queued.push_back(&e);
     const auto settled = [&] {
-        return session.replies.size() - immediate.size() + session.cancelled.load() >= queued.size();
+        return session.replies.size() + static_cast<size_t>(session.cancelled.load()) >=
+               immediate.size() + queued.size();
     };
     for (int i = 0; i < 20000 && !settled(); ++i) {
         ambient_frame(rt, 1.0 / 60.0);
         if (i > 200) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     for (int i = 0; i < 3; ++i) ambient_frame(rt, 1.0 / 60.0);  // nothing more may come
-    if (!settled()) Fault("requests left unanswered");
+    if (!settled()) {
+        std::string all;
+        for (const std::string& r : session.replies) all += r + " ";
+        Fault(fmt::format("requests left unanswered: {} immediate, {} queued, {} cancelled, answers {}",
+                          immediate.size(), queued.size(), session.cancelled.load(), all));
+    }
 
     // The answers must interleave every immediate one, in order, with the queued ones in order, where
     // a queued one but the newest may be missing (superseded), and each missing one left its

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -142,14 +143,18 @@ __attribute__((always_inline)) inline void RunNetwork25(V* rows, size_t vectorCo
     }
 }
 
-// Eight or four floats at any float-aligned address.
-using F8Unaligned = float __attribute__((vector_size(32), aligned(4), may_alias));
-using F4Unaligned = float __attribute__((vector_size(16), aligned(4), may_alias));
+// Eight or four floats at any float-aligned address. Copied rather than read through a vector type
+// with a lowered alignment: clang ignores that alignment and may emit an aligned load.
 __attribute__((always_inline)) inline void LoadUnaligned(const float* p, F8& out) {
-    out = *reinterpret_cast<const F8Unaligned*>(p);
+    std::memcpy(&out, p, sizeof out);
 }
 __attribute__((always_inline)) inline void LoadUnaligned(const float* p, F4& out) {
-    out = *reinterpret_cast<const F4Unaligned*>(p);
+    std::memcpy(&out, p, sizeof out);
+}
+__attribute__((always_inline)) inline F8 Load8(const float* p) {
+    F8 out;
+    LoadUnaligned(p, out);
+    return out;
 }
 
 // Where slot k of the 5 × 5 network reads: the padded grid shifted by its window offset, and the row
@@ -265,7 +270,7 @@ struct WalkParams {
 
 using I8 = int __attribute__((vector_size(32)));
 
-#define AMBIENT_LOAD8(p) (*reinterpret_cast<const F8Unaligned*>(p))
+#define AMBIENT_LOAD8(p) Load8(p)
 
 // The range mean over each cell's sorted window, for eight cells in step. Only runs of equal values
 // that overlap ranks [lo, hi] carry weight. The first of them holds rank floor(lo) and began at or

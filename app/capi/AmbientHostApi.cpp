@@ -32,6 +32,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureMemory.h"
 #endif
 
 namespace {
@@ -631,6 +632,7 @@ AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, 
     out.gpu_wait_milliseconds = s.gpuWaitMilliseconds;
     out.readback_milliseconds = s.readbackMilliseconds;
     out.encode_milliseconds = s.encodeMilliseconds;
+    out.texture_bytes = TextureMemory::TotalBytes();
     std::memcpy(stats, &out, out.size);
     return AMBIENT_OK;
 }

@@ -144,6 +144,7 @@ typedef struct ambient_render_stats {
     double gpu_wait_milliseconds; /* glFinish after drawing; 0 unless time_gpu was set */
     double readback_milliseconds; /* reading the frame back for the output file */
     double encode_milliseconds;   /* writing a frame to the file, beside the frame thread */
+    int64_t texture_bytes;        /* held by every live texture and render target of the process */
 } ambient_render_stats;
 AMBIENT_API ambient_result ambient_output_stats(const ambient_runtime* runtime, ambient_render_stats* stats);
 
