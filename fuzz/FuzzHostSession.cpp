@@ -130,7 +130,10 @@ void OnCallback(void* user, const char* method, const char* text, size_t len) {
 }
 
 void OnLog(void* user, ambient_log_level, const char* line, size_t len) {
-    if (std::string_view(line, len).find("is already requested") != std::string_view::npos)
+    // The queue's own line; a message's text that the bridge logs cannot start a line.
+    const std::string_view l(line, len);
+    if (l.starts_with("LoadingQueueManager-ProcessUnityOperation(") &&
+        l.find("): Cancellation for a current operation") != std::string_view::npos)
         ++static_cast<Session*>(user)->cancelled;
 }
 

@@ -58,6 +58,24 @@ int main(int argc, char** argv) {
     fuzz::SceneValues values(package);
     const auto& fields = values.Fields();
     std::printf("%s: %zu numeric fields x %zu values\n", package.c_str(), fields.size(), std::size(VALUES));
+    std::fflush(stdout);  // before the children copy the buffer
+    // The package as it is must load and run, or every run below would only measure its refusal.
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Log::SetStderrEnabled(std::getenv("AMBIENT_SWEEP_LOG") != nullptr);
+            const std::string scratch = fmt::format("/tmp/ambient-sweep-{}.ambpkg", ::getpid());
+            const auto o = fuzz::SceneValues::Run(values.Build({}), scratch, frames, 1.0);
+            std::remove(scratch.c_str());
+            std::printf("unchanged: %s, %d frames, slowest %.1f ms%s\n", o.loaded ? "loaded" : "NOT LOADED", o.frames,
+                        o.slowestFrame * 1e3, o.nan.empty() ? "" : (", NaN in " + o.nan).c_str());
+            std::fflush(stdout);
+            ::_exit(o.loaded && o.nan.empty() && o.slowestFrame <= 1.0 ? OK : NOT_LOADED);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != OK) return 2;
+    }
     std::fflush(stdout);
 
     std::map<pid_t, Child> running;

@@ -151,12 +151,6 @@ __attribute__((always_inline)) inline void LoadUnaligned(const float* p, F8& out
 __attribute__((always_inline)) inline void LoadUnaligned(const float* p, F4& out) {
     std::memcpy(&out, p, sizeof out);
 }
-__attribute__((always_inline)) inline F8 Load8(const float* p) {
-    F8 out;
-    LoadUnaligned(p, out);
-    return out;
-}
-
 // Where slot k of the 5 × 5 network reads: the padded grid shifted by its window offset, and the row
 // of pads (+inf where the offset column falls off the grid, -inf elsewhere) for its column offset.
 struct Gather25 {
@@ -270,7 +264,13 @@ struct WalkParams {
 
 using I8 = int __attribute__((vector_size(32)));
 
-#define AMBIENT_LOAD8(p) Load8(p)
+// A statement expression, not a function: returning a vector by value would change with the ABI.
+#define AMBIENT_LOAD8(p)           \
+    ({                             \
+        F8 loaded_;                \
+        LoadUnaligned(p, loaded_); \
+        loaded_;                   \
+    })
 
 // The range mean over each cell's sorted window, for eight cells in step. Only runs of equal values
 // that overlap ranks [lo, hi] carry weight. The first of them holds rank floor(lo) and began at or

@@ -78,12 +78,12 @@ void RadarRecording::WriteScenario(const RadarScenario& scenario, double seconds
 std::string RadarRecording::ReadText(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw std::runtime_error("Cannot read radar recording " + path + ": not a regular file");
+        throw std::runtime_error(path + ": cannot read the radar recording: no regular file there");
     if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > MAX_FILE_BYTES)
-        throw std::runtime_error(fmt::format("Cannot read radar recording {}: {} bytes, more than {}", path,
-                                             size, MAX_FILE_BYTES));
+        throw std::runtime_error(fmt::format("{}: cannot read the radar recording: {} bytes, more than {}",
+                                             path, size, MAX_FILE_BYTES));
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Cannot read radar recording " + path);
+    if (!file) throw std::runtime_error(path + ": cannot read the radar recording");
     std::ostringstream text;
     text << file.rdbuf();
     return std::move(text).str();

@@ -324,6 +324,9 @@ TEST(PlayerTest, UsageErrorsSayWhatWasMeantAndBadInputIsRefusedBeforeRunning) {
         {"probe --radar " + readme, 1, readme + ": malformed JSON at line 1, column 1"},
         {"run --package " + lines + " --radar /nonexistent/walk.json", 1,
          "/nonexistent/walk.json: cannot read"},
+        // A device would be read for ever.
+        {"run --package " + lines + " --radar /dev/zero", 1,
+         "/dev/zero: cannot read the radar recording: no regular file there"},
         {"run --package " + lines + " --size 20000x100", 1, "each from 1 to 16384, not 20000x100"},
         {"run --package " + lines + " --size 320x180 --contact-sheet /nonexistent/sheet.png", 1,
          "cannot write --contact-sheet /nonexistent/sheet.png: no folder /nonexistent"},
