@@ -115,6 +115,19 @@ void BoidSimulator::PruneDestroyed() {
         }
 }
 
+Vector2 BoidSimulator::ClampOverflowed(const Vector2& force, float maximumForce) {
+    if (std::isnan(force.x) || std::isnan(force.y)) return Vector2(0, 0);
+    if (std::isinf(force.x) || std::isinf(force.y)) {
+        const Vector2 direction(std::isinf(force.x) ? std::copysign(1.0f, force.x) : 0.0f,
+                                std::isinf(force.y) ? std::copysign(1.0f, force.y) : 0.0f);
+        return direction.Normalized() * maximumForce;
+    }
+    const double length = std::hypot(static_cast<double>(force.x), static_cast<double>(force.y));
+    if (length <= maximumForce) return force;
+    const double scale = maximumForce / length;
+    return Vector2(static_cast<float>(force.x * scale), static_cast<float>(force.y * scale));
+}
+
 void BoidSimulator::Update(float deltaTime) {
     PruneDestroyed();
     const uint64_t version = _version;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -58,10 +59,16 @@ public:
     BoidSearchMode SearchMode() const { return _searchMode; }
     void SetSearchMode(BoidSearchMode mode) { _searchMode = mode; }
 
-    // The step's clamp: a force strictly longer than maximumForce is scaled down to it.
+    // The step's clamp: a force strictly longer than maximumForce is scaled down to it. Forces of huge
+    // powers overflow: one whose square does is measured in double, an infinite one keeps the
+    // direction of its infinite parts, and one with no direction (NaN) is none.
     static Vector2 ClampForce(const Vector2& force, float maximumForce) {
-        return force.SqrMagnitude() > maximumForce * maximumForce ? force.Normalized() * maximumForce : force;
+        const float squared = force.SqrMagnitude();
+        if (std::isfinite(squared))
+            return squared > maximumForce * maximumForce ? force.Normalized() * maximumForce : force;
+        return ClampOverflowed(force, maximumForce);
     }
+    static Vector2 ClampOverflowed(const Vector2& force, float maximumForce);
 
 private:
     // One boid's sums for the three neighbour forces.

@@ -1,4 +1,5 @@
-// ambient-sweep PACKAGE [-j N] [--frames N]: every number of the package's scenes, templates and
+// ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT]: every number (or those whose entry and
+// pointer contain TEXT) of the package's scenes, templates and
 // records (SceneValues) set in turn to each of 0, 1e-30, -1, 1e9, 3e38 and -3e38, the package
 // loaded and run under the simulated walk in a child process of its own. Prints the fields whose
 // run crashed, hung (a frame over 1 s, or the whole run over 60 s) or put a NaN in a transform, and
@@ -40,17 +41,20 @@ int main(int argc, char** argv) {
     using namespace ambient;
     std::string package;
     int jobs = 3, frames = 300;
+    std::string only;  // a part of the entry and pointer of the fields to sweep
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-j" && i + 1 < argc)
             jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else if (a == "--frames" && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else
             package = a;
     }
     if (package.empty()) {
-        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N]\n");
+        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT]\n");
         return 2;
     }
     Log::SetStderrEnabled(false);
@@ -67,8 +71,8 @@ int main(int argc, char** argv) {
             const std::string scratch = fmt::format("/tmp/ambient-sweep-{}.ambpkg", ::getpid());
             const auto o = fuzz::SceneValues::Run(values.Build({}), scratch, frames, 1.0);
             std::remove(scratch.c_str());
-            std::printf("unchanged: %s, %d frames, slowest %.1f ms%s\n", o.loaded ? "loaded" : "NOT LOADED", o.frames,
-                        o.slowestFrame * 1e3, o.nan.empty() ? "" : (", NaN in " + o.nan).c_str());
+            std::printf("unchanged: %s, %d frames, slowest %.1f ms%s\n", o.loaded ? "loaded" : "NOT LOADED",
+                        o.frames, o.slowestFrame * 1e3, o.nan.empty() ? "" : (", NaN in " + o.nan).c_str());
             std::fflush(stdout);
             ::_exit(o.loaded && o.nan.empty() && o.slowestFrame <= 1.0 ? OK : NOT_LOADED);
         }
@@ -90,6 +94,11 @@ int main(int argc, char** argv) {
             const size_t field = next / std::size(VALUES);
             const double value = VALUES[next % std::size(VALUES)];
             ++next;
+            if (!only.empty() &&
+                (fields[field].entry + fields[field].pointer).find(only) == std::string::npos) {
+                ++done;
+                continue;
+            }
             const pid_t pid = ::fork();
             if (pid == 0) {
                 const std::string scratch = fmt::format("/tmp/ambient-sweep-{}.ambpkg", ::getpid());

@@ -24,7 +24,11 @@ AMBIENT_REGISTER_COMPONENT(RadarMotionMonitor, [](auto& t) {
 });
 
 void RadarMotionMonitor::CreateRing() {
-    const size_t n = static_cast<size_t>(std::max(_accumulatedFrames, 1));
+    if (_accumulatedFrames > MAX_ACCUMULATED_FRAMES)
+        AmbientDebug::Warn("RadarMotionMonitor", __func__,
+                           fmt::format("_accumulatedFrames {} is more than {}; the ring keeps {} frames",
+                                       _accumulatedFrames, MAX_ACCUMULATED_FRAMES, MAX_ACCUMULATED_FRAMES));
+    const size_t n = static_cast<size_t>(std::clamp(_accumulatedFrames, 1, MAX_ACCUMULATED_FRAMES));
     _binHasDepthInFrames.assign(n, FULL_GRID);
     _binHasDepthAvgInFrames.assign(n, static_cast<float>(FULL_GRID));
     _binHasVelocityInFrames.assign(n, FULL_GRID);

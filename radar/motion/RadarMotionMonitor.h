@@ -17,6 +17,9 @@ class RadarMotionMonitor : public Component {
 public:
     static constexpr int FULL_GRID = 144;
     static constexpr float MOVING_LIFE_TIME = 0.2f;
+    // The ring holds a slot per fixed step: a longer one (21 minutes at 50 steps a second) is a typing
+    // error that would take gigabytes, and is cut to this length with a warning.
+    static constexpr int MAX_ACCUMULATED_FRAMES = 1 << 16;
 
     int _accumulatedFrames = 4;
     int _changingFrame = 0;

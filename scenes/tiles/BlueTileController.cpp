@@ -37,6 +37,10 @@ float Now() {
 }  // namespace
 
 float BlueTileController::Ease(float t) {
+    // Past its end a flip is done: a duration far below the step (1e-30 from a package) gives ratios
+    // whose cubic overflows (inf - inf) or turns negative, which would leave the tile NaN or back at
+    // its start.
+    t = Mathf::Clamp01(t);
     const float u = 1.0f - t;
     return 3.0f * u * u * t * 0.06f + 3.0f * u * t * t * 0.42f + t * t * t;
 }

@@ -71,8 +71,19 @@ TEST_F(BoidSimulatorTest, ClampsOnlyForcesStrictlyLongerThanMaximumForce) {
         Vector2 force;
         Vector2 expectedVelocity;  // after one step of 1 s from rest
     } cases[] = {
-        {5, {3, 4}, {3, 4}}, {5, {6, 8}, {3, 4}}, {5, {0, 5.0001f}, {0, 5}},
-        {0, {1, 0}, {0, 0}}, {0, {0, 0}, {0, 0}},
+        {5, {3, 4}, {3, 4}},
+        {5, {6, 8}, {3, 4}},
+        {5, {0, 5.0001f}, {0, 5}},
+        {0, {1, 0}, {0, 0}},
+        {0, {0, 0}, {0, 0}},
+        // Forces of powers near the float limit: the square overflows, the force does not.
+        {5, {1.8e38f, 2.4e38f}, {3, 4}},
+        {3e38f, {1e30f, 0}, {1e30f, 0}},
+        // The sum overflowed: its infinite parts give the direction; without one there is none.
+        {2, {INFINITY, 1}, {2, 0}},
+        {2, {0, -INFINITY}, {0, -2}},
+        {2, {NAN, 1}, {0, 0}},
+        {2, {INFINITY, -INFINITY}, {std::sqrt(2.0f), -std::sqrt(2.0f)}},
     };
     for (const Case& c : cases) {
         auto s = std::make_shared<BoidSettings>();

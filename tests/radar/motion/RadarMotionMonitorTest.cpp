@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "radar/motion/RadarMotionMonitor.h"
 #include "radar/motion/RadarMotionTypes.h"
 #include "tests/maps/MapTestRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {
@@ -118,14 +121,31 @@ TEST_F(RadarMotionMonitorTest, UnreadyMapsLeaveTheRingAsItIs) {
     EXPECT_EQ(monitor->_changingFrame, 0) << "the ring still turns: 8 steps of 4";
 }
 
-TEST_F(RadarMotionMonitorTest, RingOfNoFramesStillWorks) {
-    SceneObject* o = runtime.CreateObject("Other");
-    auto* other = o->AddComponent<RadarMotionMonitor>();
-    other->_accumulatedFrames = 0;
-    other->_velocityMap = velocity;
-    Steps(3);
-    EXPECT_EQ(other->_binHasVelocityInFrames.size(), 1u);
-    EXPECT_TRUE(other->IsStill());
+// The ring's length as authored, within what a ring can hold: none is one frame, and a length that
+// would take gigabytes (a typing error) is cut short with a warning naming the field.
+TEST_F(RadarMotionMonitorTest, RingLengthIsKeptWithinWhatARingCanHold) {
+    struct Case {
+        int accumulated;
+        size_t ring;
+        bool warned;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{-5, 1, false}, Case{1000000000, 65536, true},
+                          Case{std::numeric_limits<int>::max(), 65536, true}}) {
+        SCOPED_TRACE(c.accumulated);
+        LogCapture log;
+        SceneObject* o = runtime.CreateObject("Other");
+        auto* other = o->AddComponent<RadarMotionMonitor>();
+        other->_accumulatedFrames = c.accumulated;
+        other->_velocityMap = velocity;
+        Steps(3);
+        EXPECT_EQ(other->_binHasVelocityInFrames.size(), c.ring);
+        if (c.ring == 1) {
+            EXPECT_TRUE(other->IsStill()) << "a ring of one frame sees the still room at once";
+        }
+        EXPECT_EQ(log.Count("_accumulatedFrames"), c.warned ? 1u : 0u);
+        runtime.Destroy(o);
+        Steps(1);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,23 @@ TEST(TileControllerTest, WaveFlipEndsAfterItsDurationOrHalfWithThePulse) {
     }
 }
 
+// A flip far shorter than a step (a package's 1e-30) is done in one step: a quarter turn, no NaN.
+TEST(TileControllerTest, AFlipShorterThanAStepEndsAtItsTargetInOneStep) {
+    Wall wall;
+    wall.o->EnableWave = true;
+    wall.Frames(1, DT);
+    BlueTileController* tile = wall.Tile(1, 1);
+    const Quaternion start = tile->GetTransform().LocalRotation();
+    tile->SwitchState(-1);
+    tile->trigger(1e-30f);
+    wall.Frames(3, DT);  // a fixed step or two
+    EXPECT_FALSE(tile->isActive());
+    const Quaternion end = tile->GetTransform().LocalRotation();
+    ASSERT_FALSE(std::isnan(end.x) || std::isnan(end.y) || std::isnan(end.z) || std::isnan(end.w));
+    EXPECT_NEAR(Quaternion::Angle(start, end), 90.0f, 0.01f);
+    for (float t : {1.0f, 1.05f, 2e28f, 3e38f}) EXPECT_EQ(BlueTileController::Ease(t), 1.0f) << t;
+}
+
 // Both halves of a two-way wave reach the tiles of its start column in the same frame: the second
 // request, arriving mid-flip, is dropped whole and the flip ends a quarter turn on, without a jump.
 TEST(TileControllerTest, AFlipRequestDuringAFlipIsDroppedWhole) {
