@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
         }
         const Child c = running.at(pid);
         running.erase(pid);
-        ++done;
+        if (++done % 1000 == 0) {
+            std::printf("%zu of %zu runs\n", done, total);
+            std::fflush(stdout);
+        }
         std::string fault;
         if (WIFSIGNALED(status))
             fault =
