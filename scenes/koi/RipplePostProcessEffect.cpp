@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -32,7 +34,11 @@ void RipplePostProcessEffect::Start() {
     _rippleDuration =
         _material ? _material->GetFloat("_RippleInDuration") + _material->GetFloat("_RippleOutDuration")
                   : 0.0f;
-    _ripples.assign(static_cast<size_t>(std::max(_maxRipples, 0)), Vector4(0.0f, 0.0f, -10.0f, 1.0f));
+    if (_maxRipples > MAX_RIPPLE_SLOTS)
+        Log::Warning(fmt::format("RipplePostProcessEffect: _maxRipples {} is more than {}; keeping {} slots",
+                                 _maxRipples, MAX_RIPPLE_SLOTS, MAX_RIPPLE_SLOTS));
+    _ripples.assign(static_cast<size_t>(std::clamp(_maxRipples, 0, MAX_RIPPLE_SLOTS)),
+                    Vector4(0.0f, 0.0f, -10.0f, 1.0f));
     _regions.reserve(_ripples.size());
     if (_material) {
         _material->SetVectorArray(Shader::PropertyName(RIPPLES), _ripples);

@@ -23,6 +23,9 @@ public:
     void SpawnRipple(Vector2 worldPosition, float size);
     bool CanSpawnRipple() const;
     int MaxRipples() const { return _maxRipples; }
+    // Far beyond any shader's slot array (the pond's holds 16): a larger pool is a typing error that
+    // would allocate and scan gigabytes, and is cut to this with a warning.
+    static constexpr int MAX_RIPPLE_SLOTS = 1024;
     float RippleDuration() const { return _rippleDuration; }
     const std::vector<Vector4>& Ripples() const { return _ripples; }
 

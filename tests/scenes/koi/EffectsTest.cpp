@@ -115,6 +115,17 @@ TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlo
     EXPECT_EQ(rig.log.Count("Cannot spawn additional ripple. Max ripples reached."), 2u);
 }
 
+// A pool of a billion slots (a typing error in a package) would allocate and scan gigabytes.
+TEST(RipplePostProcessEffectTest, APoolBeyondAnyShaderIsCutWithAWarning) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    KoiRig rig;
+    MakeCamera(rig);
+    RipplePostProcessEffect* ripples = MakeRipples(rig, 1000000000);
+    EXPECT_EQ(ripples->Ripples().size(), size_t(RipplePostProcessEffect::MAX_RIPPLE_SLOTS));
+    EXPECT_EQ(rig.log.Count("_maxRipples 1000000000 is more than 1024"), 1u);
+    EXPECT_TRUE(ripples->CanSpawnRipple());
+}
+
 TEST(RipplePostProcessEffectTest, NothingSpawnsWhileDisabled) {
     if (!Graphics()) GTEST_SKIP() << "no GL context";
     KoiRig rig;
