@@ -113,8 +113,13 @@ Routine DragonflyController::ReturnRoutine(Handle<SceneObject> object, IDragonfl
 }
 
 Vector2 DragonflyController::GetRandomPointInsideBounds() const {
-    return Vector2(Random::Range(_bounds.XMin() + Padding, _bounds.XMax() - Padding),
-                   Random::Range(_bounds.YMin() + Padding, _bounds.YMax() - Padding));
+    // A padding wider than half the bounds leaves no area but the middle; drawn from the crossed range
+    // it would send the dragonfly as far out as the padding (3e38 from a package: NaN on the way).
+    const auto range = [this](float min, float max) {
+        const float lo = min + Padding, hi = max - Padding;
+        return lo <= hi ? Random::Range(lo, hi) : min * 0.5f + max * 0.5f;
+    };
+    return Vector2(range(_bounds.XMin(), _bounds.XMax()), range(_bounds.YMin(), _bounds.YMax()));
 }
 
 Vector2 DragonflyController::GetRandomPointFromAvoid(int attempts) const {

@@ -169,6 +169,34 @@ TEST(DragonflyControllerTest, AvoidingEverywhereReturnsTheLastOfTheAttempts) {
     }());
 }
 
+// Padding eats the bounds from each side; once it has eaten them whole only the middle is left.
+TEST(DragonflyControllerTest, PaddingWiderThanHalfTheBoundsLeavesTheirMiddle) {
+    KoiRig rig;
+    struct Case {
+        const char* json;
+        float xMin, xMax;  // y is the middle, 5, in both
+    };
+    for (const Case& k :
+         {Case{R"({"Padding": 6})", 6.0f, 11.7778f}, Case{R"({"Padding": 3e38})", 8.8889f, 8.8889f}}) {
+        SCOPED_TRACE(k.json);
+        DragonflyController* c = MakeController(rig, k.json);
+        for (int i = 0; i < 20; ++i) {
+            const Vector2 p = c->GetRandomPointInsideBounds();
+            EXPECT_GE(p.x, k.xMin - 1e-4f);
+            EXPECT_LE(p.x, k.xMax + 1e-4f);
+            EXPECT_FLOAT_EQ(p.y, 5.0f);
+        }
+    }
+    DragonflyController* c = MakeController(rig, R"({"Padding": 4})");  // 4 to 13.78 across, 4 to 6 up
+    for (int i = 0; i < 50; ++i) {
+        const Vector2 p = c->GetRandomPointInsideBounds();
+        EXPECT_GE(p.x, 4.0f);
+        EXPECT_LE(p.x, 13.7778f);
+        EXPECT_GE(p.y, 4.0f);
+        EXPECT_LE(p.y, 6.0f);
+    }
+}
+
 TEST(DragonflyMovementTest, SmoothFlightStopsShortOfTheTargetOnceAndFliesOnceForANewOne) {
     KoiRig rig;
     SceneObject* o = rig.Make("Dragonfly");
