@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <span>
@@ -84,9 +85,12 @@ public:
     static float ComputeRangeMeanUtility(const std::map<float, int>& inSet, float lowRangeCut,
                                          float highRangeCut);
 
-    // The window radius of the spatial mean for a grid of this width.
+    // The window radius of the spatial mean for a grid of this width. Kept within 0 to the width, as
+    // the mean reads it (a negative radius is none, a wider one the whole grid), so that a package's
+    // 3e38 converts to an int at all.
     static int SpatialWindowRadius(int width, float spatialWindow) {
-        return static_cast<int>(static_cast<float>(width) * spatialWindow + 0.5f);
+        const float r = static_cast<float>(width) * spatialWindow + 0.5f;
+        return static_cast<int>(std::clamp(r, 0.0f, static_cast<float>(std::max(width, 0))));
     }
 
 private:

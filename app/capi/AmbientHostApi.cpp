@@ -110,11 +110,11 @@ struct ambient_runtime {
     bool toStderr = true;
 
     float pointerX = 0.5f, pointerY = 0.5f;
+    std::string statusText;  // shown at the foot of every drawn frame until cleared
 #ifdef AMBIENT_WITH_RENDER
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<WindowPointer> windowPointer;
     std::unique_ptr<Inspector> inspector;
-    std::string statusText;  // shown at the foot of every frame until cleared
     int outputWidth = 0, outputHeight = 0;
     bool outputActive = true;
     std::vector<std::uint8_t> pixels;

@@ -28,8 +28,18 @@ void BlueTileSpawner::Start() {
         Log::Error("BlueTileSpawner: tilePrefab is not assigned or the tile size is not positive.");
         return;
     }
-    const int cols = (width - OffsetX + 1919) / width;
-    const int rows = (height - OffsetY + 1080 - 1) / height;
+    // In 64 bits: a package's extreme sizes and offsets must not overflow on the way, and a grid of
+    // more tiles a row or column than the screen has pixels is refused rather than built.
+    const int64_t cols64 = (int64_t{width} - OffsetX + 1919) / width;
+    const int64_t rows64 = (int64_t{height} - OffsetY + 1080 - 1) / height;
+    if (cols64 > MAX_TILES_ACROSS || rows64 > MAX_TILES_ACROSS) {
+        Log::Error(
+            fmt::format("BlueTileSpawner: a {} x {} grid of tiles (from width, height, OffsetX, OffsetY) is "
+                        "more than {} a side; no tiles made",
+                        cols64, rows64, MAX_TILES_ACROSS));
+        return;
+    }
+    const int cols = static_cast<int>(cols64), rows = static_cast<int>(rows64);
     BlueTileOrchestrator* orchestrator = BlueTileOrchestrator::Instance.Get();
     const float origin = orchestrator ? orchestrator->InitRotationOrigin : 0.0f;
     Tiles.clear();

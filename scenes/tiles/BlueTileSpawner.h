@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/data/Reflect.h"
@@ -14,6 +15,7 @@ class BlueTileSpawner : public Component {
 public:
     static constexpr std::array<float, 4> ROTATIONS{90.0f, -90.0f, 90.0f, -90.0f};
 
+    static constexpr int64_t MAX_TILES_ACROSS = 1920;
     int width = 192;
     int height = 180;
     int OffsetX = -90;

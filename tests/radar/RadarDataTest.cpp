@@ -208,6 +208,9 @@ TEST_F(RadarDataTest, SmoothingFactorIsClampedToTheUnitRange) {
 
 TEST_F(RadarDataTest, FixedStepSmoothsWithTheRadiusTwoWindowAndLagBlends) {
     EXPECT_EQ(RadarData::SpatialWindowRadius(12, 0.205f), 2);
+    // A package's extremes stay a radius the mean can take: none, or the whole grid.
+    for (float w : {-1.0f, -3e38f}) EXPECT_EQ(RadarData::SpatialWindowRadius(12, w), 0) << w;
+    for (float w : {2.0f, 1e9f, 3e38f}) EXPECT_EQ(RadarData::SpatialWindowRadius(12, w), 12) << w;
     radar->invertDataYAxis = false;
     FrameArrays a = test::Filled(144, 1.0f, 0.0f, 0.0f);
     std::iota(a.depth.begin(), a.depth.end(), 0.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "TilesFixtures.h"
@@ -34,6 +36,25 @@ TEST(SpawnerTest, LaysOutSixRowsOfElevenTilesRowMajorFromTheBottom) {
             const float mirror = t.Find("tileCircle")->LocalScale().y;
             EXPECT_EQ(mirror, (i + j) % 2 ? -1.0f : 1.0f) << i << "," << j;
         }
+}
+
+// Sizes and offsets at the ends of their range: no overflow on the way, and a grid of more tiles a
+// side than the screen has pixels is refused with an error instead of being built.
+TEST(SpawnerTest, ExtremeSizesAndOffsetsNeitherOverflowNorBuildMillionsOfTiles) {
+    struct Case {
+        int width, offsetX;
+        size_t tiles;
+    };
+    for (const Case& c : {Case{std::numeric_limits<int>::max(), -90, 6}, Case{192, -1000000000, 0},
+                          Case{192, std::numeric_limits<int>::min(), 0}}) {
+        SCOPED_TRACE(c.offsetX);
+        Wall wall;
+        wall.spawner->width = c.width;
+        wall.spawner->OffsetX = c.offsetX;
+        wall.Frames(1);
+        EXPECT_EQ(wall.spawner->Tiles.size(), c.tiles);
+        EXPECT_EQ(wall.log.Count("no tiles made"), c.tiles ? 0u : 1u);
+    }
 }
 
 namespace {
