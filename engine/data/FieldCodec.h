@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -235,6 +236,34 @@ struct FieldCodec<std::vector<T, A>> {
     static void Write(const std::vector<T, A>& value, JsonWriter& w) {
         w.BeginArray();
         for (const auto& e : value) FieldCodec<T>::Write(static_cast<const T&>(e), w);
+        w.EndArray();
+    }
+};
+
+// A fixed-length array keeps its length: a JSON array of another length is an error, so a message
+// cannot shrink a table that code indexes by a fixed count.
+template <class T, std::size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static constexpr FieldKind KIND = FieldKind::List;
+    static bool Check(const JsonValue& v, MappingContext& ctx) {
+        if (!v.IsArray()) return ctx.Fail("expected array");
+        if (v.Size() != N)
+            return ctx.Fail("expected an array of " + std::to_string(N) + " elements, got " +
+                            std::to_string(v.Size()));
+        return v.ForEachElement([&](std::size_t i, const JsonValue& e) {
+            PathScope scope(ctx, i);
+            return FieldCodec<T>::Check(e, ctx);
+        });
+    }
+    static void Apply(const JsonValue& v, std::array<T, N>& out, MappingContext& ctx) {
+        v.ForEachElement([&](std::size_t i, const JsonValue& e) {
+            FieldCodec<T>::Apply(e, out[i], ctx);
+            return true;
+        });
+    }
+    static void Write(const std::array<T, N>& value, JsonWriter& w) {
+        w.BeginArray();
+        for (const auto& e : value) FieldCodec<T>::Write(e, w);
         w.EndArray();
     }
 };
