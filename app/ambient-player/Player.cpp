@@ -21,6 +21,7 @@
 #include "app/inspector/SceneFileWriter.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/render/RenderOutput.h"
+#include "engine/scene/LocalClock.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ bool Player::Open() {
                              _o.sceneId, std::filesystem::absolute(_o.package).lexically_normal().string())});
         if (!_o.script.empty()) _script.Read(_o.script);
         if (!_o.radar.empty()) _radar.Open(_o.radar);
+        if (!_o.env.empty()) _environment = ambient::EnvironmentFeed::Open(_o.env);
         if (_o.watch) {
             if (!std::filesystem::is_directory(_o.package))
                 return Fail("--watch wants --package FOLDER, a package's source folder, not " +
@@ -152,6 +154,7 @@ bool Player::Open() {
     if (ambient_runtime_create(&config, &_runtime) != AMBIENT_OK) return Fail(ambient_last_error(nullptr));
     ambient_set_host_callback(_runtime, &Player::OnHostCallback, this);
     if (_o.seed) ambient_set_seed(_runtime, *_o.seed);
+    if (!SetLocalTime()) return false;
     if (_o.overlay && ambient_set_diagnostics_overlay(_runtime, 1) != AMBIENT_OK)
         return Fail(ambient_last_error(_runtime));
     if (_o.inspect && ambient_set_inspector(_runtime, 1) != AMBIENT_OK)
@@ -217,6 +220,10 @@ void Player::OnHostCallback(void* user, const char* method, const char* text, si
         self->_callbacks.emplace_back(name, 1);
     else
         ++counted->second;
+    if (name == "onUnitySceneLoadedSuccessfully") {
+        self->_environmentLive = true;
+        self->_environmentCatchUp = true;
+    }
     if (name == "onRadarEnabledSceneStarted") {
         self->_radarOwnerLive = true;
         self->_radarOwnerStarted = !std::exchange(self->_keepRadarFeed, false);
@@ -285,6 +292,7 @@ void Player::Post(double now) {
         _loads.Posted(m.target, m.method, m.arg);
         ambient_post_message(_runtime, m.target.c_str(), m.method.c_str(), m.arg.data(), m.arg.size());
     }
+    PostEnvironment(now);
     if (!_radar.IsOpen() || !_radarOwnerLive) return;
     // Each radar owner gets the feed from its start, as the TV's host starts sending on its report.
     if (_radarOwnerStarted) {
@@ -299,6 +307,38 @@ void Player::Post(double now) {
         const std::string_view frame = _radar.NextFrame();
         ambient_post_radar_frame(_runtime, frame.data(), frame.size());
     }
+}
+
+bool Player::SetLocalTime() {
+    if (_o.timeOfDay.empty() && !_o.timeScale) return true;
+    double seconds = 0.0;
+    try {
+        if (!_o.timeOfDay.empty())
+            seconds = ambient::LocalClock::ParseTimeOfDay(_o.timeOfDay) / 1000.0;
+        else if (ambient_get_local_time(_runtime, &seconds) != AMBIENT_OK)
+            return Fail(ambient_last_error(_runtime));
+    } catch (const std::exception& e) {
+        return Fail(std::string("--time-of-day: ") + e.what());
+    }
+    // Pinned unless a scale runs it.
+    if (ambient_set_local_time(_runtime, seconds, _o.timeScale.value_or(0.0)) != AMBIENT_OK)
+        return Fail(ambient_last_error(_runtime));
+    return true;
+}
+
+void Player::PostEnvironment(double now) {
+    if (!_environment || !_environmentLive) return;
+    const auto post = [this](std::string_view record) {
+        const std::string_view owner = ambient::EnvironmentFeed::OWNER;
+        ambient_post_message(_runtime, std::string(owner).c_str(), "UpdateData", record.data(),
+                             record.size());
+    };
+    if (std::exchange(_environmentCatchUp, false)) {
+        const std::string_view current = _environment->RecordAt(now);
+        if (!current.empty()) post(current);
+        while (_environment->Due(now)) _environment->NextRecord();
+    }
+    while (_environment->Due(now)) post(_environment->NextRecord());
 }
 
 // Loads finish on a worker thread: let them, in frames that move no time and draw nothing.

@@ -18,11 +18,14 @@
 #include "app/ambient-player/PackageWatcher.h"
 #include "app/ambient-player/PlayerRadar.h"
 #include "engine/core/FramePacer.h"
+#include "scenes/painting/sim/EnvironmentFeed.h"
 
 class Console;
 
 struct PlayerOptions {
     std::string package, script, log, radar, size = "1920x1080", out, contactSheet, select;
+    std::string env, timeOfDay;          // environment records; "HH:MM[:SS]" pins the local clock
+    std::optional<double> timeScale;     // local-clock seconds per second of the run
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
@@ -67,6 +70,8 @@ private:
     static void OnLogLine(void* user, ambient_log_level level, const char* line, size_t len);
 
     bool Fail(const std::string& message);
+    bool SetLocalTime();
+    void PostEnvironment(double now);
     bool CheckOutputs();
     void Post(double now);
     void Apply(const ScriptMessage& m);
@@ -83,6 +88,10 @@ private:
     Console& _console;
     HostScript _script;
     PlayerRadar _radar;
+    std::optional<ambient::EnvironmentFeed> _environment;
+    // Records go to the environment owner once a scene has loaded (there is none before); a newly
+    // loaded scene first gets the record that holds at that time.
+    bool _environmentLive = false, _environmentCatchUp = false;
     LoadTracker _loads;
     ContactSheet _sheet;
     FrameStats _stats;

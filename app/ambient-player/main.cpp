@@ -3,10 +3,12 @@
 //   ambient-player run (--package FILE [--scene-id N] | --script FILE) [--seconds S] [--fps F] [--log FILE]
 //                      [--radar sim:SCENARIO|FILE.json|pointer] [--size WxH] [--out FILE.mp4|FILE.png|DIR/]
 //                      [--window [--fixed-step]] [--max-fps N] [--overlay] [--inspect] [--stats] [--seed N]
-//                      [--snapshot T:FILE.json]...
+//                      [--snapshot T:FILE.json]... [--env sim:day|FILE.jsonl]
+//                      [--time-of-day HH:MM[:SS]] [--time-scale N]
 //                      [--contact-sheet FILE.png [--contact-frames N] [--contact-rows] [--contact-scale K]]
 //   ambient-player record --radar sim:SCENARIO --seconds S -o FILE.json
 //   ambient-player probe --radar FILE.json|sim:SCENARIO --seconds S [--fps F]
+//   ambient-player env-record --env sim:SCENARIO [--seconds S] -o FILE.jsonl
 //
 // Every callback the runtime sends is printed as host: METHOD("ARG"). The exit status is 2 when a
 // load the player requested failed, or for a usage error. Without --out or --window nothing is
@@ -23,6 +25,7 @@
 #include "app/cli/ParseCommandLine.h"
 #include "radar/sim/RadarProbe.h"
 #include "radar/sim/RadarRecording.h"
+#include "scenes/painting/sim/EnvironmentRecording.h"
 
 namespace {
 
@@ -40,6 +43,26 @@ int Record(const std::string& source, double seconds, const std::string& path) {
     }
     try {
         ambient::RadarRecording::WriteScenario(*scenario, seconds, path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ambient-player: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int RecordEnvironment(const std::string& source, double seconds, const std::string& path) {
+    constexpr std::string_view SIM = "sim:";
+    const std::string_view name = std::string_view(source).starts_with(SIM)
+                                      ? std::string_view(source).substr(SIM.size())
+                                      : std::string_view();
+    const auto scenario = ambient::EnvironmentScenario::FromName(name);
+    if (!scenario) {
+        std::fprintf(stderr, "ambient-player: env-record wants --env sim:SCENARIO (%s)\n",
+                     std::string(ambient::EnvironmentScenario::NAMES).c_str());
+        return 1;
+    }
+    try {
+        ambient::EnvironmentRecording::WriteScenario(*scenario, seconds, path);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ambient-player: %s\n", e.what());
         return 1;
@@ -112,6 +135,13 @@ int main(int argc, char** argv) {
     run->add_option("--snapshot", o.snapshots,
                     "write the scene state (objects, transforms, component fields) as JSON once scene time "
                     "reaches T: T:FILE.json, repeatable");
+    run->add_option("--env", o.env,
+                    "environment records for the environment owner: sim:day (a day in four minutes) or "
+                    "FILE.jsonl (one JSON object per line, sent at its \"t\" in seconds)");
+    run->add_option("--time-of-day", o.timeOfDay, "pin the local clock at HH:MM or HH:MM:SS");
+    run->add_option("--time-scale", o.timeScale,
+                    "run the local clock N times as fast (from --time-of-day, or from the clock's time)")
+        ->check(CLI::Range(0.0, 1e6));
     run->add_option("--contact-sheet", o.contactSheet, "write one PNG of frames spread over the run");
     run->add_option("--contact-frames", o.contactFrames,
                     "frames on the contact sheet (per row with --contact-rows)")
@@ -142,7 +172,17 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0, 1000.0))
         ->capture_default_str();
 
+    CLI::App* envRecord = cli.add_subcommand("env-record", "write simulated environment records to a file");
+    std::string envSource, envOut;
+    double envSeconds = ambient::EnvironmentScenario::DAY_SECONDS;
+    envRecord->add_option("--env", envSource, "sim:SCENARIO")->required();
+    envRecord->add_option("--seconds", envSeconds, "length")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
+    envRecord->add_option("-o,--out", envOut, "records FILE.jsonl")->required();
+
     if (const auto status = ParseCommandLine(cli, argc, argv)) return *status;
+    if (*envRecord) return RecordEnvironment(envSource, envSeconds, envOut);
     if (*record) return Record(recordRadar, recordSeconds, recordOut);
     if (*probe) return Probe(probeRadar, probeSeconds, probeFps);
     if (o.package.empty() && o.script.empty()) {

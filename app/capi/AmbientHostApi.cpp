@@ -20,6 +20,7 @@
 #include "engine/package/PackageManager.h"
 
 #include "engine/scene/Application.h"
+#include "engine/scene/LocalClock.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "host/AmbientApp.h"
@@ -506,6 +507,28 @@ AMBIENT_API ambient_result ambient_set_seed(ambient_runtime* runtime, uint32_t s
         return start + static_cast<std::int64_t>(std::llround(clock.UnscaledTime() * 1000.0));
     });
     Random::InitState(static_cast<int>(seed));
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_set_local_time(ambient_runtime* runtime, double seconds_of_day,
+                                                  double rate) {
+    if (!runtime) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    if (!(seconds_of_day >= 0.0 && seconds_of_day < 86400.0))
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
+                    "seconds_of_day must be from 0 to below 86400");
+    if (!(rate >= 0.0 && std::isfinite(rate)))
+        return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT, "rate must be 0 or more");
+    CallScope call(*runtime);
+    LocalClock::Of(runtime->app->GetRuntime()).Set(seconds_of_day * 1000.0, rate);
+    return AMBIENT_OK;
+}
+
+AMBIENT_API ambient_result ambient_get_local_time(ambient_runtime* runtime, double* seconds_of_day) {
+    if (!runtime || !seconds_of_day) return AMBIENT_ERROR_INVALID_ARGUMENT;
+    runtime->lastError.clear();
+    CallScope call(*runtime);
+    *seconds_of_day = LocalClock::Of(runtime->app->GetRuntime()).MillisecondsOfDay() / 1000.0;
     return AMBIENT_OK;
 }
 

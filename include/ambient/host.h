@@ -179,6 +179,14 @@ AMBIENT_API ambient_result ambient_state_hash(const ambient_runtime* runtime, ui
  * before the first frame. */
 AMBIENT_API ambient_result ambient_set_seed(ambient_runtime* runtime, uint32_t seed);
 
+/* The device's local time of day that scenes following the day read (by default the wall clock in
+ * the process's time zone). ambient_set_local_time makes it read `seconds_of_day` (0 to 86400,
+ * exclusive) now and move on `rate` seconds of day per second of the runtime's unscaled time: 0
+ * holds it, 1 runs as a clock, 60 runs a day in 24 minutes. ambient_get_local_time reads it. */
+AMBIENT_API ambient_result ambient_set_local_time(ambient_runtime* runtime, double seconds_of_day,
+                                                  double rate);
+AMBIENT_API ambient_result ambient_get_local_time(ambient_runtime* runtime, double* seconds_of_day);
+
 /* The state of every live scene object as JSON text: name, path, active flag, world position,
  * rotation and scale, and each component's registered fields as scene files spell them. At most
  * `capacity` bytes, a terminating NUL included, go to `json`; `*length` receives the text's full

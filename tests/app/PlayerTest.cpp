@@ -659,3 +659,91 @@ TEST(PlayerTest, OverlayDrawsTheDiagnosticsOverTheSceneAndMaxFpsHoldsTheRunToIts
 }
 
 }  // namespace
+
+namespace {
+
+// The environment owner's registered fields in a snapshot the player wrote at the end of `args`.
+simdjson::dom::element EnvironmentFields(const std::string& args, const std::string& name,
+                                         simdjson::dom::parser& parser) {
+    const std::string path = Scratch(name);
+    std::remove(path.c_str());
+    const Result r = Player("run --package " ENVIRONMENT_PACKAGE " " + args + " --snapshot 3:" + path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
+    simdjson::dom::element doc;
+    if (parser.parse(ReadText(path)).get(doc)) return {};
+    for (simdjson::dom::element o : doc["objects"].get_array())
+        for (simdjson::dom::element c : o["components"].get_array())
+            if (std::string_view(c["type"]) == "DataObject") return c["fields"];
+    ADD_FAILURE() << "no DataObject in " << path;
+    return {};
+}
+
+}  // namespace
+
+// The scene's owner smooths the day at once (factor 1), so its day progress shows the local clock.
+TEST(PlayerTest, TimeOfDayPinsTheLocalClockAndTimeScaleRunsItFaster) {
+    struct Case {
+        const char* args;
+        double progress;
+    };
+    const Case cases[] = {
+        {"--time-of-day 18:00 --seconds 3", 0.75},
+        {"--time-of-day 06:00:30 --seconds 3", (6 * 3600 + 30) / 86400.0},
+        // Three seconds at an hour a second: 09:00.
+        {"--time-of-day 06:00 --time-scale 3600 --seconds 3", 0.375},
+    };
+    for (const Case& c : cases) {
+        simdjson::dom::parser parser;
+        const simdjson::dom::element fields = EnvironmentFields(c.args, "clock.json", parser);
+        EXPECT_NEAR(double(fields["smoothDayProgress"]), c.progress, 1e-3) << c.args;
+    }
+    for (const char* bad : {"25:00", "12:60", "7:30", "12:00:00:00", "noon"}) {
+        const Result r =
+            Player(std::string("run --package " ENVIRONMENT_PACKAGE " --seconds 0.1 --time-of-day ") + bad);
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("host:"), std::string::npos) << "refused before running: " << bad;
+    }
+}
+
+TEST(PlayerTest, EnvironmentSimulatorAndItsRecordingReachTheOwnerOnTime) {
+    // A quarter into the compressed day (60 s of 240) the sun is up.
+    const std::string records = Scratch("day.jsonl");
+    const Result recorded = Player("env-record --env sim:day --seconds 70 -o " + records);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string text = ReadText(records);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 140);
+    for (const std::string& source : {std::string("sim:day"), records}) {
+        simdjson::dom::parser parser;
+        // The run's last frame starts just before 3 s: the records up to 2.5 s are in.
+        const simdjson::dom::element fields =
+            EnvironmentFields("--env " + source + " --seconds 3", "env.json", parser);
+        EXPECT_TRUE(bool(fields["useTimeOverride"])) << source;
+        EXPECT_NEAR(double(fields["timeOverride"]), 2.5 / 240, 1e-6) << source;
+        EXPECT_EQ(std::string_view(fields["weatherIcon"]), "NIGHT_CLEAR") << source;
+        EXPECT_EQ(std::string_view(fields["widgetsState"]), "MINIMIZED") << source;
+        EXPECT_GT(double(fields["smoothWindSpeedValue"]), 0.0) << source;
+    }
+
+    // Records that are not records are refused before the run, naming the file and line.
+    const std::string bad = Scratch("bad.jsonl");
+    struct Case {
+        const char* second;
+        const char* says;
+    };
+    const Case cases[] = {{R"({"t": 1, "lux": )", "bad.jsonl:2"},
+                          {R"({"lux": 3})", "no \"t\""},
+                          {R"({"t": 0.5, "lux": 3})", "goes back"},
+                          {R"({"t": 2, "presence": "yes"})", "presence"},
+                          {R"([1, 2])", "not a JSON object"}};
+    for (const Case& c : cases) {
+        std::ofstream(bad) << "{\"t\": 1, \"lux\": 1}\n" << c.second << "\n";
+        const Result r = Player("run --package " ENVIRONMENT_PACKAGE " --seconds 0.1 --env " + bad);
+        EXPECT_EQ(r.status, 1) << c.second;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("bad.jsonl:2"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(Player("run --package " ENVIRONMENT_PACKAGE " --seconds 0.1 --env sim:week").status, 1);
+    EXPECT_EQ(Player("env-record --env sim:week -o " + Scratch("x.jsonl")).status, 1);
+}
