@@ -1,6 +1,7 @@
 #include "scenes/painting/DataObject.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -157,10 +158,13 @@ void DataObject::Awake() {
 
 void DataObject::UpdateData(std::string_view data) {
     JsonMapper::ForThread().FromJsonOverwrite(data, *this);
-    Log::Info(fmt::format(
-        "UpdateData(): lux:{} temperatureUnit:{} temperatureValue:{} presence:{} weatherIcon:{} "
-        "widgetsState:{}",
-        lux, temperatureUnit, temperatureValue, presence ? "True" : "False", weatherIcon, widgetsState));
+    _logLine.clear();
+    fmt::format_to(std::back_inserter(_logLine),
+                   "UpdateData(): lux:{} temperatureUnit:{} temperatureValue:{} presence:{} weatherIcon:{} "
+                   "widgetsState:{}",
+                   lux, temperatureUnit, temperatureValue, presence ? "True" : "False", weatherIcon,
+                   widgetsState);
+    Log::Info(_logLine);
 }
 
 void DataObject::Update() {

@@ -94,6 +94,9 @@ public:
     static const WeatherWeights& WeatherRow(int ordinal);
     // Moves an angle-like value the short way round the cycle [low, high] by alpha of the step.
     static float modularLerp(float value, float target, float alpha, float low, float high);
+
+private:
+    std::string _logLine;  // reused, so a host record allocates nothing once it has grown
 };
 AMBIENT_DECLARE_TYPE(DataObject);
 
