@@ -29,57 +29,52 @@
 
 namespace {
 
-int Record(const std::string& source, double seconds, const std::string& path) {
+// The scenario a "sim:NAME" source names; empty for other sources.
+std::string_view SimulatorName(const std::string& source) {
     constexpr std::string_view SIM = "sim:";
-    const std::string_view name = std::string_view(source).starts_with(SIM)
-                                      ? std::string_view(source).substr(SIM.size())
-                                      : std::string_view();
-    const auto scenario = ambient::RadarScenario::FromName(name);
+    return std::string_view(source).starts_with(SIM) ? std::string_view(source).substr(SIM.size())
+                                                     : std::string_view();
+}
+
+// Runs a tool's work: 0, or 1 with the reason printed when it fails.
+template <class Work>
+int RunTool(Work&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ambient-player: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int Record(const std::string& source, double seconds, const std::string& path) {
+    const auto scenario = ambient::RadarScenario::FromName(SimulatorName(source));
     if (!scenario) {
         std::fprintf(
             stderr,
             "ambient-player: record wants --radar sim:SCENARIO (empty, walk, approach, still, crowd)\n");
         return 1;
     }
-    try {
-        ambient::RadarRecording::WriteScenario(*scenario, seconds, path);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ambient-player: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return RunTool([&] { ambient::RadarRecording::WriteScenario(*scenario, seconds, path); });
 }
 
 int RecordEnvironment(const std::string& source, double seconds, const std::string& path) {
-    constexpr std::string_view SIM = "sim:";
-    const std::string_view name = std::string_view(source).starts_with(SIM)
-                                      ? std::string_view(source).substr(SIM.size())
-                                      : std::string_view();
-    const auto scenario = ambient::EnvironmentScenario::FromName(name);
+    const auto scenario = ambient::EnvironmentScenario::FromName(SimulatorName(source));
     if (!scenario) {
         std::fprintf(stderr, "ambient-player: env-record wants --env sim:SCENARIO (%s)\n",
                      std::string(ambient::EnvironmentScenario::NAMES).c_str());
         return 1;
     }
-    try {
-        ambient::EnvironmentRecording::WriteScenario(*scenario, seconds, path);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ambient-player: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return RunTool([&] { ambient::EnvironmentRecording::WriteScenario(*scenario, seconds, path); });
 }
 
 int Probe(const std::string& source, double seconds, double fps) {
-    try {
+    return RunTool([&] {
         auto feed = PlayerRadar::OpenFeed(source);
         ambient::RadarProbe::Run(feed, seconds, fps, std::cout);
         std::cout.flush();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ambient-player: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 }  // namespace

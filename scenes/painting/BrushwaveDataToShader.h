@@ -8,7 +8,8 @@ namespace ambient {
 // daylight.
 class BrushwaveDataToShader : public GradingComponent {
 public:
-    void Update() override;
+protected:
+    void Grade(const DataObject& environment, Material& material) override;
 };
 AMBIENT_DECLARE_TYPE(BrushwaveDataToShader);
 

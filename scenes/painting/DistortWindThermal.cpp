@@ -41,16 +41,13 @@ Vector2 DistortWindThermal::Evaluate(float windSpeed, float temperature, float d
     return DebugOut;
 }
 
-void DistortWindThermal::Update() {
-    const DataObject* environment = Environment();
-    Material* material = TargetMaterial();
-    if (!environment || !material) return;
+void DistortWindThermal::Grade(const DataObject& environment, Material& material) {
     static const int DISTORT_X_AMP = Shader::PropertyToID("_Distort_X_Amp");
     static const int DISTORT_Y_AMP = Shader::PropertyToID("_Distort_Y_Amp");
-    const Vector2 amp = Evaluate(environment->smoothWindSpeedValue, environment->smoothTemperatureValue,
-                                 environment->smoothDrippiness, environment->smoothNooniness);
-    material->SetFloat(DISTORT_X_AMP, amp.x);
-    material->SetFloat(DISTORT_Y_AMP, amp.y);
+    const Vector2 amp = Evaluate(environment.smoothWindSpeedValue, environment.smoothTemperatureValue,
+                                 environment.smoothDrippiness, environment.smoothNooniness);
+    material.SetFloat(DISTORT_X_AMP, amp.x);
+    material.SetFloat(DISTORT_Y_AMP, amp.y);
 }
 
 }  // namespace ambient

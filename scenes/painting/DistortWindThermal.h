@@ -19,7 +19,8 @@ public:
     // The amplitudes for these signals (also kept in DebugOut).
     Vector2 Evaluate(float windSpeed, float temperature, float drippiness, float nooniness);
 
-    void Update() override;
+protected:
+    void Grade(const DataObject& environment, Material& material) override;
 };
 AMBIENT_DECLARE_TYPE(DistortWindThermal);
 

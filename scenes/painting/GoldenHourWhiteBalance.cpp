@@ -27,7 +27,8 @@ AMBIENT_REGISTER_COMPONENT(GoldenHourWhiteBalance, [](auto& t) {
         .Field("weatherCurve", &G::weatherCurve);
 });
 
-GoldenHourWhiteBalance::Grade GoldenHourWhiteBalance::Evaluate(float goldenhourness, float cloudiness) const {
+GoldenHourWhiteBalance::Balance GoldenHourWhiteBalance::Evaluate(float goldenhourness,
+                                                                 float cloudiness) const {
     const float g = Mathf::Clamp01(goldenhourness);
     const float c = cloudiness;
     const float tintHalf = Mathf::Lerp(tintLowHalfCloud, tintHighHalfCloud, g);
@@ -46,15 +47,12 @@ GoldenHourWhiteBalance::Grade GoldenHourWhiteBalance::Evaluate(float goldenhourn
     return {tintHalf + (tintEnd - tintHalf) * k, balanceHalf + (balanceEnd - balanceHalf) * k};
 }
 
-void GoldenHourWhiteBalance::Update() {
-    const DataObject* environment = Environment();
-    Material* material = TargetMaterial();
-    if (!environment || !material) return;
+void GoldenHourWhiteBalance::Grade(const DataObject& environment, Material& material) {
     static const int FINAL_TINT = Shader::PropertyToID("_Final_Tint");
     static const int FINAL_WHITE_BALANCE = Shader::PropertyToID("_Final_White_Balance");
-    const Grade grade = Evaluate(environment->smoothGoldenhourness, environment->smoothCloudiness);
-    material->SetFloat(FINAL_TINT, grade.tint);
-    material->SetFloat(FINAL_WHITE_BALANCE, grade.whiteBalance);
+    const Balance grade = Evaluate(environment.smoothGoldenhourness, environment.smoothCloudiness);
+    material.SetFloat(FINAL_TINT, grade.tint);
+    material.SetFloat(FINAL_WHITE_BALANCE, grade.whiteBalance);
 }
 
 }  // namespace ambient

@@ -15,13 +15,14 @@ public:
     float balanceHighFullCloud = -0.1f, balanceHighHalfCloud = 0.5f, balanceHighNoCloud = 0.3f;
     float weatherCurve = 4.0f;
 
-    struct Grade {
+    struct Balance {
         float tint, whiteBalance;
     };
     // The values written for golden-hourness g and cloudiness c.
-    Grade Evaluate(float goldenhourness, float cloudiness) const;
+    Balance Evaluate(float goldenhourness, float cloudiness) const;
 
-    void Update() override;
+protected:
+    void Grade(const DataObject& environment, Material& material) override;
 };
 AMBIENT_DECLARE_TYPE(GoldenHourWhiteBalance);
 

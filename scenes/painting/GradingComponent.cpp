@@ -7,13 +7,11 @@
 
 namespace ambient {
 
-const DataObject* GradingComponent::Environment() {
-    return DataObject::dataObject.Get();
-}
-
-Material* GradingComponent::TargetMaterial() const {
+void GradingComponent::Update() {
+    const DataObject* environment = DataObject::dataObject.Get();
     const Renderer* renderer = GetSceneObject().GetComponent<Renderer>();
-    return renderer ? renderer->SharedMaterial().get() : nullptr;
+    Material* material = renderer ? renderer->SharedMaterial().get() : nullptr;
+    if (environment && material) Grade(*environment, *material);
 }
 
 }  // namespace ambient

@@ -8,13 +8,13 @@ class Material;
 
 // The common part of the colour-grading components: each frame they read the environment owner's
 // smoothed signals and write float parameters of the shared material of the renderer on their own
-// object.
+// object. Without an environment owner, a renderer or its material nothing is written.
 class GradingComponent : public Component {
+public:
+    void Update() final;
+
 protected:
-    // The environment owner; null when none lives.
-    static const DataObject* Environment();
-    // The shared material of this object's renderer; null without a renderer or a material.
-    Material* TargetMaterial() const;
+    virtual void Grade(const DataObject& environment, Material& material) = 0;
 };
 
 }  // namespace ambient

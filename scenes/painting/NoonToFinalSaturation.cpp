@@ -24,13 +24,9 @@ float NoonToFinalSaturation::Evaluate(float nooniness, float clearness) {
                        Mathf::Lerp(lowSaturationClear, highSaturationClear, n), clearness);
 }
 
-void NoonToFinalSaturation::Update() {
-    const DataObject* environment = Environment();
-    Material* material = TargetMaterial();
-    if (!environment || !material) return;
+void NoonToFinalSaturation::Grade(const DataObject& environment, Material& material) {
     static const int FINAL_SATURATION = Shader::PropertyToID("_Final_Saturation");
-    material->SetFloat(FINAL_SATURATION,
-                       Evaluate(environment->smoothNooniness, environment->smoothClearness));
+    material.SetFloat(FINAL_SATURATION, Evaluate(environment.smoothNooniness, environment.smoothClearness));
 }
 
 }  // namespace ambient

@@ -20,12 +20,9 @@ float TempToFinalSaturation::Evaluate(float temperature) {
     return Mathf::Lerp(lowOut, highOut, (temperature - lowIn) / (highIn - lowIn));
 }
 
-void TempToFinalSaturation::Update() {
-    const DataObject* environment = Environment();
-    Material* material = TargetMaterial();
-    if (!environment || !material) return;
+void TempToFinalSaturation::Grade(const DataObject& environment, Material& material) {
     static const int FINAL_SATURATION = Shader::PropertyToID("_Final_Saturation");
-    material->SetFloat(FINAL_SATURATION, Evaluate(environment->smoothTemperatureValue));
+    material.SetFloat(FINAL_SATURATION, Evaluate(environment.smoothTemperatureValue));
 }
 
 }  // namespace ambient

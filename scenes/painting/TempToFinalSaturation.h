@@ -14,7 +14,8 @@ public:
     // The saturation for this temperature; an empty input range first becomes [lowIn, lowIn + 1].
     float Evaluate(float temperature);
 
-    void Update() override;
+protected:
+    void Grade(const DataObject& environment, Material& material) override;
 };
 AMBIENT_DECLARE_TYPE(TempToFinalSaturation);
 

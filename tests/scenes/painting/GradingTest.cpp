@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -14,22 +13,11 @@
 #include "scenes/painting/NoonToFinalSaturation.h"
 #include "scenes/painting/PaintingTypes.h"
 #include "scenes/painting/TempToFinalSaturation.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using namespace ambient;
 
 namespace {
-
-GraphicsContext* Graphics() {
-    static std::unique_ptr<GraphicsContext> context = []() -> std::unique_ptr<GraphicsContext> {
-        try {
-            return GraphicsContext::CreateOffscreen();
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }();
-    if (context) context->MakeCurrent();
-    return context.get();
-}
 
 // A scene object with a renderer and its shared material, as a painterly scene's layer has.
 struct GradedLayer {
@@ -112,7 +100,7 @@ TEST(DistortWindThermalTest, AmplitudesRestAtTheMinimaAndSaturateTowardTheMaxima
 // Through a frame: each component writes its parameters onto the shared material of its object's
 // renderer from the environment owner's outputs, and writes nothing without an owner.
 TEST(GradingTest, ComponentsWriteTheirParametersOntoTheSharedMaterial) {
-    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    test::Context();
     RegisterPaintingTypes();
     Runtime rt;
     GradedLayer layer(rt);
