@@ -13,7 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
-#include "engine/scene/LocalClock.h"
 #include "engine/scene/Runtime.h"
 #include "scenes/painting/BrushwaveDataToShader.h"
 #include "scenes/painting/DataObject.h"
@@ -32,7 +31,7 @@ constexpr const char* RECORD =
         "weatherRaw": {"weatherReport": {"wind": {"windSpeedDegrees": 250, "windSpeedValue": 6.5}}}})";
 
 // The environment owner and a painted layer graded by every component but the temperature
-// saturation (an alternative to the noon one), with the local clock running a day a minute.
+// saturation (an alternative to the noon one). The time of day is the device's, as on the TV.
 class GradedScene {
 public:
     explicit GradedScene(bool graded) {
@@ -49,7 +48,6 @@ public:
         layer->AddComponent<NoonToFinalSaturation>();
         layer->AddComponent<DistortWindThermal>();
         layer->AddComponent<BrushwaveDataToShader>();
-        LocalClock::Of(_rt).Set(LocalClock::ParseTimeOfDay("06:00"), 1440.0);
         _environment->UpdateData(RECORD);
     }
     ~GradedScene() { Log::SetStderrEnabled(true); }

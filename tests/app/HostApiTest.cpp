@@ -148,6 +148,24 @@ TEST_F(HostApiTest, RejectsBadArgumentsWithAReason) {
     EXPECT_EQ(ambient_state_hash(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
 }
 
+TEST_F(HostApiTest, LocalTimeIsSetInTheDayAndRunsAtItsRate) {
+    struct Case {
+        double seconds, rate;
+    };
+    for (const Case c :
+         {Case{-1, 0}, Case{86400, 0}, Case{std::nan(""), 0}, Case{0, -1}, Case{0, INFINITY}}) {
+        EXPECT_EQ(ambient_set_local_time(rt, c.seconds, c.rate), AMBIENT_ERROR_INVALID_ARGUMENT)
+            << c.seconds << " " << c.rate;
+        EXPECT_STRNE(ambient_last_error(rt), "");
+    }
+    double seconds = -1;
+    EXPECT_EQ(ambient_get_local_time(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
+    ASSERT_EQ(ambient_set_local_time(rt, 86399.0, 2.0), AMBIENT_OK);
+    ASSERT_EQ(ambient_frame(rt, 1.0), AMBIENT_OK);
+    ASSERT_EQ(ambient_get_local_time(rt, &seconds), AMBIENT_OK);
+    EXPECT_NEAR(seconds, 1.0, 1e-6) << "two seconds of day past midnight";
+}
+
 TEST_F(HostApiTest, DevelopmentKeysAreNamedAndButtonsNumbered) {
     for (const char* key : {"Space", "Escape", "UpArrow", "A", "Z", "Alpha9"}) {
         EXPECT_EQ(ambient_set_key(rt, key, 1), AMBIENT_OK) << key;
