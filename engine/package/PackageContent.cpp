@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/MipChain.h"
 #include "engine/package/PackageError.h"
 
 namespace ambient {
@@ -176,15 +177,19 @@ std::unique_ptr<PackageContent> PackageContent::FromArchive(PackageArchive archi
                 std::uint32_t w = 0, h = 0;
                 // An oversized image is reported by the decoder as such, not as the total.
                 if (PngDecoder::ReadSize(bytes, w, h) && w <= png.maxWidth && h <= png.maxHeight) {
-                    // A readable texture is held twice: on the GPU and as its CPU copy.
-                    textureBytes += std::uint64_t(w) * h * 4 * (asset.readable ? 2 : 1);
+                    // What the GPU will hold (a mipmap chain costs a third more); a readable texture
+                    // is held twice, on the GPU and as its CPU copy.
+                    textureBytes +=
+                        MipChain::RgbaBytes(static_cast<int>(w), static_cast<int>(h), asset.mipmaps) +
+                        (asset.readable ? std::uint64_t(w) * h * 4 : 0);
                     if (textureBytes > limits.maxTextureBytes)
                         throw PackageError(file, asset.entry,
                                            fmt::format("textures decode to more than the limit of {} MB",
                                                        limits.maxTextureBytes >> 20));
                 }
                 try {
-                    content->textures.push_back({asset.name, PngDecoder::Decode(bytes, png), asset.readable});
+                    content->textures.push_back({asset.name, PngDecoder::Decode(bytes, png), asset.readable,
+                                                 asset.mipmaps, asset.repeat});
                 } catch (const std::runtime_error& e) {
                     throw PackageError(file, asset.entry, e.what());
                 }

@@ -14,6 +14,8 @@ struct TextureData {
     std::string name;
     Image image;
     bool readable = false;  // the renderer keeps a CPU copy of the pixels
+    bool mipmaps = false;
+    bool repeat = false;
 };
 
 struct ShaderSource {

@@ -42,6 +42,14 @@ std::string Text(simdjson::dom::element e, std::string_view key, const std::stri
     return std::string(s);
 }
 
+bool Repeats(simdjson::dom::element e, const std::string& file, const std::string& where) {
+    const std::string wrap = Text(e, "wrap", file, where, false);
+    if (!wrap.empty() && wrap != "clamp" && wrap != "repeat")
+        throw PackageError(file, std::string(PackageManifest::ENTRY),
+                           where + ": 'wrap' must be \"clamp\" or \"repeat\", not '" + wrap + "'");
+    return wrap == "repeat";
+}
+
 int Size(simdjson::dom::element e, std::string_view key, const std::string& file, const std::string& where) {
     std::int64_t v = 0;
     if (e[key].get(v) != simdjson::SUCCESS || v < 1 || v > std::numeric_limits<int>::max())
@@ -120,7 +128,11 @@ PackageManifest PackageManifest::Parse(std::string_view json, const std::string&
                 asset.entry = Text(a, "entry", file, where, true);
             }
             if (asset.kind == AssetKind::Record) asset.type = Text(a, "type", file, where, true);
-            if (asset.kind == AssetKind::Texture) asset.readable = Flag(a, "readable", file, where);
+            if (asset.kind == AssetKind::Texture) {
+                asset.readable = Flag(a, "readable", file, where);
+                asset.mipmaps = Flag(a, "mipmaps", file, where);
+                asset.repeat = Repeats(a, file, where);
+            }
             m.assets.push_back(std::move(asset));
         }
     }

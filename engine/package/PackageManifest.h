@@ -20,6 +20,10 @@ struct AssetEntry {
     std::string vertex, fragment;  // shaders: GLSL sources
     int width = 0, height = 0;     // render textures: pixels
     bool readable = false;         // textures: keep a copy of the pixels for reading on the CPU
+    // Textures: a mipmap chain is made at load (sampled at an explicit level for blur), and tiling
+    // sampling repeats the image instead of clamping at its edges.
+    bool mipmaps = false;
+    bool repeat = false;
 };
 
 // manifest.json: the package's name, its scene paths in order (each an entry of the archive) and its

@@ -55,9 +55,11 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
     std::shared_ptr<PackageAssets> assets(new PackageAssets());
     for (const TextureData& t : content.textures) {
         try {
-            assets->_textures.emplace(
-                t.name, Texture::FromPixels(static_cast<int>(t.image.width), static_cast<int>(t.image.height),
-                                            t.image.rgba, t.name));
+            auto texture = Texture::FromPixels(static_cast<int>(t.image.width),
+                                               static_cast<int>(t.image.height), t.image.rgba, t.name);
+            if (t.repeat) texture->SetWrap(WrapMode::Repeat);
+            if (t.mipmaps) texture->GenerateMipmaps();
+            assets->_textures.emplace(t.name, std::move(texture));
         } catch (const std::exception& e) {
             throw PackageError(content.file, EntryOf(content, t.name), e.what());
         }

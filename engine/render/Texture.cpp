@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/MipChain.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderMath.h"
@@ -70,9 +71,31 @@ void Texture::SetFilter(FilterMode mode) {
     _filter = mode;
     if (!_id) return;
     const GLint f = mode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    // Trilinear between levels, so a fractional blur level fades smoothly.
+    const GLint minify = !_mipmaps                   ? f
+                         : mode == FilterMode::Point ? GL_NEAREST_MIPMAP_NEAREST
+                                                     : GL_LINEAR_MIPMAP_LINEAR;
     glBindTexture(GL_TEXTURE_2D, _id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+}
+
+void Texture::GenerateMipmaps() {
+    if (!_id || _isRenderTarget) return;
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (!_mipmaps) {
+        _mipmaps = true;
+        const std::int64_t levels = static_cast<std::int64_t>(MipChain::RgbaBytes(_width, _height, true)) -
+                                    std::int64_t(_width) * _height * 4;
+        TextureMemory::Add(TextureMemory::Kind::Texture, levels);
+        _gpuBytes += levels;
+        SetFilter(_filter);
+    }
+}
+
+int Texture::MipmapCount() const {
+    return _mipmaps ? MipChain::LevelCount(_width, _height) : 1;
 }
 
 void Texture::SetWrap(WrapMode mode) {
@@ -124,6 +147,7 @@ void Texture::SetPixels(std::span<const std::uint8_t> rgba) {
     for (int y = 0; y < _height; ++y)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, _height - 1 - y, _width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         rgba.data() + row * static_cast<size_t>(y));
+    if (_mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 std::shared_ptr<Texture> Texture::Solid(const Color& color, int size) {

@@ -62,6 +62,14 @@ public:
     // Called before the texture is sampled or read; render textures resolve their samples here.
     virtual void PrepareForSampling() const {}
 
+    // Builds the mipmap chain from level 0 (again after SetPixels), so shaders may sample at an
+    // explicit level with textureLod: a level is a box-filtered blur of the image. The chain's
+    // memory is counted with the texture's.
+    void GenerateMipmaps();
+    bool HasMipmaps() const { return _mipmaps; }
+    // Levels in the chain; 1 without mipmaps.
+    int MipmapCount() const;
+
     FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode mode);
     WrapMode Wrap() const { return _wrap; }
@@ -79,6 +87,7 @@ protected:
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Clamp;
     bool _readable = false;
+    bool _mipmaps = false;
     std::vector<std::uint8_t> _pixels;
     // GPU storage this texture holds, returned to the memory count when it goes.
     std::int64_t _gpuBytes = 0;

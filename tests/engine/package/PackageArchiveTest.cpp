@@ -139,6 +139,41 @@ TEST(PackageArchive, TextureLimitCountsAReadableImageTwice) {
     EXPECT_FALSE(content->textures[1].readable);
 }
 
+TEST(PackageArchive, MipmappedTexturesCountTheirWholeChainAgainstTheTextureLimit) {
+    // 4 x 4 with its chain is 64 + 16 + 4 bytes; the flag and the wrap mode reach the content.
+    const auto pack = [](const std::string& flags) {
+        return RawZip({{"manifest.json", R"({"name": "t", "scenes": [], "assets": [
+            {"name": "A", "kind": "texture", "entry": "a.png")" +
+                                             flags + "}]}"},
+                       {"a.png", fixtures::ToString(fixtures::Png(4, 4))}});
+    };
+    PackageLimits limits;
+    limits.maxTextureBytes = 83;
+    EXPECT_THROW(PackageContent::FromArchive(
+                     PackageArchive::FromBytes(pack(R"(, "mipmaps": true)"), "t.ambpkg"), limits),
+                 PackageError);
+    limits.maxTextureBytes = 84;
+    auto content = PackageContent::FromArchive(
+        PackageArchive::FromBytes(pack(R"(, "mipmaps": true, "wrap": "repeat")"), "t.ambpkg"), limits);
+    ASSERT_EQ(content->textures.size(), 1u);
+    EXPECT_TRUE(content->textures[0].mipmaps);
+    EXPECT_TRUE(content->textures[0].repeat);
+    limits.maxTextureBytes = 64;
+    EXPECT_FALSE(PackageContent::FromArchive(PackageArchive::FromBytes(pack(""), "t.ambpkg"), limits)
+                     ->textures[0]
+                     .mipmaps);
+
+    for (const char* bad : {R"(, "mipmaps": "yes")", R"(, "wrap": "mirror")"}) {
+        try {
+            PackageContent::FromArchive(PackageArchive::FromBytes(pack(bad), "t.ambpkg"));
+            ADD_FAILURE() << bad;
+        } catch (const PackageError& e) {
+            EXPECT_EQ(e.Entry(), "manifest.json");
+            EXPECT_NE(std::string(e.what()).find("asset 'A'"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(PackageArchive, CorruptedEntryDataFailsItsCrc) {
     auto bytes = RawZip({{"a.txt", std::string(100, 'a')}});
     bytes[30 + 5 + 50] ^= 0x01;  // inside the stored data of the only entry

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/core/MipChain.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -13,6 +14,7 @@
 #include "engine/render/RenderOutput.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureMemory.h"
 #include "engine/render/VisualEffect.h"
 
 using namespace ambient;
@@ -199,6 +201,58 @@ TEST(TextureReadback, ReadableTexturesKeepTheirPixelsAndUploadInImageOrder) {
     std::vector<std::uint8_t> read;
     target->ReadPixels(read);
     EXPECT_EQ(read, second);
+}
+
+TEST(TextureMipmaps, AnExplicitLevelIsABlurAndTheChainIsCountedInTextureMemory) {
+    test::Context();
+    // 8 x 8 of one-pixel black and white stripes: level 0 shows them, level 1 and beyond are grey.
+    std::vector<std::uint8_t> stripes(8 * 8 * 4);
+    for (int i = 0; i < 64; ++i) {
+        const std::uint8_t v = (i % 8) % 2 ? 255 : 0;
+        stripes[i * 4] = stripes[i * 4 + 1] = stripes[i * 4 + 2] = v;
+        stripes[i * 4 + 3] = 255;
+    }
+    auto tex = Texture::FromPixels(8, 8, stripes);
+    EXPECT_EQ(tex->MipmapCount(), 1);
+    const std::int64_t before = TextureMemory::TextureBytes();
+    tex->GenerateMipmaps();
+    EXPECT_TRUE(tex->HasMipmaps());
+    EXPECT_EQ(tex->MipmapCount(), 4);
+    EXPECT_EQ(TextureMemory::TextureBytes() - before, 16 * 4 + 4 * 4 + 4);
+    EXPECT_EQ(MipChain::LevelCount(1920, 1080), 11);
+    EXPECT_EQ(MipChain::RgbaBytes(3, 1, true), 3 * 4 + 1 * 4);
+
+    auto shader = Shader::FromSource("Test/Lod", R"(
+#pragma blend off
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position; layout(location = 1) in vec2 a_uv; out vec2 uv;
+void main() { uv = a_uv; gl_Position = vec4(a_position.xy, 0.0, 1.0); }
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform sampler2D _MainTex; uniform float _Level; in vec2 uv; out vec4 c;
+void main() { c = textureLod(_MainTex, uv, _Level); }
+#endif
+)");
+    Material m(shader);
+    auto target = RenderTexture::Create(8, 8, false);
+    const auto drawAt = [&](float level) {
+        m.SetFloat("_Level", level);
+        Graphics::Blit(*tex, *target, &m);
+        return test::Read(*target);
+    };
+    const test::Image sharp = drawAt(0), blurred = drawAt(1), coarsest = drawAt(3);
+    EXPECT_EQ(sharp.At(0, 3)[0], 0);
+    EXPECT_EQ(sharp.At(1, 3)[0], 255);
+    for (const test::Image* img : {&blurred, &coarsest}) {
+        EXPECT_TRUE(test::Near(img->At(0, 3), {128, 128, 128, 255}, 2));
+        EXPECT_TRUE(test::Near(img->At(5, 6), {128, 128, 128, 255}, 2));
+    }
+    // SetPixels rebuilds the chain: all white now reads white at every level.
+    tex->SetPixels(std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    EXPECT_TRUE(test::Near(drawAt(2).At(4, 4), {255, 255, 255, 255}, 1));
+    tex.reset();
+    EXPECT_EQ(TextureMemory::TextureBytes(), before - 8 * 8 * 4);
 }
 
 TEST(VisualEffectAssets, AreCreatedByName) {

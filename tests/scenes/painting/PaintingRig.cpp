@@ -1,0 +1,42 @@
+#include "PaintingRig.h"
+
+#include "engine/data/JsonValue.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/SceneObject.h"
+#include "scenes/painting/PaintingTypes.h"
+
+namespace ambient::paintingtest {
+
+GraphicsContext* Graphics() {
+    static std::unique_ptr<GraphicsContext> context = []() -> std::unique_ptr<GraphicsContext> {
+        try {
+            return GraphicsContext::CreateOffscreen();
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }();
+    if (context) context->MakeCurrent();
+    return context.get();
+}
+
+std::shared_ptr<Material> PlainMaterial() {
+    return std::make_shared<Material>(Shader::Find("Sprites/Default"));
+}
+
+std::shared_ptr<Texture> NamedTexture(const std::string& name) {
+    auto t = Texture::Solid(Color(0.5f, 0.5f, 0.5f, 1));
+    t->SetName(name);
+    return t;
+}
+
+Object* ObjectNames::Resolve(const JsonValue& reference, std::string& error) {
+    SceneObject* o = reference.IsString() ? _rt.FindIncludingInactive(reference.GetString()) : nullptr;
+    if (!o) error = "no such object";
+    return o;
+}
+
+PaintingRig::PaintingRig() {
+    RegisterPaintingTypes();
+}
+
+}  // namespace ambient::paintingtest
