@@ -177,7 +177,7 @@ COLORS = [
     ("col_night", ["#26314F", "#3B4A70", "#5D6D96", "#1B2440", "#8489B6", "#35626F", "#B7B9D6"], 14,
      [1, 0, 0, 0, 0, 1, 0, 1, 0], 0.2),
 ]
-FLOWS = [("dis_swirl", 21, 4, [1, 1, 0, 0, 0, 1, 1, 0, 0.5]), ("dis_drift", 22, 10, [1, 0, 0, 0, 0, 1, 0, 1, 0]),
+FLOWS = [("dis_swirl", 21, 4, [1, 1, 0, 0, 0, 1, 1, 0, 0.5]), ("dis_drift", 22, 6, [1, 0, 0, 0, 0, 1, 0, 1, 0]),
          ("dis_rain", 23, 6, [1, 0.8, 1, 1, 0, 0, 0.5, 0.2, 0.5])]
 SIGNALS = ["unknownness", "dayness", "cloudiness", "drippiness", "coldness", "clearness", "nooniness",
            "nightiness", "dayProgress"]
@@ -229,8 +229,17 @@ def main():
               "components": [
                   {"type": "MeshRenderer", "fields": {"_mesh": {"asset": "Quad"},
                                                       "_material": {"asset": "PaintingMaterial"}}},
-                  {"type": "VectorProximityTextureCarousel", "fields": carousel}]}
-    write("scenes/Painting.json", {"objects": [camera, canvas]})
+                  {"type": "VectorProximityTextureCarousel", "fields": carousel},
+                  # Grading: warmer at the golden hours, fuller colour at a clear noon, greyer at night
+                  # and in rain; the distortion breathes with wind, warmth and rain.
+                  {"type": "GoldenHourWhiteBalance", "fields": {}},
+                  {"type": "NoonToFinalSaturation", "fields": {
+                      "lowSaturationClear": 0.85, "highSaturationClear": 1.2,
+                      "lowSaturationUnclear": 0.55, "highSaturationUnclear": 0.9}},
+                  {"type": "DistortWindThermal", "fields": {}}]}
+    # The environment owner: the first one lives on across scene loads, a later copy removes itself.
+    owner = {"name": "DataObject", "components": [{"type": "DataObject", "fields": {}}]}
+    write("scenes/Painting.json", {"objects": [owner, camera, canvas]})
     write("meshes/quad.json", {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
                                "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]})
     assets = [{"name": n, "kind": "texture", "entry": f"textures/{n}.png", "mipmaps": True, "wrap": "repeat"}

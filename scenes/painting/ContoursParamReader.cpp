@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/LocalClock.h"
 #include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/SceneObject.h"
 
@@ -43,7 +44,7 @@ AMBIENT_REGISTER_COMPONENT(ContoursParamReader, [](auto& t) {
 namespace {
 
 float LocalDaySeconds() {
-    const TimeOfDay now = Time::LocalTimeOfDay();
+    const TimeOfDay now = LocalClock::Current().Read();
     return static_cast<float>(now.hour * 3600 + now.minute * 60 + now.second);
 }
 

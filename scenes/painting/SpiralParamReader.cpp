@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
+#include "engine/scene/LocalClock.h"
 #include "engine/scene/ReferenceCodecs.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
@@ -39,7 +40,7 @@ void SpiralParamReader::Update() {
     const float a = Mathf::Clamp01(discreteSmoothingAlpha);
     smoothHueValue += (0.2f * (environment.state.coldness - environment.state.dayness) - smoothHueValue) * a;
     if (material) material->SetFloat("_hueVal", smoothHueValue);
-    const TimeOfDay now = Time::LocalTimeOfDay();
+    const TimeOfDay now = LocalClock::Current().Read();
     const float f = static_cast<float>(now.hour * 3600 + now.minute * 60 + now.second) / 86400.0f;
     float x = 2 * f;
     if (x > 1) x = 2 - x;

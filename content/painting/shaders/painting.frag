@@ -86,7 +86,7 @@ void main() {
         flowWeight += _Distort_Mix_3;
     }
     flow /= max(flowWeight, 1e-3);
-    vec2 uv = paper * 0.55 + flow * vec2(_Distort_X_Amp, _Distort_Y_Amp) * 0.35;
+    vec2 uv = paper * 0.55 + flow * vec2(_Distort_X_Amp, _Distort_Y_Amp) * 0.22;
 
     vec4 sum = vec4(0.0);
     if (_Color_Mix_1 > 0.0)

@@ -8,6 +8,7 @@
 #include "PaintingRig.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/painting/DataObject.h"
 #include "scenes/painting/RollingState.h"
 #include "scenes/painting/TextureCarousel.h"
 #include "scenes/painting/VectorProximityTextureCarousel.h"
@@ -195,6 +196,38 @@ TEST(VectorProximityTextureCarouselTest, AtMidnightPicksNightProfiledTexturesMos
     }
     EXPECT_GT(picked["night"], SWAPS * 7 / 10) << picked["night"] << " of " << SWAPS;
     EXPECT_GT(picked["noon"], 0) << "exclusions still let the day textures through now and then";
+}
+
+// The same through the environment owner, with the time forced to midnight and a clear night sky.
+TEST(VectorProximityTextureCarouselTest, ForcedMidnightThroughTheEnvironmentOwnerFavoursNightTextures) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    PaintingRig rig;
+    Random::InitState(99);
+    auto* owner = rig.rt.CreateObject("DataObject")->AddComponent<DataObject>();
+    FromJsonOverwrite(R"({"useTimeOverride": true, "timeOverride": 0, "weatherIcon": "NIGHT_CLEAR",
+        "discreteSmoothingAlpha": 1, "continuousSmoothingAlpha": 1})",
+                      *owner);
+    SceneObject* o = rig.rt.CreateObject("Painting");
+    o->AddComponent<SpriteRenderer>()->SetSharedMaterial(PlainMaterial());
+    auto* carousel = rig.Add<Carousel>(o, R"({"disSelectionBias": {"unknownness": 1, "dayness": 1,
+        "cloudiness": 1, "drippiness": 1, "coldness": 1, "clearness": 1, "nooniness": 1, "nightiness": 1,
+        "dayProgress": 1}})");
+    for (int i = 0; i < 20; ++i) {
+        TextureParameterBundle& b = carousel->TexBundlesDis()[i];
+        b.tex = NamedTexture(i % 2 ? "night" : "noon");
+        b.proximityVector = i % 2 ? ProximityVector(1, 0, 0, 0, 0, 1, 0, 1, 0)
+                                  : ProximityVector(1, 1, 0, 0, 0, 1, 1, 0, 0.5f);
+    }
+    std::map<std::string, int> picked;
+    rig.rt.Frame(0);
+    for (int swap = 1; swap <= 200; ++swap) {
+        rig.rt.Frame(5.5);
+        rig.rt.Frame(5.5);
+        const int layer = carousel->DistortionRoller().indexActive;
+        ++picked[carousel->Distortions()[carousel->DistortionActives()[layer]].tex->Name()];
+    }
+    EXPECT_FLOAT_EQ(owner->smoothNightiness, 1.0f);
+    EXPECT_GT(picked["night"], 140) << picked["night"] << " of 200";
 }
 
 TEST(VectorProximityTextureCarouselTest, LayerParametersComeFromTheShownBundleAndOpenWidgetsAddBlur) {

@@ -10,7 +10,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/LocalClock.h"
 #include "scenes/painting/ContoursParamReader.h"
+#include "scenes/painting/DataObject.h"
 #include "scenes/painting/SpiralParamReader.h"
 #include "scenes/painting/TriangleFieldSceneController.h"
 
@@ -19,12 +21,8 @@ using namespace ambient::paintingtest;
 
 namespace {
 
-// Local time is read in the process's zone: the tests pin it to UTC and the wall clock to a day.
 void PinLocalTime(Runtime& rt, int hour, int minute) {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    const std::int64_t ms = (std::int64_t(20000) * 86400 + hour * 3600 + minute * 60) * 1000;
-    rt.GetClock().SetWallClock([ms] { return ms; });
+    LocalClock::Of(rt).Set((hour * 3600.0 + minute * 60.0) * 1000.0);
 }
 
 struct Contours {
@@ -107,6 +105,24 @@ TEST(SpiralParamReaderTest, WithoutAnEnvironmentOwnerWritesNothing) {
     EXPECT_FALSE(o->GetComponent<SpriteRenderer>()->SharedMaterial()->HasProperty("_hueVal"));
     EXPECT_FALSE(o->GetComponent<SpriteRenderer>()->HasOwnMaterial());
     EXPECT_EQ(spiral->SmoothTimeValue(), 0.0f);
+}
+
+TEST(SpiralParamReaderTest, FollowsTheEnvironmentOwnerAndTheHourAfterThreeSeconds) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    PaintingRig rig;
+    PinLocalTime(rig.rt, 18, 0);
+    auto* owner = rig.rt.CreateObject("DataObject")->AddComponent<DataObject>();
+    FromJsonOverwrite(R"({"weatherIcon": "DAY_SNOW", "discreteSmoothingAlpha": 1})", *owner);
+    SceneObject* o = rig.rt.CreateObject("Spiral");
+    o->AddComponent<SpriteRenderer>()->SetSharedMaterial(PlainMaterial());
+    auto* spiral = rig.Add<SpiralParamReader>(o, R"({"discreteSmoothingAlpha": 1})");
+    rig.Frames(89, 1.0 / 30);
+    EXPECT_EQ(spiral->SmoothHueValue(), 0.0f) << "nothing before 3 s";
+    rig.Frames(3, 1.0 / 30);
+    Material* material = o->GetComponent<SpriteRenderer>()->GetMaterial();
+    // DAY_SNOW: cold 1, day 0.9; 18:00 is three quarters of the way from noon to midnight.
+    EXPECT_NEAR(material->GetFloat("_hueVal"), 0.2f * (1 - 0.9f), 1e-5);
+    EXPECT_NEAR(material->GetFloat("_dayTime"), 0.5f, 1e-5);
 }
 
 struct Field {

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "RenderTestSupport.h"
+#include "engine/package/Package.h"
+#include "engine/package/PackageManager.h"
+#include "engine/package/SceneManager.h"
+#include "engine/render/RenderOutput.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Runtime.h"
+#include "scenes/painting/PaintingTypes.h"
+#include "tests/support/LogCapture.h"
+
+using namespace ambient;
+
+namespace {
+
+const std::string PACKAGE = AMBIENT_BINARY_DIR "/packages/painting.ambpkg";
+
+// The built painting package at 320 × 180 under a fixed environment, settled at once (smoothing
+// factors 1), after a minute: long enough for both carousels to have drawn for that environment.
+class PaintingRenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(PACKAGE)) GTEST_SKIP() << "painting package not built";
+        try {
+            output = std::make_unique<RenderOutput>(
+                RenderOutput::Options{test::WIDTH, test::HEIGHT, "", false, 30, 4});
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no graphics: " << e.what();
+        }
+        RegisterRenderTypes();
+        RegisterPaintingTypes();
+        rt = std::make_unique<Runtime>();
+        output->Attach(*rt);
+        packages = std::make_unique<PackageManager>(*rt);
+        scenes = std::make_unique<SceneManager>(*packages);
+        package = packages->LoadFromFile(PACKAGE);
+        ASSERT_TRUE(package);
+        auto op = scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
+        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt->Frame(0.5);
+        ASSERT_TRUE(op->IsDone());
+    }
+    void TearDown() override {
+        scenes.reset();
+        packages.reset();
+        package.reset();
+        rt.reset();
+    }
+
+    test::Image RenderAt(float dayProgress, const char* weatherIcon) {
+        rt->PostMessage("DataObject", "UpdateData",
+                        fmt::format(R"({{"useTimeOverride": true, "timeOverride": {}, "weatherIcon": "{}",
+                            "discreteSmoothingAlpha": 1, "continuousSmoothingAlpha": 1}})",
+                                    dayProgress, weatherIcon));
+        for (int i = 0; i < 130; ++i) rt->Frame(0.5);
+        return test::Read(output->Target());
+    }
+
+    LogCapture log;
+    std::unique_ptr<RenderOutput> output;
+    std::unique_ptr<Runtime> rt;
+    std::unique_ptr<PackageManager> packages;
+    std::unique_ptr<SceneManager> scenes;
+    std::shared_ptr<Package> package;
+};
+
+// The references were looked at full size: warm strokes on cream at noon, cool grey-blue and
+// desaturated at midnight in rain. Rewrite them (AMBIENT_UPDATE_REFERENCES=1) only after looking
+// at <build>/render-frames/.
+TEST_F(PaintingRenderTest, NoonClearAndMidnightRainMatchTheirReferences) {
+    const test::Image noon = RenderAt(0.5f, "DAY_SUNNY");
+    EXPECT_TRUE(
+        test::MatchesReference(noon, "painting_noon_clear", 8, 0.004, "tests/scenes/painting/reference"));
+    const test::Image night = RenderAt(0.0f, "NIGHT_MOSTLY_CLOUDY_WITH_SHOWERS");
+    EXPECT_TRUE(
+        test::MatchesReference(night, "painting_midnight_rain", 8, 0.004, "tests/scenes/painting/reference"));
+    // Night in rain is darker and greyer than a clear noon.
+    auto meanAndChroma = [](const test::Image& img, double& mean, double& chroma) {
+        mean = chroma = 0;
+        for (size_t i = 0; i < img.rgba.size(); i += 4) {
+            const int r = img.rgba[i], g = img.rgba[i + 1], b = img.rgba[i + 2];
+            mean += (r + g + b) / 3.0;
+            chroma += std::max({r, g, b}) - std::min({r, g, b});
+        }
+        mean /= img.rgba.size() / 4.0;
+        chroma /= img.rgba.size() / 4.0;
+    };
+    double noonMean, noonChroma, nightMean, nightChroma;
+    meanAndChroma(noon, noonMean, noonChroma);
+    meanAndChroma(night, nightMean, nightChroma);
+    EXPECT_LT(nightMean, noonMean - 10);
+    EXPECT_LT(nightChroma, noonChroma * 0.8);
+    EXPECT_FALSE(log.Contains("rror"));
+}
+
+}  // namespace
