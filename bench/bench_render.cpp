@@ -1,5 +1,6 @@
 // Frame time of 2,000 sprites over 4 textures at 1920 x 1080 offscreen (llvmpipe here), batched
-// against one draw call per sprite, in the same run; and the koi pond's frame against the floor.
+// against one draw call per sprite, in the same run; the koi pond's frame against the floor; and the
+// painting's six-layer frame against its canvas drawn with one texture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,6 +35,14 @@
 #include "scenes/koi/KoiTypes.h"
 #include "scenes/koi/RipplePostProcessEffect.h"
 #include "signal/SignalTypes.h"
+#endif
+#ifdef PAINTING_PACKAGE
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Shader.h"
+#include "scenes/painting/PaintingTypes.h"
 #endif
 
 using namespace ambient;
@@ -180,6 +189,63 @@ void KoiFrame(benchmark::State& state, KoiFrameScene::Kind kind) {
 }
 #endif
 
+#ifdef PAINTING_PACKAGE
+// The painting at noon: the six-layer material over the whole frame, one sample, against the same
+// frame with the canvas drawn by a plain one-texture material (the floor).
+class PaintingFrameScene {
+public:
+    PaintingFrameScene(bool floor) : _target((Context(), RenderTexture::Create(1920, 1080, true, 1))) {
+        Log::SetStderrEnabled(false);
+        RegisterRenderTypes();
+        RegisterPaintingTypes();
+        _scene.emplace(_rt, PAINTING_PACKAGE, DT);
+        _rt.DeliverMessage("DataObject", "UpdateData",
+                           R"({"useTimeOverride": true, "timeOverride": 0.5, "weatherIcon": "DAY_SUNNY"})");
+        _canvas = _rt.Find("Canvas")->GetComponent<MeshRenderer>();
+        if (floor) {
+            auto plain = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
+            plain->SetTexture("_MainTex", _canvas->SharedMaterial()->GetTexture("_Color_1"));
+            _canvas->SetSharedMaterial(plain);
+        }
+        _world.SetWaitForGpu(true);
+        for (int i = 0; i < 30; ++i) _rt.Frame(DT);
+        _world.Attach(_rt, _target);
+        _rt.Frame(DT);  // warm: shaders compiled
+    }
+    ~PaintingFrameScene() { Log::SetStderrEnabled(true); }
+    void Frame() { _rt.Frame(DT); }
+    // What the material samples per pixel: the paper, and every layer whose mix is above 0.
+    int TextureFetchesPerPixel() const {
+        const Material& m = *_canvas->SharedMaterial();
+        if (!m.HasProperty("_Paper")) return 1;
+        int fetches = 1;
+        for (const char* kind : {"_Distort_Mix_", "_Color_Mix_"})
+            for (int i = 1; i <= 3; ++i) fetches += m.GetFloat(std::string(kind) + std::to_string(i)) > 0.0f;
+        return fetches;
+    }
+    const RenderWorld& World() const { return _world; }
+
+private:
+    static constexpr float DT = 1.0f / 30.0f;
+    std::shared_ptr<RenderTexture> _target;
+    Runtime _rt;
+    RenderWorld _world;
+    std::optional<bench::PackageScene> _scene;
+    MeshRenderer* _canvas = nullptr;
+};
+
+void PaintingFrame(benchmark::State& state, bool floor) {
+    PaintingFrameScene scene(floor);
+    double fetches = 0;
+    for (auto _ : state) {
+        scene.Frame();
+        fetches += scene.TextureFetchesPerPixel();
+    }
+    state.counters["textureFetchesPerPixel"] = fetches / static_cast<double>(state.iterations());
+    state.counters["drawCalls"] = scene.World().Stats().drawCalls;
+}
+#endif
+
 void BM_Batched(benchmark::State& state) {
     Frame(state, true);
 }
@@ -218,6 +284,19 @@ BENCHMARK_CAPTURE(KoiFrame, KoiBefore, KoiFrameScene::Kind::KoiBefore)
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, Floor, KoiFrameScene::Kind::Floor)
     ->Name("Render/Floor/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
+
+#ifdef PAINTING_PACKAGE
+// Painting: the six-layer material (layers whose mix is 0 are skipped); PaintingFloor: the canvas
+// with one plain texture.
+BENCHMARK_CAPTURE(PaintingFrame, Painting, false)
+    ->Name("Render/Painting/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PaintingFrame, PaintingFloor, true)
+    ->Name("Render/PaintingFloor/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 #endif

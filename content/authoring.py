@@ -1,5 +1,6 @@
-"""What the package generators share: JSON and PNG files written into a package folder, and curve
-keys as the engine reads them. A generator imports it from the folder above its own."""
+"""What the package generators share: JSON and PNG files written into a package folder, curve keys
+as the engine reads them, seeded tileable noise for generated textures, and the full-screen quad and
+camera of the painterly scenes. A generator imports it from the folder above its own."""
 import json
 import os
 import struct
@@ -97,3 +98,51 @@ def glow_pixel(x, y, n=64, falloff=4.5):
     r = ((x + 0.5 - n / 2) ** 2 + (y + 0.5 - n / 2) ** 2) ** 0.5 / (n / 2)
     a = 2.718281828 ** (-r * r * falloff) * (1 - smooth(0.8, 1.0, r))
     return (255, 255, 255, int(a * 255 + 0.5))
+
+
+def lattice_noise(size, cells, rng):
+    """Tileable smooth value noise in [0, 1] on a size x size grid (a cells x cells lattice)."""
+    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    out = [0.0] * (size * size)
+    for y in range(size):
+        fy = y * cells / size
+        y0 = int(fy)
+        ty = fy - y0
+        ty = ty * ty * (3 - 2 * ty)
+        r0, r1 = grid[y0 % cells], grid[(y0 + 1) % cells]
+        for x in range(size):
+            fx = x * cells / size
+            x0 = int(fx)
+            tx = fx - x0
+            tx = tx * tx * (3 - 2 * tx)
+            a = r0[x0 % cells] + (r0[(x0 + 1) % cells] - r0[x0 % cells]) * tx
+            b = r1[x0 % cells] + (r1[(x0 + 1) % cells] - r1[x0 % cells]) * tx
+            out[y * size + x] = a + (b - a) * ty
+    return out
+
+
+def fbm(size, base_cells, octaves, rng):
+    total = [0.0] * (size * size)
+    amp, norm, cells = 1.0, 0.0, base_cells
+    for _ in range(octaves):
+        n = lattice_noise(size, cells, rng)
+        for i in range(size * size):
+            total[i] += n[i] * amp
+        norm += amp
+        amp *= 0.5
+        cells *= 2
+    return [t / norm for t in total]
+
+
+# A unit quad in the x-y plane; scaled to the 17.78 x 10 view it fills the frame.
+QUAD_MESH = {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
+             "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]}
+
+
+def ortho_camera(background):
+    """The camera of a full-screen scene: orthographic, 10 units tall, looking along +z."""
+    r, g, b = background
+    return {"name": "Main Camera", "transform": {"position": [0, 0, -10]},
+            "components": [{"type": "Camera", "fields": {
+                "_orthographic": True, "_orthographicSize": 5,
+                "_backgroundColor": {"r": r, "g": g, "b": b, "a": 1}}}]}

@@ -12,7 +12,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import write_json, write_png  # noqa: E402
+from authoring import QUAD_MESH, fbm, ortho_camera, write_json, write_png  # noqa: E402
 
 W, H = 17.7778, 10.0
 COLOR_SIZE = 512
@@ -22,40 +22,6 @@ PAPER_SIZE = 256
 
 def write(path, data):
     write_json(HERE, path, data)
-
-
-def lattice_noise(size, cells, rng):
-    """Tileable smooth value noise in [0, 1] on a size x size grid (a cells x cells lattice)."""
-    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
-    out = [0.0] * (size * size)
-    for y in range(size):
-        fy = y * cells / size
-        y0 = int(fy)
-        ty = fy - y0
-        ty = ty * ty * (3 - 2 * ty)
-        r0, r1 = grid[y0 % cells], grid[(y0 + 1) % cells]
-        for x in range(size):
-            fx = x * cells / size
-            x0 = int(fx)
-            tx = fx - x0
-            tx = tx * tx * (3 - 2 * tx)
-            a = r0[x0 % cells] + (r0[(x0 + 1) % cells] - r0[x0 % cells]) * tx
-            b = r1[x0 % cells] + (r1[(x0 + 1) % cells] - r1[x0 % cells]) * tx
-            out[y * size + x] = a + (b - a) * ty
-    return out
-
-
-def fbm(size, base_cells, octaves, rng):
-    total = [0.0] * (size * size)
-    amp, norm, cells = 1.0, 0.0, base_cells
-    for _ in range(octaves):
-        n = lattice_noise(size, cells, rng)
-        for i in range(size * size):
-            total[i] += n[i] * amp
-        norm += amp
-        amp *= 0.5
-        cells *= 2
-    return [t / norm for t in total]
 
 
 def mix(a, b, t):
@@ -209,10 +175,7 @@ def main():
         params[f"_Distort_{i + 1}"] = {"texture": FLOWS[i][0]}
     write("materials/painting.json", {"shader": "Painting", "parameters": params})
 
-    camera = {"name": "Main Camera", "transform": {"position": [0, 0, -10]},
-              "components": [{"type": "Camera", "fields": {
-                  "_orthographic": True, "_orthographicSize": 5,
-                  "_backgroundColor": {"r": 0.9, "g": 0.88, "b": 0.82, "a": 1}}}]}
+    camera = ortho_camera((0.9, 0.88, 0.82))
     carousel = {
         "texBundlesDis": [bundle(n, p, blur=1.0) for n, _, _, p in FLOWS],
         "texBundlesCol": [bundle(n, p, blur=b, notes=n) for n, _, _, p, b in COLORS],
@@ -240,8 +203,7 @@ def main():
     # The environment owner: the first one lives on across scene loads, a later copy removes itself.
     owner = {"name": "DataObject", "components": [{"type": "DataObject", "fields": {}}]}
     write("scenes/Painting.json", {"objects": [owner, camera, canvas]})
-    write("meshes/quad.json", {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
-                               "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]})
+    write("meshes/quad.json", QUAD_MESH)
     assets = [{"name": n, "kind": "texture", "entry": f"textures/{n}.png", "mipmaps": True, "wrap": "repeat"}
               for n in [c[0] for c in COLORS] + [f[0] for f in FLOWS]]
     assets.append({"name": "Paper", "kind": "texture", "entry": "textures/paper.png", "wrap": "repeat"})
