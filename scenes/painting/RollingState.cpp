@@ -19,8 +19,8 @@ AMBIENT_REGISTER_TYPE(RollingState, [](auto& t) {
 namespace {
 
 // A phase ends at its scheduled time, not on the frame that noticed it, so the swaps keep their
-// period (every 11 s, not every 11 s and a frame). After a stall longer than a fade the clock restarts
-// from now instead of racing through the missed fades.
+// period (every 11 s, not every 11 s and a frame). A clock more than a second behind (a stalled frame)
+// restarts from now instead of racing through the missed fades.
 double NextStart(double scheduled, double now) {
     return now - scheduled < 1.0 ? scheduled : now;
 }

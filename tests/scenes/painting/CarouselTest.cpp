@@ -61,6 +61,15 @@ TEST(RollingStateTest, AZeroFadeCutsAtOnceAndADwellPausesWithTheMixesHeld) {
     EXPECT_EQ(paused.phase, RollingState::Phase::Dwell);
     EXPECT_FALSE(paused.updateValues(7, layer));
     EXPECT_EQ(paused.phase, RollingState::Phase::Active);
+
+    // After a stalled frame the clock starts again from then, rather than swapping every frame
+    // until it has caught up with the fades it missed.
+    RollingState stalled(0, 11);
+    stalled.updateValues(0, layer);
+    EXPECT_TRUE(stalled.updateValues(30, layer));
+    EXPECT_FALSE(stalled.updateValues(30.1, layer));
+    EXPECT_FALSE(stalled.updateValues(35, layer));
+    EXPECT_TRUE(stalled.updateValues(41, layer));
 }
 
 // The clocks through the carousel component on exact frames: the distortion layers swap every 11 s

@@ -1,5 +1,7 @@
 #include "PaintingRig.h"
 
+#include "RenderTestSupport.h"
+
 #include "engine/data/JsonValue.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneObject.h"
@@ -8,15 +10,11 @@
 namespace ambient::paintingtest {
 
 GraphicsContext* Graphics() {
-    static std::unique_ptr<GraphicsContext> context = []() -> std::unique_ptr<GraphicsContext> {
-        try {
-            return GraphicsContext::CreateOffscreen();
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }();
-    if (context) context->MakeCurrent();
-    return context.get();
+    try {
+        return &test::Context();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Material> PlainMaterial() {
