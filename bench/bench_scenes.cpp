@@ -57,6 +57,9 @@
 #include "scenes/effects/EffectsTypes.h"
 #include "scenes/effects/RadarParticleOscillation.h"
 #endif
+#ifdef PAINTING_PACKAGE
+#include "scenes/painting/PaintingTypes.h"
+#endif
 
 namespace ambient {
 namespace {
@@ -422,3 +425,39 @@ BENCHMARK_CAPTURE(EffectsFrame, ghost, GHOST_PACKAGE)->Name("Ghost/Frame")->Unit
 
 }  // namespace
 }  // namespace ambient
+
+#ifdef PAINTING_PACKAGE
+namespace {
+
+using namespace ambient;
+
+// The painting's logic frame without drawing: the environment owner's smoothing, the grading and
+// the proximity carousel with its weights every frame and a swap every 11 s and 29 s; against a
+// frame of an empty runtime.
+void PaintingFrame(benchmark::State& state) {
+    const bool empty = state.range(0) == 0;
+    auto context = GraphicsContext::CreateOffscreen();
+    Log::SetStderrEnabled(false);
+    RegisterRenderTypes();
+    RegisterPaintingTypes();
+    Runtime rt;
+    std::optional<bench::PackageScene> scene;
+    constexpr float DT = 1.0f / 30.0f;
+    if (!empty) {
+        scene.emplace(rt, PAINTING_PACKAGE, DT);
+        rt.DeliverMessage("DataObject", "UpdateData",
+                          R"({"weatherIcon": "DAY_RAIN", "widgetsState": "MAXIMIZED"})");
+    }
+    for (int i = 0; i < 30 * 65; ++i) rt.Frame(DT);  // past two colour swaps: every slot written once
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) rt.Frame(DT);
+    }
+    Log::SetStderrEnabled(true);
+}
+
+}  // namespace
+
+BENCHMARK(PaintingFrame)->Name("Painting/Frame")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintingFrame)->Name("Painting/EmptyFrame")->Arg(0)->Unit(benchmark::kMicrosecond);
+#endif
