@@ -1,7 +1,7 @@
 """What the package generators share: JSON and PNG files written into a package folder, curve keys
-as the engine reads them, a tile wall's radar objects, seeded tileable noise for generated textures,
-and the full-screen quad and camera of the painterly scenes. A generator imports it from the folder
-above its own."""
+as the engine reads them, scene-file helpers (colours, components, references), a tile wall's radar
+objects, the particle scenes' glow, seeded tileable noise for generated textures, and the full-screen
+quad and camera of the painterly scenes. A generator imports it from the folder above its own."""
 import json
 import os
 import struct
