@@ -132,9 +132,21 @@ int Inspector::BuildComponents() {
         if (ImGui::CollapsingHeader(name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && type && type->info) {
             void* self = type->self(*component);
             ImGui::PushItemWidth(ImGui::GetWindowWidth() * 0.45f);
-            for (const auto& field : type->info->Fields())
-                if (auto value = FieldEditor::Edit(*field, self))
-                    edited += SetField(*object, *component, *field, *value) ? 1 : 0;
+            for (const auto& field : type->info->Fields()) {
+                const SharedRecordView shared = field->Shared(self);
+                if (!shared.record) {
+                    if (auto value = FieldEditor::Edit(*field, self))
+                        edited += SetField(*object, *component, *field, *value) ? 1 : 0;
+                    continue;
+                }
+                // A package's tuning record: its fields open under the one that holds it.
+                const std::string title = field->Name() + " (" + shared.type->Name() + ", shared)";
+                if (!ImGui::TreeNode(title.c_str())) continue;
+                for (const auto& member : shared.type->Fields())
+                    if (auto value = FieldEditor::Edit(*member, shared.record))
+                        edited += SetSharedField(*object, *component, *field, *member, *value) ? 1 : 0;
+                ImGui::TreePop();
+            }
             ImGui::PopItemWidth();
         }
         ImGui::PopID();
@@ -224,21 +236,49 @@ bool Inspector::SetField(SceneObject& object, Component& component, const FieldI
         return false;
     }
     component.OnValidate();
-    Remember({object.Path(), type->name, field.Name(), FieldEditor::Value(field, self)});
+    Remember({object.Path(), type->name, field.Name(), {}, FieldEditor::Value(field, self)});
+    return true;
+}
+
+bool Inspector::SetSharedField(SceneObject& object, Component& component, const FieldInfo& field,
+                               const FieldInfo& member, const nlohmann::ordered_json& value,
+                               std::string* error) {
+    const ComponentType* type = ComponentRegistry::Instance().Find(component);
+    const SharedRecordView shared =
+        type && type->info ? field.Shared(type->self(component)) : SharedRecordView{};
+    if (!shared.record) {
+        if (error) *error = "the field holds no shared record";
+        return false;
+    }
+    try {
+        FieldEditor::Apply(*shared.type, member, shared.record, value);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    if (shared.edited) shared.edited(shared.record);
+    component.OnValidate();
+    Remember(
+        {object.Path(), type->name, field.Name(), member.Name(), FieldEditor::Value(member, shared.record)});
     return true;
 }
 
 std::string Inspector::EditsJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const Edit& e : _edits)
-        out.push_back(
-            {{"object", e.objectPath}, {"component", e.component}, {"field", e.field}, {"value", e.value}});
+    for (const Edit& e : _edits) {
+        nlohmann::ordered_json edit = {
+            {"object", e.objectPath}, {"component", e.component}, {"field", e.field}};
+        if (!e.member.empty()) edit["member"] = e.member;
+        edit["value"] = e.value;
+        out.push_back(std::move(edit));
+    }
     return out.dump();
 }
 
 void Inspector::Remember(Edit edit) {
     auto same = [&](const Edit& e) {
-        return e.objectPath == edit.objectPath && e.component == edit.component && e.field == edit.field;
+        return e.objectPath == edit.objectPath && e.component == edit.component && e.field == edit.field &&
+               e.member == edit.member;
     };
     auto it = std::find_if(_edits.begin(), _edits.end(), same);
     if (it != _edits.end())

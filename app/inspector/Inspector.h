@@ -27,6 +27,7 @@ public:
         std::string objectPath;
         std::string component;
         std::string field;
+        std::string member;  // a field of the shared record `field` points at; empty otherwise
         nlohmann::ordered_json value;
     };
 
@@ -48,6 +49,11 @@ public:
     // value is refused; the reason in `error`.
     bool SetField(SceneObject& object, Component& component, const FieldInfo& field,
                   const nlohmann::ordered_json& value, std::string* error = nullptr);
+    // The same for `member` of the shared record that `field` points at (every holder of that record
+    // sees the change): the record's edit hook, then the component's.
+    bool SetSharedField(SceneObject& object, Component& component, const FieldInfo& field,
+                        const FieldInfo& member, const nlohmann::ordered_json& value,
+                        std::string* error = nullptr);
 
     // "Save" pressed: the host takes the edits (as JSON, see EditsJson) and clears the request.
     bool SaveRequested() const { return _saveRequested; }

@@ -119,6 +119,8 @@ public:
         for (const Json& asset : manifest.value("assets", Json::array()))
             if (asset.is_object() && asset.value("kind", std::string()) == "template")
                 _templates[asset.value("name", std::string())] = asset.value("entry", std::string());
+            else if (asset.is_object() && asset.value("kind", std::string()) == "record")
+                _records[asset.value("name", std::string())] = asset.value("entry", std::string());
     }
 
     // The node the object path names: in a scene file, or in a template for a run-time copy.
@@ -144,6 +146,14 @@ public:
     }
 
     void MarkChanged(const std::string& entry) { _files.at(entry).changed = true; }
+
+    // The top level of the package record named `name` (its entry in `entry`); null if none.
+    Json* Record(const std::string& name, std::string& entry) {
+        auto r = _records.find(name);
+        if (r == _records.end()) return nullptr;
+        entry = r->second;
+        return &Load(entry).json;
+    }
 
     std::vector<std::string> Save() {
         std::vector<std::string> written;
@@ -192,6 +202,7 @@ private:
     fs::path _root;
     std::vector<std::string> _scenes;
     std::map<std::string, std::string> _templates;
+    std::map<std::string, std::string> _records;
     std::map<std::string, File> _files;
 };
 
@@ -222,8 +233,29 @@ SceneFileWriter::Result SceneFileWriter::Write(const fs::path& folder, const Jso
         }
         Json& fields = (*c)["fields"];
         if (!fields.is_object()) fields = Json::object();
-        if (fields.contains(field) && fields[field] == edit["value"]) continue;
-        fields[field] = edit["value"];
+        Json* target = &fields;
+        std::string key = field;
+        // A field of a shared record: into the package's record file when the component names one
+        // ({"asset": NAME}), else into the record written inline in the component.
+        const std::string member = edit.value("member", std::string());
+        if (!member.empty()) {
+            Json* held = fields.contains(field) ? &fields[field] : nullptr;
+            if (held && held->is_object() && held->contains("asset") && (*held)["asset"].is_string()) {
+                target = files.Record((*held)["asset"].get<std::string>(), entry);
+                if (!target || !target->is_object()) {
+                    result.skipped.push_back(what + "." + member + ": no record file for it");
+                    continue;
+                }
+            } else if (held && held->is_object()) {
+                target = held;
+            } else {
+                result.skipped.push_back(what + "." + member + ": " + entry + " holds no record there");
+                continue;
+            }
+            key = member;
+        }
+        if (target->contains(key) && (*target)[key] == edit["value"]) continue;
+        (*target)[key] = edit["value"];
         files.MarkChanged(entry);
         ++result.written;
     }

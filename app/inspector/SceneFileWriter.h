@@ -21,8 +21,9 @@ public:
         std::vector<std::string> files;    // files changed (relative to the folder)
     };
 
-    // `edits`: a JSON array of {"object", "component", "field", "value"}. Throws std::runtime_error
-    // when the folder's manifest or one of its JSON files cannot be read or written.
+    // `edits`: a JSON array of {"object", "component", "field", ["member",] "value"}; "member" names a
+    // field of the shared record `field` holds, written into the package's record file. Throws
+    // std::runtime_error when the folder's manifest or one of its JSON files cannot be read or written.
     static Result Write(const std::filesystem::path& folder, const nlohmann::ordered_json& edits);
 };
 

@@ -14,6 +14,16 @@
 
 namespace ambient {
 
+class TypeInfo;
+
+// The record a field shares with others (a package's tuning record held by pointer): where it is,
+// its type, and its edit hook. Empty for every other field.
+struct SharedRecordView {
+    void* record = nullptr;
+    const TypeInfo* type = nullptr;
+    void (*edited)(void* record) = nullptr;
+};
+
 // One registered field: its name as scene files and host messages spell it, and its codec.
 class FieldInfo {
 public:
@@ -32,6 +42,8 @@ public:
     virtual void* Address(void* object) const = 0;
     // Sets the field of `to` to that of `from` (both instances of the registering type).
     virtual void Copy(const void* from, void* to) const = 0;
+    // The shared record this field of `object` points at, for tools that edit it in place.
+    virtual SharedRecordView Shared(void* object) const { return {}; }
 
     // Typed access; nullptr when the field is not an M.
     template <class M>
@@ -114,6 +126,12 @@ public:
     void Copy(const void* from, void* to) const override {
         static_cast<Owner*>(to)->*_member = static_cast<const Owner*>(from)->*_member;
     }
+    SharedRecordView Shared(void* object) const override {
+        if constexpr (requires(M & m) { FieldCodec<M>::Shared(m); })
+            return FieldCodec<M>::Shared(static_cast<Owner*>(object)->*_member);
+        else
+            return {};
+    }
 
 private:
     M Owner::*_member;
@@ -136,6 +154,7 @@ public:
     void Copy(const void* from, void* to) const override {
         _base.Copy(static_cast<const Base*>(static_cast<const Derived*>(from)), Up(to));
     }
+    SharedRecordView Shared(void* object) const override { return _base.Shared(Up(object)); }
 
 private:
     static Base* Up(void* object) { return static_cast<Base*>(static_cast<Derived*>(object)); }

@@ -52,6 +52,10 @@ struct FieldCodec<std::shared_ptr<R>> {
         }
         if (out) RunEditHook(*out);
     }
+    static SharedRecordView Shared(std::shared_ptr<R>& value) {
+        if (!value) return {};
+        return {value.get(), &TypeOf<R>(), [](void* record) { RunEditHook(*static_cast<R*>(record)); }};
+    }
     static void Write(const std::shared_ptr<R>& value, JsonWriter& w) {
         if (value)
             detail::WriteRecord(value.get(), TypeOf<R>(), w);

@@ -137,6 +137,32 @@ TEST(InspectorFields, AnEditRunsTheEditHookAndARefusedOneChangesNothing) {
                               {"value", 30}}));
 }
 
+TEST(InspectorFields, ASharedRecordIsEditedInPlaceForEveryHolder) {
+    RegisterAllModules();
+    Runtime rt;
+    Runtime::CurrentScope current(rt);
+    SceneObject* o = rt.CreateObject("Kohaku");
+    const ComponentType* type = ComponentRegistry::Instance().Find("FishMovement");
+    ASSERT_NE(type, nullptr);
+    Component* fish = o->AddComponent(type->create());
+    FromJsonOverwrite(R"({"_settings": {"WanderSpeed": 1.5}})", type->self(*fish), *type->info);
+    const FieldInfo& settings = *type->info->FindField("_settings");
+    const SharedRecordView shared = settings.Shared(type->self(*fish));
+    ASSERT_NE(shared.record, nullptr);
+    const FieldInfo& wander = *shared.type->FindField("WanderSpeed");
+
+    Inspector inspector;
+    ASSERT_TRUE(inspector.SetSharedField(*o, *fish, settings, wander, 2.5));
+    EXPECT_EQ(FieldEditor::Value(wander, shared.record), 2.5);
+    const Json edits = Json::parse(inspector.EditsJson());
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0], (Json{{"object", "Kohaku"},
+                              {"component", "FishMovement"},
+                              {"field", "_settings"},
+                              {"member", "WanderSpeed"},
+                              {"value", 2.5}}));
+}
+
 TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
     const fs::path folder = fs::path(SCRATCH_DIR) / "inspector-save";
     fs::remove_all(folder);
@@ -149,11 +175,14 @@ TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
         {"object": "Kohaku(Clone)", "component": "FishMovement", "field": "_root", "value": "Kohaku"
 },
         {"object": "Fish Spawner", "component": "Camera", "field": "_depth", "value": 1},
-        {"object": "Nobody", "component": "FishSpawner", "field": "_spawnFadeDuration", "value": 1}
+        {"object": "Nobody", "component": "FishSpawner", "field": "_spawnFadeDuration", "value": 1},
+        {"object": "Kohaku(Clone)", "component": "FishMovement", "field": "_settings", "member": "WanderSpeed", "value": 0.125}
     ])json");
+    const std::string record = "records/koi-movement.json";
+    const std::string recordBefore = Read(folder / record);
     const SceneFileWriter::Result r = SceneFileWriter::Write(folder, edits);
-    EXPECT_EQ(r.written, 1);
-    ASSERT_EQ(r.files, std::vector<std::string>{scene});
+    EXPECT_EQ(r.written, 2);
+    ASSERT_EQ(r.files, (std::vector<std::string>{record, scene}));
     EXPECT_EQ(r.skipped.size(), 2u);  // no such component there; no such object
     EXPECT_EQ(Read(folder / kohaku), kohakuBefore) << "an unchanged value rewrote its file";
 
@@ -164,6 +193,10 @@ TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
         if (before[i] != after[i]) changed.push_back(before[i] + "  =>  " + after[i]);
     ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
     EXPECT_NE(changed[0].find("\"_spawnFadeDuration\": 0.75"), std::string::npos) << changed[0];
+    // The fish's shared tuning went into the package's record file, which the template names.
+    const auto recordAfter = Lines(Read(folder / record));
+    EXPECT_NE(Read(folder / record).find("\"WanderSpeed\": 0.125"), std::string::npos);
+    EXPECT_EQ(recordAfter.size(), Lines(recordBefore).size());
     fs::remove_all(folder);
 }
 
