@@ -67,9 +67,11 @@ TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndR
     AmbientApp app(&host);
     app.PostMessage("UnityShim", "LoadScene",
                     fmt::format(R"({{"sceneId": 9, "assetBundlePath": "{}"}})", package));
+    // The load's frames move no time, so a slow machine starts the garden at the same moment as a
+    // fast one (the spawn schedule and the warm-up run on the scene clock).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (host.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-        app.Frame(DT);
+        app.Frame(0.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_THAT(host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"9\")",
