@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "app/ambient-player/Console.h"
-#include "app/inspector/SceneFileWriter.h"
+#include "app/authoring/SceneFileWriter.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/scene/LocalClock.h"

@@ -28,8 +28,8 @@
 #include "host/HostInputQueue.h"
 #include "host/facade/AmbientCallbackInterface.h"
 #ifdef AMBIENT_WITH_RENDER
+#include "app/authoring/AuthoringPanels.h"
 #include "app/capi/WindowPointer.h"
-#include "app/inspector/Inspector.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
@@ -115,7 +115,7 @@ struct ambient_runtime {
 #ifdef AMBIENT_WITH_RENDER
     std::unique_ptr<RenderOutput> output;
     std::unique_ptr<WindowPointer> windowPointer;
-    std::unique_ptr<Inspector> inspector;
+    std::unique_ptr<AuthoringPanels> inspector;
     int outputWidth = 0, outputHeight = 0;
     bool outputActive = true;
     std::vector<std::uint8_t> pixels;
@@ -384,7 +384,7 @@ AMBIENT_API ambient_result ambient_set_inspector(ambient_runtime* runtime, int e
         CallScope call(*runtime);
 #ifdef AMBIENT_WITH_RENDER
         if (enabled && !runtime->inspector) {
-            runtime->inspector = std::make_unique<Inspector>();
+            runtime->inspector = std::make_unique<AuthoringPanels>();
             Overlay::SetPanels([runtime] { runtime->inspector->Build(runtime->app->GetRuntime()); });
         } else if (!enabled && runtime->inspector) {
             Overlay::SetPanels({});

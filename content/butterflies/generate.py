@@ -153,8 +153,8 @@ FLOWERS = {
 HEAD_SIZE = 192
 
 
-def flower_pixel(spec):
-    (tip, root), centre, count, width = spec
+def flower_pixel(look):
+    (tip, root), centre, count, width = look
 
     def pixel(x, y):
         px = (x + 0.5) / HEAD_SIZE * 2 - 1
@@ -515,8 +515,8 @@ def main():
     for name, palette in PALETTES.items():
         write_png(HERE, f"textures/wing-{name.lower()}.png", WING_SIZE, wing_pixel(palette, sum(map(ord, name))))
     write_png(HERE, "textures/body.png", 64, body_pixel)
-    for name, spec in FLOWERS.items():
-        write_png(HERE, f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(spec))
+    for name, look in FLOWERS.items():
+        write_png(HERE, f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(look))
     write_png(HERE, "textures/leaf.png", 64, leaf_pixel)
     write_png(HERE, "textures/stem.png", 16, stem_pixel)
 

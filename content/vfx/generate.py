@@ -35,8 +35,8 @@ def ring_pixel(x, y, n=128):
     rim = 0.75 * math.exp(-((r - 0.92) / 0.035) ** 2)
     fill = 0.05 * smooth(0.2, 0.9, r) * (1 - smooth(0.9, 0.96, r))
     hx, hy = (x + 0.5) / n - 0.34, (y + 0.5) / n - 0.32
-    spec = 0.5 * math.exp(-(hx * hx + hy * hy) / 0.004) * (1 - smooth(0.8, 0.9, r))
-    a = clamp(rim + fill + spec) * (1 - smooth(0.97, 1.0, r))
+    glint = 0.5 * math.exp(-(hx * hx + hy * hy) / 0.004) * (1 - smooth(0.8, 0.9, r))
+    a = clamp(rim + fill + glint) * (1 - smooth(0.97, 1.0, r))
     return (255, 255, 255, int(a * 255 + 0.5))
 
 

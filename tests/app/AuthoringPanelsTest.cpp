@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/authoring/AuthoringPanels.h"
+#include "app/authoring/FieldEditor.h"
+#include "app/authoring/SceneFileWriter.h"
 #include "app/capi/AmbientModules.h"
-#include "app/inspector/FieldEditor.h"
-#include "app/inspector/Inspector.h"
-#include "app/inspector/SceneFileWriter.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/data/TypeInfo.h"
@@ -69,7 +69,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-TEST(InspectorFields, EveryFieldOfEveryComponentHasAnEditorThatWritesBackWhatItShows) {
+TEST(AuthoringFields, EveryFieldOfEveryComponentHasAnEditorThatWritesBackWhatItShows) {
     Log::SetStderrEnabled(false);
     RegisterAllModules();
     Runtime rt;
@@ -106,15 +106,27 @@ TEST(InspectorFields, EveryFieldOfEveryComponentHasAnEditorThatWritesBackWhatItS
     Log::SetStderrEnabled(true);
 }
 
-TEST(InspectorFields, AnEditRunsTheEditHookAndARefusedOneChangesNothing) {
-    RegisterAllModules();
+// One object holding one registered component made by its name, in a current runtime.
+class OneComponent : public ::testing::Test {
+protected:
+    void Make(const std::string& object, const std::string& component) {
+        RegisterAllModules();
+        o = rt.CreateObject(object);
+        type = ComponentRegistry::Instance().Find(component);
+        ASSERT_NE(type, nullptr) << component;
+        c = o->AddComponent(type->create());
+    }
     Runtime rt;
-    Runtime::CurrentScope current(rt);
-    SceneObject* o = rt.CreateObject("Limiter");
-    const ComponentType* type = ComponentRegistry::Instance().Find("FrameRateLimiter");
-    ASSERT_NE(type, nullptr);
-    Component* limiter = o->AddComponent(type->create());
-    Inspector inspector;
+    Runtime::CurrentScope current{rt};
+    SceneObject* o = nullptr;
+    const ComponentType* type = nullptr;
+    Component* c = nullptr;
+};
+
+TEST_F(OneComponent, AnEditRunsTheEditHookAndARefusedOneChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(Make("Limiter", "FrameRateLimiter"));
+    Component* limiter = c;
+    AuthoringPanels inspector;
     const FieldInfo& on = *type->info->FindField("_limitFrameRate");
     const FieldInfo& rate = *type->info->FindField("_maxFrameRate");
 
@@ -137,21 +149,16 @@ TEST(InspectorFields, AnEditRunsTheEditHookAndARefusedOneChangesNothing) {
                               {"value", 30}}));
 }
 
-TEST(InspectorFields, ASharedRecordIsEditedInPlaceForEveryHolder) {
-    RegisterAllModules();
-    Runtime rt;
-    Runtime::CurrentScope current(rt);
-    SceneObject* o = rt.CreateObject("Kohaku");
-    const ComponentType* type = ComponentRegistry::Instance().Find("FishMovement");
-    ASSERT_NE(type, nullptr);
-    Component* fish = o->AddComponent(type->create());
+TEST_F(OneComponent, ASharedRecordIsEditedInPlaceForEveryHolder) {
+    ASSERT_NO_FATAL_FAILURE(Make("Kohaku", "FishMovement"));
+    Component* fish = c;
     FromJsonOverwrite(R"({"_settings": {"WanderSpeed": 1.5}})", type->self(*fish), *type->info);
     const FieldInfo& settings = *type->info->FindField("_settings");
     const SharedRecordView shared = settings.Shared(type->self(*fish));
     ASSERT_NE(shared.record, nullptr);
     const FieldInfo& wander = *shared.type->FindField("WanderSpeed");
 
-    Inspector inspector;
+    AuthoringPanels inspector;
     ASSERT_TRUE(inspector.SetSharedField(*o, *fish, settings, wander, 2.5));
     EXPECT_EQ(FieldEditor::Value(wander, shared.record), 2.5);
     const Json edits = Json::parse(inspector.EditsJson());
@@ -163,7 +170,7 @@ TEST(InspectorFields, ASharedRecordIsEditedInPlaceForEveryHolder) {
                               {"value", 2.5}}));
 }
 
-TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
+TEST(AuthoringSave, OnlyTheEditedFieldsChangeInTheFolder) {
     const fs::path folder = fs::path(SCRATCH_DIR) / "inspector-save";
     fs::remove_all(folder);
     fs::copy(KOI_FOLDER, folder, fs::copy_options::recursive);
@@ -202,7 +209,7 @@ TEST(InspectorSave, OnlyTheEditedFieldsChangeInTheFolder) {
 
 // The panels lay out with content in an ImGui frame without a renderer (a panel that draws only its
 // frame once hid a plot one pixel wide).
-TEST(InspectorPanels, EveryPanelDrawsItsContent) {
+TEST(AuthoringPanelsLayout, EveryPanelDrawsItsContent) {
     RegisterAllModules();
     Runtime rt;
     Runtime::CurrentScope current(rt);
@@ -215,7 +222,7 @@ TEST(InspectorPanels, EveryPanelDrawsItsContent) {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-    Inspector inspector;
+    AuthoringPanels inspector;
     ASSERT_TRUE(inspector.Select(rt, "Limiter"));
     std::map<std::string, int> vertices;
     for (int frame = 0; frame < 3; ++frame) {

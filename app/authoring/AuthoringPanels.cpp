@@ -1,4 +1,4 @@
-#include "app/inspector/Inspector.h"
+#include "app/authoring/AuthoringPanels.h"
 
 #include <imgui.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/inspector/FieldEditor.h"
+#include "app/authoring/FieldEditor.h"
 #include "engine/data/TypeInfo.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -19,7 +19,7 @@
 
 namespace ambient {
 
-void Inspector::Build(Runtime& runtime) {
+void AuthoringPanels::Build(Runtime& runtime) {
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(300, 420), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Scene")) BuildTree(runtime);
@@ -48,7 +48,7 @@ void Inspector::Build(Runtime& runtime) {
     ImGui::End();
 }
 
-void Inspector::BuildFrames() {
+void AuthoringPanels::BuildFrames() {
     const auto now = std::chrono::steady_clock::now();
     if (_lastFrame.time_since_epoch().count() != 0) {
         _frameMs[_frameNext] = std::chrono::duration<float, std::milli>(now - _lastFrame).count();
@@ -67,7 +67,7 @@ void Inspector::BuildFrames() {
                      static_cast<int>(_frameNext), nullptr, 0.0f, std::max(worst, 20.0f), ImVec2(width, 60));
 }
 
-bool Inspector::Select(Runtime& runtime, std::string_view path) {
+bool AuthoringPanels::Select(Runtime& runtime, std::string_view path) {
     const std::string_view root = path.substr(0, path.find('/'));
     const std::string_view rest =
         root.size() < path.size() ? path.substr(root.size() + 1) : std::string_view();
@@ -85,7 +85,7 @@ bool Inspector::Select(Runtime& runtime, std::string_view path) {
     return false;
 }
 
-void Inspector::BuildTree(Runtime& runtime) {
+void AuthoringPanels::BuildTree(Runtime& runtime) {
     std::vector<Scene*> scenes = runtime.LoadedScenes();
     scenes.push_back(&runtime.SurvivorScene());
     for (Scene* scene : scenes) {
@@ -98,7 +98,7 @@ void Inspector::BuildTree(Runtime& runtime) {
     }
 }
 
-void Inspector::BuildNode(Transform& node) {
+void AuthoringPanels::BuildNode(Transform& node) {
     SceneObject& object = node.GetSceneObject();
     ImGui::PushID(&object);
     bool active = object.ActiveSelf();
@@ -117,7 +117,7 @@ void Inspector::BuildNode(Transform& node) {
     ImGui::PopID();
 }
 
-int Inspector::BuildComponents() {
+int AuthoringPanels::BuildComponents() {
     SceneObject* object = _selected.Get();
     if (!object) {
         ImGui::TextDisabled("Pick an object in the scene tree.");
@@ -154,7 +154,7 @@ int Inspector::BuildComponents() {
     return edited;
 }
 
-void Inspector::BuildRadar() {
+void AuthoringPanels::BuildRadar() {
     RadarData* radar = RadarData::radarData.Get();
     if (!radar) {
         ImGui::TextDisabled("No radar owner in this scene.");
@@ -221,8 +221,8 @@ void Inspector::BuildRadar() {
     }
 }
 
-bool Inspector::SetField(SceneObject& object, Component& component, const FieldInfo& field,
-                         const nlohmann::ordered_json& value, std::string* error) {
+bool AuthoringPanels::SetField(SceneObject& object, Component& component, const FieldInfo& field,
+                               const nlohmann::ordered_json& value, std::string* error) {
     const ComponentType* type = ComponentRegistry::Instance().Find(component);
     if (!type || !type->info) {
         if (error) *error = "the component has no registered fields";
@@ -240,9 +240,9 @@ bool Inspector::SetField(SceneObject& object, Component& component, const FieldI
     return true;
 }
 
-bool Inspector::SetSharedField(SceneObject& object, Component& component, const FieldInfo& field,
-                               const FieldInfo& member, const nlohmann::ordered_json& value,
-                               std::string* error) {
+bool AuthoringPanels::SetSharedField(SceneObject& object, Component& component, const FieldInfo& field,
+                                     const FieldInfo& member, const nlohmann::ordered_json& value,
+                                     std::string* error) {
     const ComponentType* type = ComponentRegistry::Instance().Find(component);
     const SharedRecordView shared =
         type && type->info ? field.Shared(type->self(component)) : SharedRecordView{};
@@ -263,7 +263,7 @@ bool Inspector::SetSharedField(SceneObject& object, Component& component, const 
     return true;
 }
 
-std::string Inspector::EditsJson() const {
+std::string AuthoringPanels::EditsJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const Edit& e : _edits) {
         nlohmann::ordered_json edit = {
@@ -275,7 +275,7 @@ std::string Inspector::EditsJson() const {
     return out.dump();
 }
 
-void Inspector::Remember(Edit edit) {
+void AuthoringPanels::Remember(Edit edit) {
     auto same = [&](const Edit& e) {
         return e.objectPath == edit.objectPath && e.component == edit.component && e.field == edit.field &&
                e.member == edit.member;

@@ -21,7 +21,7 @@ class Transform;
 // selected object's components with a widget for every registered field, and the radar's grids.
 // An edit writes the field and runs the component's edit hook, as a tuning change from a scene
 // file does; every edit is kept (object path, component, field, value) for the author to take home.
-class Inspector {
+class AuthoringPanels {
 public:
     struct Edit {
         std::string objectPath;

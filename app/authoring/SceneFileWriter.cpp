@@ -1,4 +1,4 @@
-#include "app/inspector/SceneFileWriter.h"
+#include "app/authoring/SceneFileWriter.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/inspector/FieldEditor.h"
+#include "app/authoring/FieldEditor.h"
 
 #include <imgui.h>
 
