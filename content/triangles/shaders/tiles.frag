@@ -26,9 +26,12 @@ void main() {
     if (n.y < 0.0) n = -n;
     vec3 light = normalize(vec3(-0.4, 1.0, -0.3));
     float lit = 0.55 + 0.5 * max(dot(n, light), 0.0);
-    // Distance to the nearest edge in the triangle's own coordinates: the pigment pools there.
-    vec3 bary = vec3(v_uv.y, (1.0 - v_uv.y) * v_uv.x, (1.0 - v_uv.y) * (1.0 - v_uv.x));
-    float rim = smoothstep(0.0, 0.09, min(v_uv.y, min(v_uv.x, 1.0 - v_uv.x) * (1.0 - v_uv.y)));
+    // The pigment pools along all three edges. The corners' uvs (0,0), (1,0), (0.5,1) give the
+    // barycentric weights directly; each is 0 on one edge, and in an equilateral tile equal weights
+    // are equal distances, so the rim is as wide on the slanted edges as on the base (a rim on the
+    // base alone lines up into dark seams along the rows).
+    vec3 bary = vec3(v_uv.y, v_uv.x - 0.5 * v_uv.y, 1.0 - v_uv.x - 0.5 * v_uv.y);
+    float rim = smoothstep(0.0, 0.09, min(bary.x, min(bary.y, bary.z)));
     vec3 c = base * lit * mix(0.78, 1.0, rim);
     fragColor = vec4(c, 1.0);
 }
