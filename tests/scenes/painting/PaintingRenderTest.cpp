@@ -1,57 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "PackageRenderFixture.h"
 #include "RenderTestSupport.h"
-#include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
-#include "engine/render/RenderOutput.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/Runtime.h"
 #include "scenes/painting/PaintingTypes.h"
-#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
 namespace {
 
-const std::string PACKAGE = AMBIENT_BINARY_DIR "/packages/painting.ambpkg";
-
 // The built painting package at 320 × 180 under a fixed environment, settled at once (smoothing
 // factors 1), after a minute: long enough for both carousels to have drawn for that environment.
-class PaintingRenderTest : public testing::Test {
+class PaintingRenderTest : public paintingtest::PackageRenderFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(PACKAGE)) GTEST_SKIP() << "painting package not built";
-        try {
-            output = std::make_unique<RenderOutput>(
-                RenderOutput::Options{test::WIDTH, test::HEIGHT, "", false, 30, 4});
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no graphics: " << e.what();
-        }
-        RegisterRenderTypes();
         RegisterPaintingTypes();
-        rt = std::make_unique<Runtime>();
-        output->Attach(*rt);
-        packages = std::make_unique<PackageManager>(*rt);
-        scenes = std::make_unique<SceneManager>(*packages);
-        package = packages->LoadFromFile(PACKAGE);
-        ASSERT_TRUE(package);
-        auto op = scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
-        for (int i = 0; i < 10 && !op->IsDone(); ++i) rt->Frame(0.5);
-        ASSERT_TRUE(op->IsDone());
-    }
-    void TearDown() override {
-        scenes.reset();
-        packages.reset();
-        package.reset();
-        rt.reset();
+        Open("painting", test::WIDTH, test::HEIGHT, 0.5);
     }
 
     test::Image RenderAt(float dayProgress, const char* weatherIcon) {
@@ -62,13 +30,6 @@ protected:
         for (int i = 0; i < 130; ++i) rt->Frame(0.5);
         return test::Read(output->Target());
     }
-
-    LogCapture log;
-    std::unique_ptr<RenderOutput> output;
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<PackageManager> packages;
-    std::unique_ptr<SceneManager> scenes;
-    std::shared_ptr<Package> package;
 };
 
 // The references were looked at full size: warm strokes on cream at noon, cool grey-blue and

@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "PackageRenderFixture.h"
 #include "RenderTestSupport.h"
-#include "engine/package/Package.h"
-#include "engine/package/PackageManager.h"
-#include "engine/package/SceneManager.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderOutput.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/scene/Runtime.h"
-#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
 namespace {
 
-const std::string PACKAGE = AMBIENT_BINARY_DIR "/packages/triangles.ambpkg";
 constexpr int WIDTH = 640, HEIGHT = 360;
 
 double Luma(const test::Image& img, int x, int y) {
@@ -51,40 +42,12 @@ int EdgeDips(const test::Image& img, bool alongRows, int x0, int x1, int y0, int
 
 // The built triangle field at 640 × 360 two seconds in, the lifted tiles away from the camera's
 // side of the field.
-class TriangleFieldRenderTest : public testing::Test {
+class TriangleFieldRenderTest : public paintingtest::PackageRenderFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(PACKAGE)) GTEST_SKIP() << "triangles package not built";
-        try {
-            output = std::make_unique<RenderOutput>(RenderOutput::Options{WIDTH, HEIGHT, "", false, 30, 4});
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no graphics: " << e.what();
-        }
-        RegisterRenderTypes();
         RegisterPhysicsTypes();
-        rt = std::make_unique<Runtime>();
-        output->Attach(*rt);
-        packages = std::make_unique<PackageManager>(*rt);
-        scenes = std::make_unique<SceneManager>(*packages);
-        package = packages->LoadFromFile(PACKAGE);
-        ASSERT_TRUE(package);
-        auto op = scenes->LoadSceneAsync(package->GetAllScenePaths().at(0));
-        for (int i = 0; i < 100 && !op->IsDone(); ++i) rt->Frame(0.0);
-        ASSERT_TRUE(op->IsDone());
+        Open("triangles", WIDTH, HEIGHT, 0.0);
     }
-    void TearDown() override {
-        scenes.reset();
-        packages.reset();
-        package.reset();
-        rt.reset();
-    }
-
-    LogCapture log;
-    std::unique_ptr<RenderOutput> output;
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<PackageManager> packages;
-    std::unique_ptr<SceneManager> scenes;
-    std::shared_ptr<Package> package;
 };
 
 // Every tile edge darkens alike. A rim on the tiles' bases alone lined up along the rows into thin
