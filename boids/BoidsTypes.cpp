@@ -1,14 +1,12 @@
 #include "boids/BoidsTypes.h"
 
 #include "boids/BoidComponent.h"
-#include "boids/BoidSettings.h"
 #include "boids/BoidSpawner.h"
 #include "boids/DragonflyBoidForce.h"
 #include "boids/MouseBoidForce.h"
 #include "boids/RadarBoidForce.h"
 #include "boids/RadarRepelBoidForce.h"
 #include "boids/RadialAttractForce.h"
-#include "engine/data/TypeInfo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "signal/SignalTypes.h"
 
@@ -16,8 +14,6 @@ namespace ambient {
 
 void RegisterBoidsTypes() {
     RegisterSignalTypes();
-    TypeOf<BoidSettings>();
-    TypeOf<DragonflyBoidForce::Settings>();
     ComponentRegistry& registry = ComponentRegistry::Instance();
     registry.Register<BoidComponent>("BoidComponent");
     registry.Register<BoidSpawner>("BoidSpawner");

@@ -2,8 +2,8 @@
 
 namespace ambient {
 
-// Registers the host bridge and scene loader components under their names, so scene files and host
-// messages find them. Safe to call more than once.
+// The host bridge's registration beyond its types' own registration lines, which keep them linked
+// (none today). Safe to call more than once.
 void RegisterHostTypes();
 
 }  // namespace ambient

@@ -2,8 +2,8 @@
 
 namespace ambient {
 
-// Registers the map sources and filters under their names, so scene files find them. Safe to call more
-// than once.
+// The maps' registration beyond their types' own registration lines: the radar types they read.
+// Safe to call more than once.
 void RegisterMapsTypes();
 
 }  // namespace ambient

@@ -1,19 +1,8 @@
 #include "radar/RadarTypes.h"
 
-#include "engine/data/TypeInfo.h"
-#include "radar/EvkRadarListener.h"
-#include "radar/RadarData.h"
-#include "radar/RadarDataAccessor.h"
-#include "radar/RadarDataPositionMapper.h"
-
 namespace ambient {
 
-void RegisterRadarTypes() {
-    // Naming each type links its registration into the program.
-    TypeOf<RadarData>();
-    TypeOf<RadarDataAccessor>();
-    TypeOf<RadarDataPositionMapper>();
-    TypeOf<EvkRadarListener>();
-}
+// Every type of the module registers by its own registration line; nothing else to add.
+void RegisterRadarTypes() {}
 
 }  // namespace ambient

@@ -2,8 +2,8 @@
 
 namespace ambient {
 
-// Registers the radar components under their names, so scene files and host messages find them.
-// Safe to call more than once.
+// The radar's registration beyond its types' own registration lines, which keep them linked (none
+// today). Safe to call more than once.
 void RegisterRadarTypes();
 
 }  // namespace ambient

@@ -20,8 +20,6 @@ AMBIENT_REGISTER_TYPE(AnimatorParameterCurve, [](auto& t) {
 });
 
 void RegisterAnimationTypes() {
-    TypeOf<AnimationClip>();
-    TypeOf<AnimatorController>();
     ComponentRegistry::Instance().Register<AnimatorParameterCurve>("AnimatorParameterCurve");
     ComponentRegistry::Instance().Register<Animator>("Animator");
 }

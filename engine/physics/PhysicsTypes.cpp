@@ -47,7 +47,6 @@ AMBIENT_REGISTER_TYPE(BoxCollider2D, [](auto& t) {
 
 void RegisterPhysicsTypes() {
     ComponentRegistry& registry = ComponentRegistry::Instance();
-    TypeOf<Collider>();
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<BoxCollider>("BoxCollider");

@@ -107,7 +107,6 @@ AMBIENT_REGISTER_TYPE(FullScreenPass, [](auto& t) {
 
 void RegisterRenderTypes() {
     ComponentRegistry& registry = ComponentRegistry::Instance();
-    TypeOf<Renderer>();
     registry.Register<Camera>("Camera");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<LineRenderer>("LineRenderer");

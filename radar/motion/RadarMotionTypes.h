@@ -2,8 +2,8 @@
 
 namespace ambient {
 
-// Registers the motion monitor, the velocity aggregator and the tracking followers under their names.
-// Safe to call more than once.
+// The motion code's registration beyond its types' own registration lines: the maps it reads. Safe
+// to call more than once.
 void RegisterRadarMotionTypes();
 
 }  // namespace ambient

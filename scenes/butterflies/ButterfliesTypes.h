@@ -2,7 +2,8 @@
 
 namespace ambient {
 
-// Links every butterfly garden component and record into the program so scene files can name them.
+// The butterfly garden's registration beyond its types' own registration lines, which keep them
+// linked (none today); the host calls every module's function.
 void RegisterButterfliesTypes();
 
 }  // namespace ambient

@@ -2,7 +2,8 @@
 
 namespace ambient {
 
-// Links every particle and effect scene component into the program so scene files can name them.
+// What the particle and effect scenes register beyond their types' own registration lines: the maps
+// they read and the radar field effect.
 void RegisterEffectsTypes();
 
 }  // namespace ambient

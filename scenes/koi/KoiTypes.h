@@ -2,7 +2,8 @@
 
 namespace ambient {
 
-// Links every koi pond component and record into the program so scene files can name them.
+// The koi pond's registration beyond its types' own registration lines, which keep them linked
+// (none today); the host calls every module's function.
 void RegisterKoiTypes();
 
 }  // namespace ambient

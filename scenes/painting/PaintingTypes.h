@@ -2,7 +2,8 @@
 
 namespace ambient {
 
-// Links the painterly scenes' and the environment owner's types into the program.
+// The painterly scenes' registration beyond their types' own registration lines, which keep them
+// linked (none today); the host calls every module's function.
 void RegisterPaintingTypes();
 
 }  // namespace ambient

@@ -2,7 +2,8 @@
 
 namespace ambient {
 
-// Links every tile wall component and record into the program so scene files can name them.
+// The tile walls' registration beyond their types' own registration lines, which keep them linked
+// (none today); the host calls every module's function.
 void RegisterTilesTypes();
 
 }  // namespace ambient
