@@ -1,13 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/data/JsonMapper.h"
 #include "engine/package/Package.h"
@@ -18,65 +13,49 @@
 #include "engine/render/Shader.h"
 #include "engine/render/VisualEffect.h"
 #include "engine/scene/Runtime.h"
-#include "host/AmbientApp.h"
-#include "host/facade/AmbientCallbackInterface.h"
 #include "maps/AnimatePerMap.h"
 #include "maps/MapAnalyzer.h"
 #include "radar/RadarData.h"
 #include "radar/RadarDataPositionMapper.h"
 #include "radar/RadarTypes.h"
 #include "radar/RawRadarData.h"
-#include "radar/sim/RadarFeed.h"
 #include "scenes/effects/DrawColorMap.h"
 #include "scenes/effects/EffectsTypes.h"
 #include "scenes/effects/RadarParticleOscillation.h"
 #include "scenes/effects/VfxController.h"
 #include "scenes/koi/KoiTypes.h"
 #include "tests/engine/render/RenderTestSupport.h"
-#include "tests/support/RecordingHost.h"
+#include "tests/support/PackageHost.h"
 
 using namespace ambient;
-using ::testing::UnorderedElementsAre;
 
 namespace {
 
-constexpr float DT = 1.0f / 30.0f;
-
 // A package loaded through the host bridge as the device would load it.
-class PackageRig {
+class PackageRig : public PackageHost {
 public:
-    explicit PackageRig(const std::string& name) : app(&host) {
+    explicit PackageRig(const std::string& name) {
         test::Context();
         RegisterRenderTypes();
         RegisterPhysicsTypes();
         RegisterRadarTypes();
         RegisterKoiTypes();
         RegisterEffectsTypes();
-        const std::string package = AMBIENT_BINARY_DIR "/packages/" + name + ".ambpkg";
-        EXPECT_TRUE(std::filesystem::exists(package)) << package;
-        app.PostMessage("UnityShim", "LoadScene",
-                        fmt::format(R"({{"sceneId": 3, "assetBundlePath": "{}"}})", package));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (host.calls.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-            app.Frame(DT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        loaded = Load(name, 3);
     }
     template <class T>
     T* Find() {
         return app.GetRuntime().FindObjectOfType<T>();
     }
 
-    RecordingHost host;
-    AmbientApp app;
+    bool loaded = false;
 };
 
 }  // namespace
 
 TEST(RadarParticlesPackage, PlaysItsBuiltInWalkAndFeedsTheEffectFromIt) {
     PackageRig rig("radar-particles");
-    ASSERT_THAT(rig.host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"3\")",
-                                                     "onRadarEnabledSceneStarted(\"\")"));
+    ASSERT_TRUE(rig.loaded);
     // The built-in recording is a text asset found by name, and its shaders by theirs.
     const auto text = rig.app.Packages().FindText("data_1");
     ASSERT_TRUE(text.has_value());
@@ -102,7 +81,7 @@ TEST(RadarParticlesPackage, PlaysItsBuiltInWalkAndFeedsTheEffectFromIt) {
     const Vector3 centre = mapper->TranslateRadarToWorldPosition(Vector2(0.5f, 0.5f));
     for (size_t i = 0; i < recording.frames.size() + 5; ++i) {
         const int due = view->lastFrame;
-        rig.app.Frame(DT);
+        rig.app.Frame(PackageRig::DT);
         const RadarFrame& f = recording.frames[static_cast<size_t>(due)];
         const RadarProcessed& p = radar->radarProcessed;
         ASSERT_EQ(p.CellCount(), 144);
@@ -129,29 +108,18 @@ TEST(RadarParticlesPackage, PlaysItsBuiltInWalkAndFeedsTheEffectFromIt) {
 
     // Live under an empty room: the recording is dropped and the trail is at its shortest.
     view->useMockData = false;
-    RadarFeed empty = RadarFeed::Open("sim:empty");
-    double t = 0;
-    for (int i = 0; i < 10; ++i, t += DT) {
-        while (empty.Due(t)) rig.app.PostMessage("RadarData", "UpdateData", std::string(empty.NextFrame()));
-        rig.app.Frame(DT);
-    }
+    rig.Run("sim:empty", 0.33);  // ten frames
     EXPECT_TRUE(view->radarData.frames.empty());
     EXPECT_FLOAT_EQ(vfx->GetMaterial()->GetFloat("TrailLength"), 0.8f);
 }
 
 TEST(RadarViewPackage, ShowsTheLiveMapsAndShrinksTheLatticeUnderTheWalker) {
     PackageRig rig("radar-view");
-    ASSERT_THAT(rig.host.calls, UnorderedElementsAre("onUnitySceneLoadedSuccessfully(\"3\")",
-                                                     "onRadarEnabledSceneStarted(\"\")"));
-    RadarFeed walk = RadarFeed::Open("sim:walk");
-    double t = 0;
+    ASSERT_TRUE(rig.loaded);
     auto* analyzer = rig.Find<MapAnalyzer>();
     ASSERT_NE(analyzer, nullptr);
     float smallest = 1;
-    for (int i = 0; i < 8 * 30; ++i, t += DT) {
-        while (walk.Due(t)) rig.app.PostMessage("RadarData", "UpdateData", std::string(walk.NextFrame()));
-        rig.app.Frame(DT);
-    }
+    rig.Run("sim:walk", 8.0);
     for (auto* a : rig.app.GetRuntime().FindObjectsOfType<AnimatePerMap>())
         smallest = std::min(smallest, a->GetTransform().LocalScale().x / a->originalScale.x);
     EXPECT_LT(smallest, 0.8f) << "tiles under the walker shrink";

@@ -24,7 +24,6 @@
 #include "scenes/tiles/TileOrchestrator.h"
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
-#include "tests/host/HostRig.h"
 
 using namespace ambient;
 

@@ -27,7 +27,6 @@
 #include "scenes/tiles/DiagonalWaveInSquare.h"
 #include "scenes/tiles/TilesTypes.h"
 #include "signal/SignalTypes.h"
-#include "tests/host/HostRig.h"
 
 using namespace ambient;
 
