@@ -7,13 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 constexpr std::uint32_t EVENTS = IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                  IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
 }
 
-PackageWatcher::PackageWatcher(const std::string& folder) {
+PackageWatcher::PackageWatcher(const std::string& folder, Clock now) : _now(std::move(now)) {
     _fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (_fd < 0) throw std::runtime_error("cannot watch " + folder + ": " + std::strerror(errno));
     WatchTree(folder);
@@ -45,7 +46,7 @@ bool PackageWatcher::Changed() {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
             _pending = true;
-            _last = std::chrono::steady_clock::now();
+            _last = _now();
             if (e->mask & IN_IGNORED) {
                 _dirs.erase(e->wd);
                 continue;
@@ -63,7 +64,7 @@ bool PackageWatcher::Changed() {
             }
         }
     }
-    if (!_pending || std::chrono::steady_clock::now() - _last < QUIET) return false;
+    if (!_pending || _now() - _last < QUIET) return false;
     _pending = false;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -9,9 +10,11 @@
 class PackageWatcher {
 public:
     static constexpr std::chrono::milliseconds QUIET{40};
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    // Throws std::runtime_error naming the folder when it cannot be watched.
-    explicit PackageWatcher(const std::string& folder);
+    // Throws std::runtime_error naming the folder when it cannot be watched. `now` tells the time the
+    // quiet period is measured in (tests step it by hand).
+    explicit PackageWatcher(const std::string& folder, Clock now = std::chrono::steady_clock::now);
     ~PackageWatcher();
     PackageWatcher(const PackageWatcher&) = delete;
     PackageWatcher& operator=(const PackageWatcher&) = delete;
@@ -23,6 +26,7 @@ private:
     void Watch(const std::string& dir);
     void WatchTree(const std::string& dir);
 
+    Clock _now;
     int _fd = -1;
     std::map<int, std::string> _dirs;  // watch descriptor → folder
     bool _pending = false;

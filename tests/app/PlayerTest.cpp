@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <simdjson.h>
@@ -557,55 +559,136 @@ TEST(PlayerTest, TheTourLoadsEachSceneInTurnThroughTheBridge) {
     EXPECT_NE(ReadText(dir + "/demo.log").find("LoadSceneInternal - Completed"), std::string::npos);
 }
 
-// An author edits the pond's folder while the player watches it: a tuning edit reaches the running
-// components after one reload through the host's LoadScene; a broken edit leaves the running scene
-// alone and names the file and entry at fault.
-TEST(PlayerTest, WatchedFolderReloadsOnSaveAndKeepsTheSceneWhenTheEditIsBroken) {
-    const std::filesystem::path folder = Scratch("watched-koi-" + std::to_string(getpid()));
+// The player in the background, its output in files the test reads while it runs: a test edits a
+// watched folder when the player has got to the point the edit is meant for, not after a sleep.
+class BackgroundPlayer {
+public:
+    explicit BackgroundPlayer(const std::string& args) {
+        static int runs = 0;
+        const std::string stem =
+            Scratch("background-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+        _out = stem + ".out";
+        _err = stem + ".err";
+        const std::string command = std::string(PLAYER) + " " + args + " >" + _out + " 2>" + _err;
+        _pid = fork();
+        if (_pid == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~BackgroundPlayer() {
+        if (_pid > 0) Finish();
+        std::remove(_out.c_str());
+        std::remove(_err.c_str());
+    }
+
+    // True once the player's stdout (or stderr) holds `text` `count` times; false when the player
+    // ended first or a minute passed (a generous bound: this waits for loads on a loaded machine).
+    bool WaitForOut(const std::string& text, int count = 1) { return WaitFor(_out, text, count); }
+    bool WaitForErr(const std::string& text) { return WaitFor(_err, text, 1); }
+    Result Finish() {
+        int status = 0;
+        if (_pid > 0 && waitpid(_pid, &status, 0) == _pid)
+            _result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        _pid = -1;
+        _result.out = ReadText(_out);
+        _result.err = ReadText(_err);
+        return _result;
+    }
+
+private:
+    bool WaitFor(const std::string& file, const std::string& text, int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (;;) {
+            // Read before asking whether the player ended, so that its last words are seen.
+            siginfo_t info{};
+            const bool ended =
+                _pid <= 0 ||
+                waitid(P_PID, static_cast<id_t>(_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                info.si_pid != 0;
+            const std::string seen = ReadText(file);
+            int n = 0;
+            for (size_t at = seen.find(text); at != std::string::npos; at = seen.find(text, at + 1)) ++n;
+            if (n >= count) return true;
+            if (ended || std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    pid_t _pid = -1;
+    std::string _out, _err;
+    Result _result;
+};
+
+// Every `from` in the file becomes `to`, as an editor's replace-all saves it.
+void ReplaceAll(const std::string& path, const std::string& from, const std::string& to) {
+    std::string text = ReadText(path);
+    ASSERT_NE(text.find(from), std::string::npos) << path << " holds no " << from;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A copy of the pond's source folder for a test to edit.
+std::filesystem::path PondFolder(const std::string& name) {
+    const std::filesystem::path folder = Scratch(name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::copy(AMBIENT_SOURCE_DIR "/content/koi", folder,
                           std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+constexpr const char* LOADED = "host: onUnitySceneLoadedSuccessfully(\"1\")";
+
+// An author edits the pond's folder while the player watches it: a tuning edit reaches the running
+// components after one reload through the host's LoadScene; a broken edit leaves the running scene
+// alone and names the file and entry at fault. Each edit waits for the player to have answered the
+// one before; the run is long enough for both on a loaded machine (they took under half a second at a
+// load of 50 here), and its last moment shows the state.
+TEST(PlayerTest, WatchedFolderReloadsOnSaveAndKeepsTheSceneWhenTheEditIsBroken) {
+    const std::filesystem::path folder = PondFolder("watched-koi");
     const std::string scene = (folder / "scenes/Koi.json").string(),
                       theme = (folder / "records/koi-theme.json").string();
-    ASSERT_NE(ReadText(scene).find("\"_noiseSpeed\": 0.05"), std::string::npos)
-        << "the fixture's value moved";
-    const std::string tuned = Scratch("watched-tuned.json"), kept = Scratch("watched-kept.json");
-    const std::string edits = "(sleep 1; sed -i 's/\"_noiseSpeed\": 0.05/\"_noiseSpeed\": 0.5/' " + scene +
-                              "; sleep 2; printf '{\"name\": ' > " + theme + ") >/dev/null 2>&1 & ";
-    const Result run = RunCommand("{ " + edits + std::string(PLAYER) + " run --package " + folder.string() +
-                                  " --watch --radar sim:walk --seconds 6 --snapshot 2.8:" + tuned +
-                                  " --snapshot 5.8:" + kept + "; }");
+    const std::string snapshot = Scratch("watched-" + std::to_string(getpid()) + ".json");
+    std::remove(snapshot.c_str());
+    BackgroundPlayer player("run --package " + folder.string() +
+                            " --watch --radar sim:walk --seconds 10 --snapshot 9.9:" + snapshot);
+    ASSERT_TRUE(player.WaitForOut(LOADED)) << player.Finish().err;
+    ReplaceAll(scene, "\"_noiseSpeed\": 0.05", "\"_noiseSpeed\": 0.5");
+    ASSERT_TRUE(player.WaitForOut(LOADED, 2)) << "no reload: " << player.Finish().err;
+    std::ofstream(theme, std::ios::trunc) << "{\"name\": ";
+    ASSERT_TRUE(player.WaitForErr("does not load; the running scene stays")) << player.Finish().err;
+
+    const Result run = player.Finish();
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> host = HostLines(run.out);
     EXPECT_EQ(std::count(host.begin(), host.end(), "onUnitySceneLoadedSuccessfully(\"1\")"), 2)
         << "the first load and one reload";
     EXPECT_EQ(std::count(host.begin(), host.end(), "onUnitySceneLoadingFailure(\"1\")"), 0);
     EXPECT_NE(run.err.find("changed; reloading"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("does not load; the running scene stays"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(folder.string() + ": records/koi-theme.json: malformed JSON"), std::string::npos)
         << run.err;
-    for (const std::string& snapshot : {tuned, kept}) {
-        const std::string text = ReadText(snapshot);
-        EXPECT_NE(text.find("\"activeScene\":\"Koi\""), std::string::npos) << snapshot;
-        EXPECT_NE(text.find("\"_noiseSpeed\":0.5"), std::string::npos) << snapshot;
-        EXPECT_EQ(text.find("\"_noiseSpeed\":0.05"), std::string::npos) << snapshot;
-    }
+    // After both edits: the tuned value runs, the broken one never loaded.
+    const std::string text = ReadText(snapshot);
+    EXPECT_NE(text.find("\"activeScene\":\"Koi\""), std::string::npos) << snapshot;
+    EXPECT_NE(text.find("\"_noiseSpeed\":0.5"), std::string::npos) << snapshot;
+    EXPECT_EQ(text.find("\"_noiseSpeed\":0.05"), std::string::npos) << snapshot;
     std::filesystem::remove_all(folder);
 }
 
 // A broken save is shown on the frame itself, in a band at its foot, while the pond keeps running.
 TEST(PlayerTest, AReloadThatFailsIsShownOnScreen) {
-    const std::filesystem::path folder = Scratch("broken-koi-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(AMBIENT_SOURCE_DIR "/content/koi", folder,
-                          std::filesystem::copy_options::recursive);
-    const std::string theme = (folder / "records/koi-theme.json").string(), png = Scratch("broken-koi.png");
+    const std::filesystem::path folder = PondFolder("broken-koi");
+    const std::string theme = (folder / "records/koi-theme.json").string(),
+                      png = Scratch("broken-koi-" + std::to_string(getpid()) + ".png");
     std::remove(png.c_str());
-    const Result run = RunCommand("{ (sleep 1; printf '{\"name\": ' > " + theme + ") >/dev/null 2>&1 & " +
-                                  std::string(PLAYER) + " run --package " + folder.string() +
-                                  " --watch --seconds 3 --size 320x180 --out " + png + "; }");
+    BackgroundPlayer player("run --package " + folder.string() +
+                            " --watch --seconds 6 --size 320x180 --out " + png);
+    ASSERT_TRUE(player.WaitForOut(LOADED)) << player.Finish().err;
+    std::ofstream(theme, std::ios::trunc) << "{\"name\": ";
+    ASSERT_TRUE(player.WaitForErr("does not load; the running scene stays")) << player.Finish().err;
+    const Result run = player.Finish();
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_NE(run.err.find("does not load; the running scene stays"), std::string::npos) << run.err;
     const ambient::Image image = ReadPng(png);
     // The band is near black with warm text; above it the pond's own blue-green.
     int warm = 0;
@@ -616,6 +699,7 @@ TEST(PlayerTest, AReloadThatFailsIsShownOnScreen) {
         }
     EXPECT_GT(warm, 20) << "no error text at the foot of the frame";
     std::filesystem::remove_all(folder);
+    std::remove(png.c_str());
 }
 
 // --watch needs a folder to watch.
