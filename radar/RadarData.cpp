@@ -39,6 +39,17 @@ void RadarData::UpdateData(std::string_view data) {
     AmbientDebug::VerboseLog(TYPE, __func__, "UpdateData-Start");
     ++radarGenerationId;
     JsonMapper::ForThread().FromJsonOverwrite(data, radarSource);
+    TakeSourceFrame();
+}
+
+void RadarData::UpdateFrame(const RadarSource& frame) {
+    AmbientDebug::VerboseLog(TYPE, __func__, "UpdateFrame-Start");
+    ++radarGenerationId;
+    radarSource = frame;  // same sizes frame after frame: the arrays keep their storage
+    TakeSourceFrame();
+}
+
+void RadarData::TakeSourceFrame() {
     if (!radarProcessed.CopyFrom(radarSource)) return;
     if (radarProcessed.HasNonZeroData()) ++nonZeroRadarGenerations;
     ProcessCopiedFrame();

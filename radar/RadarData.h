@@ -58,6 +58,9 @@ public:
     // The host message "UpdateData": one frame as JSON text. A malformed frame throws JsonParseError
     // after radarGenerationId moved on and leaves the processed arrays as they were.
     void UpdateData(std::string_view data);
+    // The same as "UpdateData" with a frame of every key, for a frame this process already holds as a
+    // record (a recording played back): nothing formatted or parsed.
+    void UpdateFrame(const RadarSource& frame);
     void UpdateRadarData(const RadarSource& source);
 
     void Awake() override;
@@ -94,6 +97,8 @@ public:
     }
 
 private:
+    // The frame now in radarSource, copied and processed.
+    void TakeSourceFrame();
     void ProcessCopiedFrame();
 
     VelocityBlockLabeller _blockLabeller;

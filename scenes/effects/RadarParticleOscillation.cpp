@@ -14,7 +14,6 @@
 #include "engine/scene/SceneObject.h"
 #include "host/facade/AmbientDebug.h"
 #include "radar/RadarData.h"
-#include "radar/sim/RadarSimulator.h"
 
 namespace ambient {
 
@@ -98,14 +97,9 @@ void RadarParticleOscillation::PublishMockFrame(RadarData& radar) {
         _frame.velocity.assign(f.depth.size(), 0.0f);
     else
         _frame.velocity = f.velocity;
-    // The frame record itself, keys at the top, as the host sends it.
-    RadarSimulator::WriteJson(_frame, _json);
-    try {
-        radar.UpdateData(_json);
-    } catch (const std::exception& e) {
-        Log::Error(
-            fmt::format("RadarParticleOscillation: recorded frame {} was refused: {}", lastFrame, e.what()));
-    }
+    // Handed over as the record it is: formatting it as the host's text only to parse it again cost
+    // a third of the frame.
+    radar.UpdateFrame(_frame);
 }
 
 float RadarParticleOscillation::GradientTime(float value) const {

@@ -55,7 +55,6 @@ private:
     int _poolCells = -1;  // the cell count the pool was last built for
     bool _mockFailed = false;
     RadarSource _frame;
-    std::string _json;
     std::vector<Vector3> _coordinates;
 };
 

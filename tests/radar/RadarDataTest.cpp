@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 #include "engine/data/JsonError.h"
 #include "radar/ByteStackedHistogram.h"
 #include "radar/ExactSpatialRangeMean.h"
+#include "radar/sim/RadarScenario.h"
+#include "radar/sim/RadarSimulator.h"
 #include "tests/radar/RadarTestFrames.h"
 #include "tests/support/LogCapture.h"
 
@@ -164,6 +167,36 @@ TEST_F(RadarDataTest, InProcessRecordScalesDepthAndCountsNoNonZeroFrames) {
     EXPECT_EQ(radar->nonZeroRadarGenerations, 0);
     EXPECT_FLOAT_EQ(radar->radarProcessed.depth[3], 19.0f);
     EXPECT_FLOAT_EQ(radar->radarProcessed.velocityCorrected[3], 8.0f);
+}
+
+// A frame handed over as a record is the frame its host text would have been: two owners, one fed
+// the simulator's walk as text and one as records, hold the same processed frames and counts.
+TEST_F(RadarDataTest, AFrameHandedOverAsARecordIsTheSameAsItsText) {
+    radar->labelVelocityBlocks = true;
+    RadarData* records = runtime.CreateObject("Records")->AddComponent<RadarData>();
+    records->labelVelocityBlocks = true;
+    const RadarScenario walk = *RadarScenario::FromName("walk");
+    RadarSimulator simulator;
+    RadarSource frame;
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        simulator.Render(walk, 0.25 * i, frame);
+        RadarSimulator::WriteJson(frame, text);
+        radar->UpdateData(text);
+        records->UpdateFrame(frame);
+        const RadarProcessed &a = radar->radarProcessed, &b = records->radarProcessed;
+        ASSERT_EQ(a.depth, b.depth) << "frame " << i;
+        ASSERT_EQ(a.energy, b.energy) << "frame " << i;
+        ASSERT_EQ(a.velocityCorrected, b.velocityCorrected) << "frame " << i;
+        ASSERT_EQ(a.filteredVelocityPositive, b.filteredVelocityPositive) << "frame " << i;
+        ASSERT_EQ(radar->velocityBlocks.size(), records->velocityBlocks.size()) << "frame " << i;
+        runtime.Frame(0.1);
+        ASSERT_EQ(radar->temporalSpacialSmoothTracking, records->temporalSpacialSmoothTracking)
+            << "frame " << i;
+    }
+    EXPECT_EQ(radar->radarGenerationId, records->radarGenerationId);
+    EXPECT_EQ(radar->nonZeroRadarGenerations, records->nonZeroRadarGenerations);
+    EXPECT_GT(records->nonZeroRadarGenerations, 10) << "the walker was seen";
 }
 
 TEST_F(RadarDataTest, TrackingFollowsTheCentreOfMass) {
