@@ -101,9 +101,11 @@ def glow_pixel(x, y, n=64, falloff=4.5):
     return (255, 255, 255, int(a * 255 + 0.5))
 
 
-def lattice_noise(size, cells, rng):
-    """Tileable smooth value noise in [0, 1] on a size x size grid (a cells x cells lattice)."""
-    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+def lattice_noise(size, cells, rng, cells_x=None):
+    """Tileable smooth value noise in [0, 1] on a size x size grid (a cells x cells lattice; cells_x
+    across, where given, squeezes it along x and keeps it tileable)."""
+    cx = cells_x or cells
+    grid = [[rng.random() for _ in range(cx)] for _ in range(cells)]
     out = [0.0] * (size * size)
     for y in range(size):
         fy = y * cells / size
@@ -112,26 +114,29 @@ def lattice_noise(size, cells, rng):
         ty = ty * ty * (3 - 2 * ty)
         r0, r1 = grid[y0 % cells], grid[(y0 + 1) % cells]
         for x in range(size):
-            fx = x * cells / size
+            fx = x * cx / size
             x0 = int(fx)
             tx = fx - x0
             tx = tx * tx * (3 - 2 * tx)
-            a = r0[x0 % cells] + (r0[(x0 + 1) % cells] - r0[x0 % cells]) * tx
-            b = r1[x0 % cells] + (r1[(x0 + 1) % cells] - r1[x0 % cells]) * tx
+            a = r0[x0 % cx] + (r0[(x0 + 1) % cx] - r0[x0 % cx]) * tx
+            b = r1[x0 % cx] + (r1[(x0 + 1) % cx] - r1[x0 % cx]) * tx
             out[y * size + x] = a + (b - a) * ty
     return out
 
 
-def fbm(size, base_cells, octaves, rng):
+def fbm(size, base_cells, octaves, rng, base_cells_x=None):
+    """Octaves of lattice noise, each twice as fine and half as strong; base_cells_x as cells_x of
+    lattice_noise."""
     total = [0.0] * (size * size)
-    amp, norm, cells = 1.0, 0.0, base_cells
+    amp, norm, cells, cells_x = 1.0, 0.0, base_cells, base_cells_x or base_cells
     for _ in range(octaves):
-        n = lattice_noise(size, cells, rng)
+        n = lattice_noise(size, cells, rng, cells_x)
         for i in range(size * size):
             total[i] += n[i] * amp
         norm += amp
         amp *= 0.5
         cells *= 2
+        cells_x *= 2
     return [t / norm for t in total]
 
 

@@ -101,14 +101,16 @@ def wash(name, palette, seed, strokes=46):
 
 
 def flow(name, seed, stretch):
-    """A distortion layer: two noise fields in red and green, centred on 0.5, stretched along x."""
+    """A distortion layer: two noise fields in red and green, centred on 0.5, squeezed along x by
+    stretch / 4. The lattice itself is squeezed, so the layer still tiles (resampling its columns
+    left a step at the edge where the material repeats it, a seam across the painting)."""
     rng = random.Random(seed)
     size = FLOW_SIZE
-    a = fbm(size, 4, 3, rng)
-    b = fbm(size, 4, 3, rng)
+    a = fbm(size, 4, 3, rng, stretch)
+    b = fbm(size, 4, 3, rng, stretch)
 
     def pixel(x, y):
-        i = y * size + ((x * stretch) // 4) % size
+        i = y * size + x
         return [int(a[i] * 255), int(b[i] * 255), 128, 255]
 
     write_png(HERE, f"textures/{name}.png", size, pixel)
