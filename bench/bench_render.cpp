@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,13 +105,14 @@ void Frame(benchmark::State& state, bool batching) {
 }
 
 #ifdef KOI_PACKAGE
-// The koi pond's full frame at 1920 x 1080 as the player draws it (4 samples, both cameras, the
-// shafts and the ripple pass) against the pipeline's floor: a clear, one full-screen textured quad
-// and the same fish, one sample. Both wait for the GPU before the clock stops. The pond runs under
-// the simulator's walk, so ripples come and go as they do in the room.
+// The koi pond's full frame at 1920 x 1080 as the player draws it (a 4-sample target, which the
+// pond's main camera draws past; every camera, the shafts and the ripple pass) against the
+// pipeline's floor: a clear, one full-screen textured quad and the same fish, one sample. Both wait for the
+// GPU before the clock stops. The pond runs under the simulator's walk, so ripples come and go as they do in
+// the room.
 class KoiFrameScene {
 public:
-    enum class Kind { Koi, KoiBefore, Floor };
+    enum class Kind { Koi, KoiMultisampled, KoiBefore, Floor };
 
     KoiFrameScene(Kind kind, int width, int height)
         : _target((Context(), RenderTexture::Create(width, height, true, kind == Kind::Floor ? 1 : 4))) {
@@ -125,8 +129,9 @@ public:
         _frames.reserve(FRAMES);
         for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(feed.NextFrame());
         _ripples = _rt.FindObjectOfType<RipplePostProcessEffect>();
-        if (kind == Kind::KoiBefore) _ripples->SetLimitToRings(false);
+        if (kind == Kind::KoiBefore) MakeBefore();
         if (kind == Kind::Floor) MakeFloor();
+        if (kind == Kind::KoiMultisampled) MainCamera().SetAllowMSAA(true);
         _world.SetWaitForGpu(true);
     }
     ~KoiFrameScene() { Log::SetStderrEnabled(true); }
@@ -152,9 +157,39 @@ public:
     const RenderWorld& World() const { return _world; }
 
 private:
+    static std::string ReadText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The pond as it drew before the floor and the shafts were split into what moves and what does
+    // not: their procedural shaders over every pixel (the trail camera's too), no shape or caustics
+    // cameras, and the ripple pass over every pixel.
+    Camera& MainCamera() { return *_rt.Find("Main Camera")->GetComponent<Camera>(); }
+    void MakeBefore() {
+        _ripples->SetLimitToRings(false);
+        MainCamera().SetAllowMSAA(true);
+        const std::string vertex = ReadText(KOI_SHADERS "/koi.vert");
+        auto shader = [&](const char* file) {
+            return Shader::FromStages(file, vertex, ReadText(std::string(KOI_BEFORE_SHADERS) + file));
+        };
+        // The old water shader took what the floor material holds now (the trail, its fade, the
+        // theme's colour) and drew it all at full size.
+        auto water =
+            std::make_shared<Material>(*_rt.Find("Floor")->GetComponent<MeshRenderer>()->GetMaterial());
+        water->SetShader(shader("/water.frag"));
+        _rt.Find("Water")->GetComponent<MeshRenderer>()->SetMaterial(water);
+        _rt.Find("Light Shafts")
+            ->GetComponent<MeshRenderer>()
+            ->GetMaterial()
+            ->SetShader(shader("/lightshafts.frag"));
+        for (const char* name : {"Floor Camera", "Light Shaft Shape Camera"})
+            _rt.Find(name)->SetActive(false);
+    }
     // Everything but the fish goes; the water becomes one plain textured quad.
     void MakeFloor() {
-        for (const char* name : {"Trail Camera", "Light Shafts", "Ripples"})
+        for (const char* name :
+             {"Trail Camera", "Light Shafts", "Ripples", "Floor Camera", "Light Shaft Shape Camera"})
             if (SceneObject* o = _rt.Find(name)) o->SetActive(false);
         auto* water = _rt.Find("Water")->GetComponent<MeshRenderer>();
         auto plain = std::make_shared<Material>(Shader::Find("Unlit/Texture"));
@@ -272,10 +307,16 @@ BENCHMARK(BM_OneCallPerSprite)
     ->UseRealTime();
 
 #ifdef KOI_PACKAGE
-// Koi: the player's frame; KoiBefore: the same with the ripple pass over every pixel every frame,
-// as the pond drew before the pass was kept to the rings; Floor: clear, textured quad and fish.
+// Koi: the player's frame; KoiMultisampled: the same with the main camera drawing into the
+// target's 4 samples; KoiBefore: the pond's earlier pass structure (procedural floor and shafts
+// over every pixel, the ripple pass over every pixel, 4 samples); Floor: clear, textured quad and
+// fish.
 BENCHMARK_CAPTURE(KoiFrame, Koi, KoiFrameScene::Kind::Koi)
     ->Name("Render/Koi/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(KoiFrame, KoiMultisampled, KoiFrameScene::Kind::KoiMultisampled)
+    ->Name("Render/KoiMultisampled/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, KoiBefore, KoiFrameScene::Kind::KoiBefore)

@@ -88,24 +88,54 @@ THEME = {
 # Shaders are hand-written GLSL in shaders/; these are the tuned values the pond starts from.
 SHADERS = {
     "Koi/Fish": ("shaders/koi.vert", "shaders/fish.frag"),
+    "Koi/Whisker": ("shaders/koi.vert", "shaders/whisker.frag"),
     "Koi/Water": ("shaders/koi.vert", "shaders/water.frag"),
+    "Koi/Bed": ("shaders/fullscreen.vert", "shaders/bed.frag"),
+    "Koi/Noise": ("shaders/fullscreen.vert", "shaders/noise.frag"),
+    "Koi/Floor": ("shaders/koi.vert", "shaders/floor.frag"),
     "Koi/LightShafts": ("shaders/koi.vert", "shaders/lightshafts.frag"),
-    "Koi/Ripples": ("shaders/ripples.vert", "shaders/ripples.frag"),
+    "Koi/LightShaftShape": ("shaders/koi.vert", "shaders/lightshaft_shape.frag"),
+    "Koi/Ripples": ("shaders/fullscreen.vert", "shaders/ripples.frag"),
 }
+
+# The caustics' brightness reads noise at a quarter of the floor's coordinates plus a drift of up to
+# 4 in any direction: this domain (x, y, width, height) holds all of it, 48 texels to a unit.
+NOISE_DOMAIN = [-4.45, -4.35, 16.0, 12.6667]
+NOISE_SIZE = (768, 608)
+
+# Whiskers: the drawn line is wider than the whisker by two pixels at 1080p, and the shader covers
+# each pixel by the whisker's share of it.
+WHISKER_WIDTHS = (0.009, 0.003)
+WHISKER_LINE = 0.03
 
 MATERIALS = {
     # Fish start deep and invisible; the spawner fades them in and the animator drives depth.
     "KoiFish": ("materials/fish.json", {"shader": "Koi/Fish", "parameters": {
         "_Depth": 1.0, "_GradientSkew": 0.0, "_Fade": 0.0, "_Saturation": 1.0,
         "_DepthColor": {"color": [0.05, 0.22, 0.28, 1]}, "_DepthDesaturate": 0.6}}),
-    # The pond floor; the background controller sets _FadeColor to the theme's base colour. The floor
-    # shows its own last captured image, faded towards _FadeColor, at _TrailStrength: what the capture
-    # camera saw (the fish) lingers as a soft trail that dies away a little more with every copy.
-    "KoiWater": ("materials/water.json", {"shader": "Koi/Water", "parameters": {
+    "KoiWhisker": ("materials/whisker.json", {"shader": "Koi/Whisker", "parameters": {
+        "_Widths": [*WHISKER_WIDTHS, WHISKER_LINE, 0]}}),
+    # The pond floor, drawn by its own camera at a quarter of the frame's pixels; the background
+    # controller sets _FadeColor to the theme's base colour. The floor shows its own last captured
+    # image, faded towards _FadeColor, at _TrailStrength: what the capture camera saw (the fish)
+    # lingers as a soft trail that dies away a little more with every copy. It reads the still bed,
+    # drawn once at load.
+    "KoiFloor": ("materials/floor.json", {"shader": "Koi/Floor", "parameters": {
         "_FadeColor": {"color": [0.02, 0.08, 0.1, 1]}, "_MainTex": {"texture": "KoiTrailBackground"},
+        "_BedTex": {"texture": "KoiBedTexture"}, "_FloorSize": [W, H, 0, 0],
+        "_NoiseTex": {"texture": "KoiNoiseTexture"}, "_NoiseDomain": NOISE_DOMAIN,
         "_TrailStrength": 0.3, "_TrailFade": 0.35}}),
+    "KoiBed": ("materials/bed.json", {"shader": "Koi/Bed", "parameters": {"_FloorSize": [W, H, 0, 0]}}),
+    "KoiNoise": ("materials/noise.json", {"shader": "Koi/Noise", "parameters": {"_Domain": NOISE_DOMAIN}}),
+    # The water quad shows the floor at the frame's size.
+    "KoiWater": ("materials/water.json", {"shader": "Koi/Water", "parameters": {
+        "_MainTex": {"texture": "KoiFloorTexture"}}}),
+    # The shafts read their shape from a small texture that the shape material draws every frame;
+    # the god-ray controller hands the shimmer to both.
     "KoiLightShafts": ("materials/lightshafts.json", {"shader": "Koi/LightShafts", "parameters": {
-        "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Rate": 0.2, "_OffsetScale": 1.0}}),
+        "_Color": {"color": [1, 0.95, 0.8, 0.25]}, "_Profile": {"texture": "KoiLightShaftShapeTexture"}}}),
+    "KoiLightShaftShape": ("materials/lightshaft-shape.json", {"shader": "Koi/LightShaftShape", "parameters": {
+        "_Rate": 0.2, "_OffsetScale": 1.0}}),
     # _Ripples and _RippleTime are written by the ripple effect.
     "KoiRipples": ("materials/ripples.json", {"shader": "Koi/Ripples", "parameters": {
         "_RippleInDuration": 0.35, "_RippleOutDuration": 2.4}}),
@@ -113,6 +143,14 @@ MATERIALS = {
 
 # Half the frame's size is plenty for a soft trail.
 TRAIL_SIZE = (480, 270)
+# The still bed is smooth at half the frame's size, and so are the caustics' ten-pixel lines. The
+# shafts' shape texture is one row: across the shafts in r, along them in g.
+FLOOR_SIZE = (960, 540)
+SHAFT_SHAPE_SIZE = (1024, 1)
+# Where the quads that only their own cameras see lie: beside the pond, beyond every other camera's
+# view and clip range.
+FLOOR_AT = (-2000.0, -2000.0, 50.0)
+SHAFT_SHAPE_AT = (-4000.0, -2000.0, 50.0)
 
 QUAD = {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
         "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]}
@@ -141,7 +179,8 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, 
                     "transform": {"position": [-0.085 * scale, (0.05 if side == "Left" else -0.05) * scale, 0],
                                   "rotation": [0, 0, angle]},
                     "components": [
-                        comp("LineRenderer", _startWidth=0.009 * scale, _endWidth=0.003,
+                        comp("LineRenderer", _startWidth=WHISKER_LINE * scale, _endWidth=WHISKER_LINE * scale,
+                             _material=asset("KoiWhisker"),
                              _startColor=colour(0.9, 0.85, 0.75, 0), _endColor=colour(0.9, 0.85, 0.75, 0),
                              _sortingOrder=1),
                         comp("WhiskerAnimator",
@@ -289,10 +328,24 @@ def layout(name, seed, clusters, forces):
 # ---- scene ---------------------------------------------------------------------------------------
 
 
+def offscreen_quad(name, at, size, material, target):
+    """A quad of `size` world units at `at` and the camera that draws only it, into `target`, before
+    the cameras that read it."""
+    x, y, z = at
+    centre = [x + size[0] / 2, y + size[1] / 2]
+    return [{"name": name, "transform": {"position": [*centre, z], "scale": [size[0], size[1], 1]},
+             "components": [{"type": "MeshRenderer", "fields": {"_mesh": asset("KoiQuad"),
+                                                                 "_material": asset(material)}}]},
+            {"name": f"{name} Camera", "transform": {"position": [*centre, z - 10]},
+             "components": [comp("Camera", _orthographic=True, _orthographicSize=size[1] / 2, _nearClipPlane=9,
+                                 _farClipPlane=11, _depth=-2, _targetTexture=asset(target))]}]
+
+
+
 def scene():
     return {"objects": [
         {"name": "Main Camera", "transform": {"position": [W / 2, H / 2, -10]},
-         "components": [comp("Camera", _orthographic=True, _orthographicSize=5,
+         "components": [comp("Camera", _orthographic=True, _orthographicSize=5, _allowMSAA=False,
                              _backgroundColor=colour(0.01, 0.03, 0.04))]},
         # Sees only what lies between the lily pads (z -0.2) and the floor (z 1): the fish and the floor,
         # so neither light shafts, pads nor dragonflies paint the floor.
@@ -300,6 +353,12 @@ def scene():
          "components": [comp("Camera", _orthographic=True, _orthographicSize=5, _nearClipPlane=9.85,
                              _farClipPlane=11.5, _depth=-1, _backgroundColor=colour(0.01, 0.03, 0.04),
                              _targetTexture=asset("KoiTrailCapture"))]},
+        {"name": "Floor Bake", "components": [
+            comp("TextureBake", _material=asset("KoiBed"), _target=asset("KoiBedTexture")),
+            comp("TextureBake", _material=asset("KoiNoise"), _target=asset("KoiNoiseTexture"))]},
+        *offscreen_quad("Floor", FLOOR_AT, (W, H), "KoiFloor", "KoiFloorTexture"),
+        *offscreen_quad("Light Shaft Shape", SHAFT_SHAPE_AT, SHAFT_SHAPE_SIZE, "KoiLightShaftShape",
+                        "KoiLightShaftShapeTexture"),
         {"name": "RadarData", "components": [
             {"type": "RadarData"},
             comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H}),
@@ -310,7 +369,7 @@ def scene():
          "components": [{"type": "MeshRenderer", "fields": {"_sortingOrder": -100, "_mesh": asset("KoiQuad"),
                                                              "_material": asset("KoiWater")}}]},
         {"name": "Background", "components": [
-            comp("BackgroundController", _backgroundRenderer={"object": "Water", "component": "MeshRenderer"},
+            comp("BackgroundController", _backgroundRenderer={"object": "Floor", "component": "MeshRenderer"},
                  _captureTexture=asset("KoiTrailCapture"), _backgroundTexture=asset("KoiTrailBackground"),
                  _updateInterval=0.1, _baseColor=colour(0.02, 0.07, 0.09))]},
         {"name": "Light Shafts", "transform": {"position": [W / 2, H / 2, -0.5], "scale": [W * 1.6, H * 1.7, 1]},
@@ -318,6 +377,7 @@ def scene():
              {"type": "MeshRenderer", "fields": {"_sortingOrder": 30, "_mesh": asset("KoiQuad"),
                                                  "_material": asset("KoiLightShafts")}},
              comp("GodRaysController", _lightRenderer={"object": "Light Shafts", "component": "MeshRenderer"},
+                  _shapeRenderer={"object": "Light Shaft Shape", "component": "MeshRenderer"},
                   _lightColor=colour(1, 0.93, 0.74), _lightIntensity=0.55, _shimmerRate=0.25, _phaseScale=1.3),
              comp("GodRaysTimeOfDay", _godRaysController={"object": "Light Shafts", "component": "GodRaysController"},
                   _timeOfDay=0.58,
@@ -394,6 +454,9 @@ def main():
     assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
     assets += [{"name": name, "kind": "rendertexture", "width": TRAIL_SIZE[0], "height": TRAIL_SIZE[1]}
                for name in ("KoiTrailCapture", "KoiTrailBackground")]
+    assets += [{"name": name, "kind": "rendertexture", "width": w, "height": h}
+               for name, (w, h) in (("KoiBedTexture", FLOOR_SIZE), ("KoiFloorTexture", FLOOR_SIZE), ("KoiNoiseTexture", NOISE_SIZE),
+                                    ("KoiLightShaftShapeTexture", SHAFT_SHAPE_SIZE))]
     for name, (entry, material) in MATERIALS.items():
         write(entry, material)
         assets.append({"name": name, "kind": "material", "entry": entry})

@@ -46,6 +46,10 @@ public:
     // Cameras draw in increasing depth order.
     float Depth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
+    // Off, the camera draws into its target's texture past the target's samples: for a scene
+    // whose edges are smooth of their own (feathered alpha), so the samples would only cost.
+    bool AllowMSAA() const { return _allowMSAA; }
+    void SetAllowMSAA(bool allow) { _allowMSAA = allow; }
     // Draws into this texture instead of the frame's target.
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _targetTexture; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _targetTexture = std::move(target); }
@@ -92,6 +96,7 @@ private:
     Color _backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
     float _depth = 0.0f;
+    bool _allowMSAA = true;
     std::shared_ptr<RenderTexture> _targetTexture;
     int _pixelWidth = 1920;
     int _pixelHeight = 1080;

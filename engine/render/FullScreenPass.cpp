@@ -38,8 +38,9 @@ void FullScreenPass::Execute(RenderTexture& cameraColor) const {
         Graphics::CopyTexture(*temp, cameraColor);
     } else {
         // The source resolves once, before any scissor is up: every region's draw reads it, and
-        // only the copies back touch it again.
-        cameraColor.Resolve();
+        // only the copies back touch it again. They go into the resolved image, past the samples:
+        // no draw of the copies into them, no second resolve.
+        cameraColor.SetSingleSampleDrawing(true);
         const int w = cameraColor.Width(), h = cameraColor.Height();
         // The draws into the temporary reach two pixels further than the copies back read it.
         auto each = [&](int pad, auto&& draw) {

@@ -26,7 +26,7 @@ void Graphics::Blit(const Texture& source, RenderTexture& destination, const Mat
 void Graphics::CopyTexture(const RenderTexture& source, RenderTexture& destination) {
     if (source.Width() != destination.Width() || source.Height() != destination.Height())
         throw std::invalid_argument("CopyTexture: sizes differ");
-    if (destination.Samples() > 1) {
+    if (!destination.DrawsSingleSample()) {
         // ES 3.0 cannot blit into multisampled buffers; drawing the copy reaches every sample.
         RenderTexture* previous = RenderTexture::Active();
         Blit(source, destination);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/render/GlInclude.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/TextureMemory.h"
 
@@ -88,9 +89,9 @@ std::shared_ptr<RenderTexture> RenderTexture::StandIn() {
 RenderTexture::~RenderTexture() {
     if (g_active == this) g_active = nullptr;
     if (_generation != GraphicsContext::CurrentGeneration()) return;
-    GLuint fbos[2] = {_framebuffer, _msaaFramebuffer}, rbs[2] = {_depth, _msaaColor};
+    GLuint fbos[2] = {_framebuffer, _msaaFramebuffer}, rbs[3] = {_depth, _msaaColor, _singleDepth};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(2, rbs);
+    glDeleteRenderbuffers(3, rbs);
 }
 
 void RenderTexture::Resolve() const {
@@ -100,6 +101,45 @@ void RenderTexture::Resolve() const {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    RestoreActive();
+}
+
+void RenderTexture::SetSingleSampleDrawing(bool on) {
+    if (!_msaaFramebuffer || on == _singleSample) return;
+    if (on) {
+        Resolve();
+        if (_hasDepth && !_singleDepth) {
+            GLuint rb = 0;
+            glGenRenderbuffers(1, &rb);
+            _singleDepth = rb;
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+            glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+            const std::int64_t bytes = static_cast<std::int64_t>(_width) * _height * 4;
+            TextureMemory::Add(TextureMemory::Kind::RenderTexture, bytes);
+            _gpuBytes += bytes;
+        }
+        _singleSample = true;
+        _carryPending = false;
+        RestoreActive();
+    } else {
+        // Lazily: the binding stays on the texture, whose image the carry takes along.
+        _singleSample = false;
+        _carryPending = true;
+    }
+}
+
+// ES 3.0 cannot blit into multisampled buffers: the image is drawn into them, through a copy of
+// itself (a texture cannot be read while it is being drawn to).
+void RenderTexture::CarryIntoSamples() {
+    _carryPending = false;
+    RenderTexture* previous = g_active;
+    auto copy = GetTemporary(_width, _height, false);
+    Graphics::CopyTexture(*this, *copy);
+    Graphics::Blit(*copy, *this);
+    ReleaseTemporary(copy);
+    g_active = previous;
     RestoreActive();
 }
 
@@ -122,15 +162,18 @@ void RenderTexture::SetActive(RenderTexture* target) {
 }
 
 void RenderTexture::Bind() {
+    if (_carryPending) CarryIntoSamples();
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     glViewport(0, 0, _width, _height);
     // Whatever is drawn from now on still has to reach the texture.
-    if (_msaaFramebuffer) _unresolved = true;
+    if (_msaaFramebuffer && !_singleSample) _unresolved = true;
 }
 
 void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, float depth) {
+    if (clearColor) _carryPending = false;  // nothing of the image survives to be carried
+    if (_carryPending) CarryIntoSamples();
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
-    if (_msaaFramebuffer) _unresolved = true;
+    if (_msaaFramebuffer && !_singleSample) _unresolved = true;
     GLbitfield mask = 0;
     if (clearColor) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

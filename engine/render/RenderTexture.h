@@ -29,6 +29,14 @@ public:
     }
     // Averages the samples drawn since the last resolve into the texture.
     void Resolve() const;
+
+    // On, drawing goes straight into the texture past the samples (resolved first): for a camera
+    // that wants no smoothing of edges, and for passes that change a few parts of a finished
+    // image, which then need neither a copy back into the samples nor a second resolve. Off again,
+    // the texture's image is carried into the samples before the next draw, unless a colour clear
+    // comes first (as a camera's frame starts). Without samples it changes nothing.
+    void SetSingleSampleDrawing(bool on);
+    bool DrawsSingleSample() const { return _samples == 1 || _singleSample; }
     void PrepareForSampling() const override { Resolve(); }
 
     void Clear(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f);
@@ -58,7 +66,10 @@ private:
     RenderTexture() = default;
     // Puts the active target's framebuffer back after a copy or resolve used other bindings.
     static void RestoreActive();
-    std::uint32_t DrawFramebuffer() const { return _msaaFramebuffer ? _msaaFramebuffer : _framebuffer; }
+    std::uint32_t DrawFramebuffer() const {
+        return _msaaFramebuffer && !_singleSample ? _msaaFramebuffer : _framebuffer;
+    }
+    void CarryIntoSamples();
 
     std::uint32_t _framebuffer = 0;
     std::uint32_t _depth = 0;
@@ -68,6 +79,9 @@ private:
     int _requestedSamples = 1;  // pooled temporaries match on what was asked for
     bool _hasDepth = false;
     mutable bool _unresolved = false;
+    bool _singleSample = false;
+    bool _carryPending = false;      // the texture holds a newer image than the samples
+    std::uint32_t _singleDepth = 0;  // depth beside the texture, made when first drawn past the samples
 };
 
 }  // namespace ambient

@@ -27,6 +27,7 @@ AMBIENT_REGISTER_TYPE(Camera, [](auto& t) {
         .Field("_backgroundColor", &Camera::_backgroundColor)
         .Field("_clearFlags", &Camera::_clearFlags)
         .Field("_depth", &Camera::_depth)
+        .Field("_allowMSAA", &Camera::_allowMSAA)
         .Field("_targetTexture", &Camera::_targetTexture);
 });
 

@@ -77,6 +77,7 @@ void RenderWorld::Attach(Runtime& runtime, std::shared_ptr<RenderTexture> target
 
 void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& target) {
     camera.SetPixelSize(target.Width(), target.Height());
+    target.SetSingleSampleDrawing(!camera.AllowMSAA());
     _effects.clear();
     camera.GetSceneObject().GetComponents(_effects);
     std::erase_if(_effects, [](ImageEffect* e) {
@@ -123,7 +124,8 @@ void RenderWorld::RenderCamera(Runtime& runtime, Camera& camera, RenderTexture& 
 }
 
 void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& target) {
-    RenderTexture::SetActive(&target);
+    // Clear before binding: a colour clear spares a target the carry of its last image into its
+    // samples (see RenderTexture::SetSingleSampleDrawing).
     switch (camera.ClearFlags()) {
         case CameraClearFlags::SolidColor:
             target.Clear(true, true, camera.BackgroundColor());
@@ -134,6 +136,7 @@ void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& tar
         case CameraClearFlags::Nothing:
             break;
     }
+    RenderTexture::SetActive(&target);
     _list.Clear();
     for (Renderer* r : Renderer::EnabledRenderers())
         if (Drawn(*r)) r->Collect(_list, camera);

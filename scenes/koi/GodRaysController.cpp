@@ -14,6 +14,7 @@ namespace ambient {
 AMBIENT_REGISTER_COMPONENT(GodRaysController, [](auto& t) {
     using G = GodRaysController;
     t.Field("_lightRenderer", &G::_lightRenderer)
+        .Field("_shapeRenderer", &G::_shapeRenderer)
         .Field("_lightColor", &G::_lightColor)
         .Field("_lightIntensity", &G::_lightIntensity)
         .Field("_shimmerRate", &G::_shimmerRate)
@@ -24,6 +25,8 @@ AMBIENT_REGISTER_COMPONENT(GodRaysController, [](auto& t) {
 void GodRaysController::Start() {
     if (!_lightMaterial)
         if (Renderer* r = _lightRenderer.Get()) _lightMaterial = r->GetMaterial();
+    if (!_shapeMaterial)
+        if (Renderer* r = _shapeRenderer.Get()) _shapeMaterial = r->GetMaterial();
     UpdateMaterial();
     ApplyAngle();
 }
@@ -38,8 +41,11 @@ void GodRaysController::UpdateMaterial() {
     if (!_lightMaterial) return;
     _lightMaterial->SetColor(
         "_Color", Color(_lightColor.r, _lightColor.g, _lightColor.b, _lightColor.a * _lightIntensity));
-    _lightMaterial->SetFloat("_Rate", _shimmerRate);
-    _lightMaterial->SetFloat("_OffsetScale", _phaseScale);
+    for (Material* m : {_lightMaterial, _shapeMaterial}) {
+        if (!m) continue;
+        m->SetFloat("_Rate", _shimmerRate);
+        m->SetFloat("_OffsetScale", _phaseScale);
+    }
 }
 
 void GodRaysController::ApplyAngle() {

@@ -9,7 +9,8 @@ class Material;
 class Renderer;
 
 // Light shafts: colour, strength, shimmer and angle, each written to the material (or the rotation)
-// as soon as it is set.
+// as soon as it is set. The shimmer goes to the shape renderer's material too, when there is one:
+// that draws the shafts' bands into the small texture the shafts read.
 class GodRaysController : public Component {
 public:
     GodRaysController() = default;
@@ -37,12 +38,14 @@ private:
     void ApplyAngle();
 
     Handle<Renderer> _lightRenderer;
+    Handle<Renderer> _shapeRenderer;
     Color _lightColor{1, 1, 1, 1};
     float _lightIntensity = 1.0f;
     float _shimmerRate = 1.0f;
     float _phaseScale = 1.0f;
     float _lightAngle = 0.0f;
     Material* _lightMaterial = nullptr;  // the renderer's own copy
+    Material* _shapeMaterial = nullptr;
 };
 
 }  // namespace ambient

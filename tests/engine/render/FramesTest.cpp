@@ -20,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureBake.h"
 #include "engine/scene/Runtime.h"
 
 using namespace ambient;
@@ -446,6 +447,72 @@ TEST_F(Frames, MultisampledTargetsSmoothEdgesAndStillCopyAndRead) {
     Graphics::CopyTexture(*plain, *again);
     EXPECT_TRUE(Near(test::Read(*again).At(0, 0), {26, 31, 51, 255}));
     EXPECT_TRUE(test::MatchesReference(img, "multisampled_line"));
+}
+
+// Drawing past the samples of a multisampled target: a camera that allows no smoothing draws the
+// single-sampled picture; a pass kept to a region writes into the resolved image, and whatever is
+// drawn into the samples after it (another camera, no clear) still shows the pass's work.
+TEST_F(Frames, MultisampledTargetsDrawnPastTheirSamples) {
+    auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{-6, -4, 0}, {6, 3, 0}};
+    line->SetPositions(points);
+    line->SetStartWidth(1);
+    line->SetEndWidth(1);
+    const test::Image aliased = Draw();
+    auto smooth = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, 4);
+    camera->SetAllowMSAA(false);
+    world.Render(runtime, *smooth);
+    EXPECT_EQ(test::Read(*smooth).rgba, aliased.rgba);
+    camera->SetAllowMSAA(true);
+    world.Render(runtime, *smooth);
+    const test::Image multisampled = test::Read(*smooth);
+    EXPECT_NE(multisampled.rgba, aliased.rgba);
+
+    // The left half inverted by a pass kept to it; the right half as the samples averaged it.
+    auto invert = std::make_shared<Material>(Shader::FromSource("Test/Invert", INVERT_SOURCE));
+    invert->SetFloat("_Amount", 1);
+    auto* pass = runtime.CreateObject("pass")->AddComponent<FullScreenPass>();
+    pass->SetMaterial(invert);
+    pass->LimitTo({Rect::MinMaxRect(0, 0, 0.5f, 1)});
+    world.Render(runtime, *smooth);
+    test::Image img = test::Read(*smooth);
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{100, 120}, std::pair{150, 90}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(img.At(x, y)[c], 255 - multisampled.At(x, y)[c]) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{300, 10}, std::pair{230, 60}, std::pair{170, 90}})
+        EXPECT_EQ(img.At(x, y), multisampled.At(x, y)) << x << "," << y;
+
+    // A second camera over the same target without a clear: its sprite lands in the samples, and
+    // the inverted half is carried there first instead of being lost to the next resolve.
+    pass->SetCamera(camera);
+    auto* second = runtime.CreateObject("second")->AddComponent<Camera>();
+    second->GetTransform().SetPosition(camera->GetTransform().Position());
+    second->SetClearFlags(CameraClearFlags::Nothing);
+    second->SetDepth(1);
+    AddSprite("dot", Vector3(5, -3, 5), Sprite::Create(Texture::Solid(Color(0, 1, 0, 1), 16), 16),
+              Color(1, 1, 1, 1));
+    world.Render(runtime, *smooth);
+    img = test::Read(*smooth);
+    EXPECT_TRUE(Near(At(img, {5, -3, 0}), {0, 255, 0, 255}));
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(img.At(10, 10)[c], 255 - multisampled.At(10, 10)[c]);
+}
+
+// A bake draws its material into its texture when it starts, once: the texture keeps that picture
+// through later frames and changes of the material until it is baked again.
+TEST_F(Frames, TextureBakeDrawsItsMaterialOnceWhenItStarts) {
+    auto material = std::make_shared<Material>(Shader::FromSource("Test/Invert", INVERT_SOURCE));
+    material->SetFloat("_Amount", 0.25f);  // white, a quarter of the way to black
+    auto baked = RenderTexture::Create(16, 8, false);
+    baked->Clear(false, true, Color(1, 0, 0, 1));
+    auto* bake = runtime.CreateObject("bake")->AddComponent<TextureBake>();
+    bake->SetBake(material, baked);
+    runtime.Frame(1.0f / 30);
+    EXPECT_TRUE(Near(test::Read(*baked).At(3, 5), {191, 191, 191, 255}, 1));
+    material->SetFloat("_Amount", 1);
+    runtime.Frame(1.0f / 30);
+    EXPECT_TRUE(Near(test::Read(*baked).At(3, 5), {191, 191, 191, 255}, 1));
+    bake->Bake();
+    EXPECT_TRUE(Near(test::Read(*baked).At(3, 5), {0, 0, 0, 255}, 1));
 }
 
 TEST_F(Frames, PerspectiveCubeUsesDepth) {

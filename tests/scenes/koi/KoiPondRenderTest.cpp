@@ -179,7 +179,9 @@ TEST_F(KoiPondRenderTest, PondArtDrawsWithThePackagesMaterials) {
         const char* material;
         const char* shader;
     } surfaces[] = {{"Water", "KoiWater", "Koi/Water"},
-                    {"Light Shafts", "KoiLightShafts", "Koi/LightShafts"}};
+                    {"Floor", "KoiFloor", "Koi/Floor"},
+                    {"Light Shafts", "KoiLightShafts", "Koi/LightShafts"},
+                    {"Light Shaft Shape", "KoiLightShaftShape", "Koi/LightShaftShape"}};
     for (const auto& s : surfaces) {
         SceneObject* o = rt->Find(s.object);
         ASSERT_NE(o, nullptr) << s.object;
@@ -213,11 +215,12 @@ TEST_F(KoiPondRenderTest, PondArtDrawsWithThePackagesMaterials) {
 // each copy: a floor painted white shows at once and is gone again a second later.
 TEST_F(KoiPondRenderTest, TheFloorKeepsAFadingTrailOfWhatTheTrailCameraSees) {
     for (int frame = 0; frame < 30 * 3; ++frame) Step();
-    auto* water = rt->Find("Water")->GetComponent<MeshRenderer>();
+    // The floor is drawn by its own camera and shown by the water quad.
+    auto* floor = rt->Find("Floor")->GetComponent<MeshRenderer>();
     auto* trailCamera = rt->Find("Trail Camera")->GetComponent<Camera>();
-    ASSERT_TRUE(water && trailCamera && trailCamera->TargetTexture());
+    ASSERT_TRUE(floor && trailCamera && trailCamera->TargetTexture());
     auto background =
-        std::dynamic_pointer_cast<RenderTexture>(water->SharedMaterial()->GetTexture("_MainTex"));
+        std::dynamic_pointer_cast<RenderTexture>(floor->SharedMaterial()->GetTexture("_MainTex"));
     ASSERT_TRUE(background);
     ASSERT_NE(background, trailCamera->TargetTexture());
 
