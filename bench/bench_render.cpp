@@ -28,10 +28,12 @@
 #include "boids/BoidsTypes.h"
 #include "engine/core/Log.h"
 #include "engine/package/Package.h"
+#include "engine/render/GlInclude.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TextureBake.h"
 #include "radar/RadarData.h"
 #include "radar/RadarTypes.h"
 #include "radar/sim/RadarFeed.h"
@@ -155,6 +157,7 @@ public:
         return n;
     }
     const RenderWorld& World() const { return _world; }
+    Runtime& GetRuntime() { return _rt; }
 
 private:
     static std::string ReadText(const std::string& path) {
@@ -221,6 +224,18 @@ void KoiFrame(benchmark::State& state, KoiFrameScene::Kind kind) {
     }
     state.counters["liveRipples"] = ripples / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = scene.World().Stats().drawCalls;
+}
+
+// What the pond adds to its load for the floor's still parts: both bakes, waited for.
+void KoiBake(benchmark::State& state) {
+    KoiFrameScene scene(KoiFrameScene::Kind::Koi, 1920, 1080);
+    std::vector<TextureBake*> bakes;
+    scene.GetRuntime().Find("Floor Bake")->GetComponents(bakes);
+    for (auto _ : state) {
+        for (TextureBake* b : bakes) b->Bake();
+        glFinish();
+    }
+    state.counters["bakes"] = static_cast<double>(bakes.size());
 }
 #endif
 
@@ -327,6 +342,7 @@ BENCHMARK_CAPTURE(KoiFrame, Floor, KoiFrameScene::Kind::Floor)
     ->Name("Render/Floor/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(KoiBake)->Name("Render/KoiBake")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 #ifdef PAINTING_PACKAGE

@@ -75,7 +75,29 @@ void RipplePostProcessEffect::UpdateRegions() {
         _regions.push_back(
             Rect::MinMaxRect(r.x - reach / aspect, r.y - reach, r.x + reach / aspect, r.y + reach));
     }
+    MergeOverlappingRegions();
     pass->LimitTo(_regions);
+}
+
+// Rings near each other would have their shared pixels drawn twice: two squares become the one
+// round both where that one is no larger than the two together, until no such pair is left.
+void RipplePostProcessEffect::MergeOverlappingRegions() {
+    auto area = [](const Rect& r) { return r.width * r.height; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < _regions.size() && !merged; ++i)
+            for (size_t j = i + 1; j < _regions.size() && !merged; ++j) {
+                const Rect &a = _regions[i], &b = _regions[j];
+                if (!a.Overlaps(b)) continue;
+                const Rect both =
+                    Rect::MinMaxRect(std::min(a.XMin(), b.XMin()), std::min(a.YMin(), b.YMin()),
+                                     std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax()));
+                if (area(both) > area(a) + area(b)) continue;
+                _regions[i] = both;
+                _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
 }
 
 void RipplePostProcessEffect::Update() {

@@ -34,7 +34,8 @@ public:
     // By default the pass is kept to the squares round the rings alive (none at all when no ring
     // is); off, it covers every pixel each frame as it once did, for comparison.
     void SetLimitToRings(bool limit);
-    // The squares the pass is kept to this frame, in fractions of the screen (origin bottom left).
+    // The squares the pass is kept to this frame, in fractions of the screen (origin bottom left);
+    // overlapping ones are merged where the square round both is no larger than the two.
     const std::vector<Rect>& Regions() const { return _regions; }
 
     void Start() override;
@@ -50,6 +51,7 @@ private:
     int FreeSlot() const;
     float SinceOrigin() const;
     void UpdateRegions();
+    void MergeOverlappingRegions();
 
     Handle<FullScreenPass> _renderer;
     int _maxRipples = 8;

@@ -64,6 +64,15 @@ protected:
         return r;
     }
 
+    // A white line a unit wide across the frame: edges that samples smooth.
+    void AddWideLine() {
+        auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
+        const Vector3 points[] = {{-6, -4, 0}, {6, 3, 0}};
+        line->SetPositions(points);
+        line->SetStartWidth(1);
+        line->SetEndWidth(1);
+    }
+
     Runtime runtime;
     RenderWorld world;
     Camera* camera = nullptr;
@@ -420,11 +429,7 @@ TEST_F(Frames, RenderTexturesClearedCopiedAndDrawnInto) {
 }
 
 TEST_F(Frames, MultisampledTargetsSmoothEdgesAndStillCopyAndRead) {
-    auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
-    const Vector3 points[] = {{-6, -4, 0}, {6, 3, 0}};
-    line->SetPositions(points);
-    line->SetStartWidth(1);
-    line->SetEndWidth(1);
+    AddWideLine();
     auto countGreys = [](const test::Image& img) {
         int partial = 0;  // pixels between the background and white: only edges that were averaged
         for (size_t p = 0; p < img.rgba.size(); p += 4)
@@ -453,11 +458,7 @@ TEST_F(Frames, MultisampledTargetsSmoothEdgesAndStillCopyAndRead) {
 // single-sampled picture; a pass kept to a region writes into the resolved image, and whatever is
 // drawn into the samples after it (another camera, no clear) still shows the pass's work.
 TEST_F(Frames, MultisampledTargetsDrawnPastTheirSamples) {
-    auto* line = runtime.CreateObject("line")->AddComponent<LineRenderer>();
-    const Vector3 points[] = {{-6, -4, 0}, {6, 3, 0}};
-    line->SetPositions(points);
-    line->SetStartWidth(1);
-    line->SetEndWidth(1);
+    AddWideLine();
     const test::Image aliased = Draw();
     auto smooth = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, 4);
     camera->SetAllowMSAA(false);

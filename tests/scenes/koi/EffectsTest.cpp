@@ -116,6 +116,39 @@ TEST(RipplePostProcessEffectTest, AFullPoolDropsWithAWarningAndTheLowestFreedSlo
 }
 
 // A pool of a billion slots (a typing error in a package) would allocate and scan gigabytes.
+// The pass is kept to a square round each live ring; rings near each other share one square where
+// that square is no larger than theirs together, and far or corner-touching ones keep their own.
+TEST(RipplePostProcessEffectTest, OverlappingRingsShareOneSquareWhereThatCostsNoMore) {
+    if (!Graphics()) GTEST_SKIP() << "no GL context";
+    const struct Case {
+        const char* name;
+        Vector2 a, b;
+        size_t squares;
+    } cases[] = {
+        {"same place", {8.0f, 5.0f}, {8.0f, 5.0f}, 1},
+        {"close", {8.0f, 5.0f}, {8.2f, 5.1f}, 1},
+        {"far apart", {3.0f, 3.0f}, {14.0f, 7.0f}, 2},
+        {"corners touching", {8.0f, 5.0f}, {10.8f, 7.8f}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KoiRig rig;
+        MakeCamera(rig);
+        RipplePostProcessEffect* ripples = MakeRipples(rig, 4);
+        ripples->SpawnRipple(c.a, 0.3f);
+        ripples->SpawnRipple(c.b, 0.3f);
+        rig.rt.Frame(0.3f);
+        ASSERT_EQ(ripples->Regions().size(), c.squares);
+        // Whatever the merging, every ring's own square lies inside the squares the pass covers.
+        for (const Vector4& r : ripples->Ripples()) {
+            if (r.z < 0) continue;
+            bool covered = false;
+            for (const Rect& square : ripples->Regions()) covered |= square.Contains(Vector2(r.x, r.y));
+            EXPECT_TRUE(covered);
+        }
+    }
+}
+
 TEST(RipplePostProcessEffectTest, APoolBeyondAnyShaderIsCutWithAWarning) {
     if (!Graphics()) GTEST_SKIP() << "no GL context";
     KoiRig rig;
@@ -149,8 +182,11 @@ TEST(GodRaysTest, TimeOfDaySetsColourStrengthShimmerAndAClampedAngle) {
     SceneObject* o = rig.Make("Rays");
     auto* mesh = rig.Add<MeshRenderer>(o);
     mesh->SetSharedMaterial(FloatMaterial({"_Rate", "_OffsetScale"}));
-    rig.Add<GodRaysController>(
-        o, R"({"_lightRenderer": {"object": "Rays", "component": "MeshRenderer"}, "_phaseScale": 3})");
+    SceneObject* shape = rig.Make("Shape");
+    auto* shapeMesh = rig.Add<MeshRenderer>(shape);
+    shapeMesh->SetSharedMaterial(FloatMaterial({"_Rate", "_OffsetScale"}));
+    rig.Add<GodRaysController>(o, R"({"_lightRenderer": {"object": "Rays", "component": "MeshRenderer"},
+        "_shapeRenderer": {"object": "Shape", "component": "MeshRenderer"}, "_phaseScale": 3})");
     rig.Add<GodRaysTimeOfDay>(o,
                               R"({"_godRaysController": {"object": "Rays", "component": "GodRaysController"},
         "_timeOfDay": 0.25, "_intensityCurve": [{"time": 0, "value": 0.5}], "_shimmerRateCurve": [{"time": 0, "value": 2}],
@@ -165,6 +201,9 @@ TEST(GodRaysTest, TimeOfDaySetsColourStrengthShimmerAndAClampedAngle) {
     EXPECT_EQ(m->GetFloat("_Rate"), 2.0f);
     EXPECT_EQ(m->GetFloat("_OffsetScale"), 3.0f);
     EXPECT_NEAR(rays->LightAngle(), 270.0f, 1e-3f);  // −90, read back in [0, 360)
+    // The shafts' shape is drawn by another material, which shimmers at the same rate and phase.
+    EXPECT_EQ(shapeMesh->GetMaterial()->GetFloat("_Rate"), 2.0f);
+    EXPECT_EQ(shapeMesh->GetMaterial()->GetFloat("_OffsetScale"), 3.0f);
 }
 
 TEST(FloatingMotionTest, NoiseStaysWithinItsAmountAndRotateSpinsAtItsSpeed) {

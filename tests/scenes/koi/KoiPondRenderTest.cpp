@@ -143,7 +143,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     EXPECT_EQ(log.Count("Cannot spawn additional ripple. Max ripples reached."), 0u);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0x81fc536696236428ull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0x185791bb029f3bacull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // An author runs the pond straight from content/koi: the folder loads through the same reader as the
