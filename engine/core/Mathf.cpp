@@ -142,6 +142,8 @@ float Grad(int hash, float x, float y) {
 
 // The lattice cell index modulo 256, valid for any finite coordinate.
 int Cell(float floored) {
+    // Inside the int range the low byte of the two's-complement integer is the same residue.
+    if (floored > -2147483648.0f && floored < 2147483648.0f) return static_cast<int>(floored) & 255;
     const float m = std::fmod(floored, 256.0f);
     return static_cast<int>(m < 0.0f ? m + 256.0f : m) & 255;
 }

@@ -11,7 +11,8 @@ namespace {
 
 // [0, 360) in float; a value that rounds up to 360 reads as 0.
 float WrapDegrees(double degrees) {
-    double d = std::fmod(degrees, 360.0);
+    // fmod is exact, and returns anything inside (-360, 360) unchanged.
+    double d = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (d < 0.0) d += 360.0;
     const float f = static_cast<float>(d);
     return f >= 360.0f ? 0.0f : f;
@@ -40,14 +41,21 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
     return Quaternion::Normalize(q);
 }
 
+// A turn about an axis of unit length. Euler angles are mostly zero in a 2-D scene, and the sine
+// and cosine of a signed zero are that zero and 1: no call needed for them.
+Quaternion AboutUnitAxis(float degrees, Vector3 n) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    if (half == 0.0f) return {n.x * half, n.y * half, n.z * half, 1.0f};
+    const float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
 }  // namespace
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     const Vector3 n = axis.Normalized();
     if (n == Vector3::Zero()) return Identity();
-    const float half = degrees * Mathf::Deg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    return AboutUnitAxis(degrees, n);
 }
 
 void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
@@ -58,7 +66,9 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) * AngleAxis(z, Vector3::Forward());
+    // The axes are of unit length already; normalising them changes no bit.
+    return AboutUnitAxis(y, Vector3::Up()) * AboutUnitAxis(x, Vector3::Right()) *
+           AboutUnitAxis(z, Vector3::Forward());
 }
 
 Vector3 Quaternion::EulerAngles() const {
@@ -75,13 +85,20 @@ Vector3 Quaternion::EulerAngles() const {
     const double m22 = 1.0 - s * (qx * qx + qy * qy);
     const double sinPitch = std::clamp(-m12, -1.0, 1.0);
     constexpr double DEG = 180.0 / 3.14159265358979323846;
-    double pitch = std::asin(sinPitch);
-    double yaw, roll;
-    if (std::fabs(sinPitch) < 0.9999999) {
+    double pitch, yaw, roll;
+    if (qx == 0.0 && qy == 0.0) {
+        // A turn about z alone, as everything in a 2-D scene: then m22 is exactly 1 and sinPitch and
+        // m02 are signed zeros, which asin and atan2 would return unchanged.
+        pitch = sinPitch;
+        yaw = m02;
+        roll = std::atan2(m10, m11);
+    } else if (std::fabs(sinPitch) < 0.9999999) {
+        pitch = std::asin(sinPitch);
         yaw = std::atan2(m02, m22);
         roll = std::atan2(m10, m11);
     } else {
         // Looking straight up or down: yaw and roll turn about the same axis; keep it all in yaw.
+        pitch = std::asin(sinPitch);
         yaw = std::atan2(-m20, m00);
         roll = 0.0;
     }

@@ -36,11 +36,11 @@ Vector3 Transform::LossyScale() const {
     return _lossyScale;
 }
 
-void Transform::Invalidate() {
+void Transform::MarkStale(unsigned char own, unsigned char below) {
     // No early stop at a stale transform: a child may have been read (and refreshed) while its
     // parent stayed stale.
-    _stale = ALL_STALE;
-    for (Transform* c : _children) c->Invalidate();
+    _stale |= own;
+    for (Transform* c : _children) c->MarkStale(below, below);
 }
 
 void Transform::SetLocalPose(const Vector3& p, const Quaternion& q, const Vector3& s) {

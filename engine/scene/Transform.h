@@ -24,17 +24,19 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
+    // A local value stales only the world values that depend on it: a move leaves the rotation and
+    // scale here and below as they are, a turn or a resize leaves this transform's own position.
     void SetLocalPosition(const Vector3& p) {
         _localPosition = p;
-        Invalidate();
+        MarkStale(POSITION_STALE, POSITION_STALE);
     }
     void SetLocalRotation(const Quaternion& q) {
         _localRotation = q;
-        Invalidate();
+        MarkStale(ROTATION_STALE, ROTATION_STALE | POSITION_STALE);
     }
     void SetLocalScale(const Vector3& s) {
         _localScale = s;
-        Invalidate();
+        MarkStale(SCALE_STALE, SCALE_STALE | POSITION_STALE);
     }
     // All three local values at once (a copy takes its original's).
     void SetLocalPose(const Vector3& p, const Quaternion& q, const Vector3& s);
@@ -75,8 +77,9 @@ private:
     friend class SceneObject;
     friend class Runtime;
     void DetachFromParent();
-    // Marks the cached world values of this transform and all below it as stale.
-    void Invalidate();
+    // Marks cached world values as stale: `own` here, `below` in every transform under this one.
+    void MarkStale(unsigned char own, unsigned char below);
+    void Invalidate() { MarkStale(ALL_STALE, ALL_STALE); }
 
     enum : unsigned char { POSITION_STALE = 1, ROTATION_STALE = 2, SCALE_STALE = 4, ALL_STALE = 7 };
 

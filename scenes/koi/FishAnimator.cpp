@@ -102,7 +102,7 @@ void FishAnimator::Update() {
         const float z = bone->GetTransform().LocalEulerAngles().z;
         const float delta = Mathf::DeltaAngle(z, 0.0f);
         const float k = Mathf::Clamp01(relax * (1.0f - fishiness * p) * dt);
-        RotateBone(index, z + k * delta);
+        RotateBone(index, z, z + k * delta);
     }
     _timer += Mathf::Lerp(_oscillationSpeedMin, _oscillationSpeedMax, a) * dt;
     // Only the phase matters; keeping it in [0, 1) keeps the wiggle smooth after days of running.
@@ -110,14 +110,15 @@ void FishAnimator::Update() {
     const float wave = std::sin(2.0f * Mathf::PI * _timer);
     const float heading =
         Vector2::SignedAngle(Vector2(-1.0f, 0.0f), Vector2(_currentForward.x, _currentForward.y));
-    RotateBone(0, Mathf::Lerp(_oscillationAmplitudeMin, _oscillationAmplitudeMax, a) * wave + heading);
+    if (SceneObject* head = _bones[0].Get())
+        RotateBone(0, head->GetTransform().LocalEulerAngles().z,
+                   Mathf::Lerp(_oscillationAmplitudeMin, _oscillationAmplitudeMax, a) * wave + heading);
 }
 
-void FishAnimator::RotateBone(size_t index, float z) {
+void FishAnimator::RotateBone(size_t index, float old, float z) {
     SceneObject* bone = _bones[index].Get();
     if (!bone) return;
     Transform& t = bone->GetTransform();
-    const float old = t.LocalEulerAngles().z;
     t.SetLocalEulerAngles(Vector3(0.0f, 0.0f, z));
     if (index + 1 < _bones.size())
         if (SceneObject* next = _bones[index + 1].Get()) {

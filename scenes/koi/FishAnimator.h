@@ -39,7 +39,9 @@ public:
     AMBIENT_REFLECT(FishAnimator);
 
 private:
-    void RotateBone(size_t index, float z);
+    // Turns a bone from `old` (its angle now) to `z` and the next one back by as much, so the bones
+    // behind keep their heading.
+    void RotateBone(size_t index, float old, float z);
     Routine DiveRoutine(float targetDepth, float duration);
     Routine FadeRoutine(float targetAlpha, float duration);
 

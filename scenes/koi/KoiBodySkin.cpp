@@ -1,6 +1,7 @@
 #include "scenes/koi/KoiBodySkin.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -32,9 +33,11 @@ float Smooth01(float x) {
     const float t = Mathf::Clamp01(x);
     return t * t * (3 - 2 * t);
 }
-Vector2 Rotated(Vector2 v, float radians) {
-    const float c = std::cos(radians), s = std::sin(radians);
+Vector2 Rotated(Vector2 v, float c, float s) {
     return Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+Vector2 Rotated(Vector2 v, float radians) {
+    return Rotated(v, std::cos(radians), std::sin(radians));
 }
 
 // Vertex layout, in drawing order so that the body lies over the roots of its fins: two pectoral
@@ -54,6 +57,49 @@ constexpr float FIN_FRONT = 0.2f, FIN_BACK = 0.28f;
 constexpr float FIN_LENGTH = 0.25f;
 constexpr float TAIL_LENGTH = 0.24f;
 constexpr float TAIL_SPAN = 0.17f;  // half the fork's spread, as a share of the body's length
+
+// How far along from root to fork each tail ring's width has flared.
+const std::array<float, TAIL_RINGS> TAIL_FLARE = [] {
+    std::array<float, TAIL_RINGS> flare{};
+    for (int i = 0; i < TAIL_RINGS; ++i)
+        flare[static_cast<size_t>(i)] = std::pow(static_cast<float>(i) / (TAIL_RINGS - 1), 0.8f);
+    return flare;
+}();
+
+// The bone chain's points in the renderer's space. A bone that hangs from the one before (or from the
+// renderer's object) is placed from that one's pose, one step a bone instead of a walk to the root
+// and back; a link with uneven scale, or a bone elsewhere, goes through the world.
+class ChainWalk {
+public:
+    explicit ChainWalk(const Transform& own) : _own(own) {}
+    Vector2 Next(const Transform& bone) {
+        const Transform* parent = bone.Parent();
+        const Vector3& s = bone.LocalScale();
+        const bool evenScale = s.x == s.y && s.y == s.z;
+        if (parent && (parent == &_own ? (_last = nullptr, true) : parent == _last) && evenScale) {
+            if (!_last) {
+                _position = Vector3(0, 0, 0);
+                _rotation = Quaternion::Identity();
+                _scale = 1.0f;
+            }
+            _position = _position + _rotation * (bone.LocalPosition() * _scale);
+            _rotation = _rotation * bone.LocalRotation();
+            _scale *= s.x;
+            _last = &bone;
+        } else {
+            _position = _own.InverseTransformPoint(bone.Position());
+            _last = nullptr;
+        }
+        return Vector2(_position.x, _position.y);
+    }
+
+private:
+    const Transform& _own;
+    const Transform* _last = nullptr;
+    Vector3 _position;
+    Quaternion _rotation;
+    float _scale = 1.0f;
+};
 }  // namespace
 
 void KoiBodySkin::Awake() {
@@ -119,7 +165,7 @@ Vector2 KoiBodySkin::Centre(float s, Vector2& tangent) const {
     while (i + 1 < _chain.size() && _arc[i] < target) ++i;
     const float span = std::max(_arc[i] - _arc[i - 1], 1e-6f);
     const float f = Mathf::Clamp01((target - _arc[i - 1]) / span);
-    tangent = (_chain[i] - _chain[i - 1]).Normalized();  // from head towards tail
+    tangent = _direction[i];  // from head towards tail
     return Vector2::LerpUnclamped(_chain[i - 1], _chain[i], f);
 }
 
@@ -135,27 +181,31 @@ float KoiBodySkin::HalfWidth(float s) const {
 }
 
 void KoiBodySkin::LateUpdate() {
+    static_assert(BODY_RINGS == SAMPLES + 1);
     if (!_mesh) return;
     const Transform& own = GetTransform();
     _chain.clear();
+    ChainWalk walk(own);
     for (const Handle<SceneObject>& b : _bones)
-        if (const SceneObject* bone = b.Get()) {
-            const Vector3 p = own.InverseTransformPoint(bone->GetTransform().Position());
-            _chain.emplace_back(p.x, p.y);
-        }
-    if (const SceneObject* tip = _tailTip.Get()) {
-        const Vector3 p = own.InverseTransformPoint(tip->GetTransform().Position());
-        _chain.emplace_back(p.x, p.y);
-    }
+        if (const SceneObject* bone = b.Get()) _chain.push_back(walk.Next(bone->GetTransform()));
+    if (const SceneObject* tip = _tailTip.Get()) _chain.push_back(walk.Next(tip->GetTransform()));
     if (_chain.size() < 2) return;
     // The head bone sits behind the snout: the body starts a little ahead of it, along the head.
     const Vector2 snout = _chain[0] + (_chain[0] - _chain[1]) * 0.45f;
     _chain.insert(_chain.begin(), snout);
     _arc.assign(_chain.size(), 0.0f);
-    for (size_t i = 1; i < _chain.size(); ++i)
+    _direction.resize(_chain.size());
+    for (size_t i = 1; i < _chain.size(); ++i) {
         _arc[i] = _arc[i - 1] + Vector2::Distance(_chain[i], _chain[i - 1]);
+        _direction[i] = (_chain[i] - _chain[i - 1]).Normalized();
+    }
     const float length = _arc.back();
     if (length <= 1e-5f) return;
+    if (_ringWidthFor != _bodyWidth) {
+        for (int i = 0; i < BODY_RINGS; ++i)
+            _ringWidth[static_cast<size_t>(i)] = HalfWidth(static_cast<float>(i) / (BODY_RINGS - 1));
+        _ringWidthFor = _bodyWidth;
+    }
 
     // The fish's speed from its own travel: slow fish paddle, fast ones fold their fins back.
     const float dt = Time::DeltaTime();
@@ -173,7 +223,7 @@ void KoiBodySkin::LateUpdate() {
         const float s = static_cast<float>(i) / (BODY_RINGS - 1);
         const Vector2 c = Centre(s, tangent);
         const Vector2 n(-tangent.y, tangent.x);
-        const float w = HalfWidth(s);
+        const float w = _ringWidth[static_cast<size_t>(i)];
         _vertices[static_cast<size_t>(BODY_BASE + 2 * i)] = Vector3(c.x + n.x * w, c.y + n.y * w, 0.0f);
         _vertices[static_cast<size_t>(BODY_BASE + 2 * i + 1)] = Vector3(c.x - n.x * w, c.y - n.y * w, 0.0f);
     }
@@ -211,14 +261,15 @@ void KoiBodySkin::LateUpdate() {
         const float step = TAIL_LENGTH * length / (TAIL_RINGS - 1);
         const float root = HalfWidth(1.0f), span = TAIL_SPAN * length;
         Vector2 dir = tangent1;
+        const float turn = Mathf::Clamp(bend, -0.6f, 0.6f) * 1.4f / (TAIL_RINGS - 1);
+        const float turnCos = std::cos(turn), turnSin = std::sin(turn);
         for (int i = 0; i < TAIL_RINGS; ++i) {
-            const float a = static_cast<float>(i) / (TAIL_RINGS - 1);
             const Vector2 n(-dir.y, dir.x);
-            const float w = Mathf::Lerp(root, span, std::pow(a, 0.8f));
+            const float w = Mathf::Lerp(root, span, TAIL_FLARE[static_cast<size_t>(i)]);
             _vertices[static_cast<size_t>(TAIL_BASE + 2 * i)] = Vector3(p.x + n.x * w, p.y + n.y * w, 0.001f);
             _vertices[static_cast<size_t>(TAIL_BASE + 2 * i + 1)] =
                 Vector3(p.x - n.x * w, p.y - n.y * w, 0.001f);
-            dir = Rotated(dir, Mathf::Clamp(bend, -0.6f, 0.6f) * 1.4f / (TAIL_RINGS - 1));
+            dir = Rotated(dir, turnCos, turnSin);
             p = p + dir * step;
         }
     }

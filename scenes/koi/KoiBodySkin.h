@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,8 +42,11 @@ private:
     bool _hero = false;
 
     std::shared_ptr<Mesh> _mesh;
-    std::vector<Vector2> _chain;  // bone positions in the renderer's space, head first
-    std::vector<float> _arc;      // arc length at each chain point
+    std::vector<Vector2> _chain;      // bone positions in the renderer's space, head first
+    std::vector<float> _arc;          // arc length at each chain point
+    std::vector<Vector2> _direction;  // unit direction of the segment that ends at each chain point
+    std::array<float, SAMPLES + 1> _ringWidth{};  // HalfWidth at each body ring, for _ringWidthFor
+    float _ringWidthFor = -1.0f;
     std::vector<Vector3> _vertices;
     float _finPhase = 0.0f;  // paddle cycle of the pectoral fins, in [0, 1)
     Vector2 _lastPosition;

@@ -26,9 +26,8 @@ AMBIENT_REGISTER_COMPONENT(WhiskerAnimator, [](auto& t) {
 });
 
 namespace {
-// Turns v about the view axis (z) by `degrees`, anticlockwise as seen on screen.
-Vector3 Turn(Vector3 v, float degrees) {
-    const float r = degrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+// Turns v about the view axis (z) by the angle of cosine c and sine s, anticlockwise as seen on screen.
+Vector3 Turn(Vector3 v, float c, float s) {
     return Vector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
 float SignedAngleAboutView(Vector3 from, Vector3 to) {
@@ -45,6 +44,22 @@ void WhiskerAnimator::Reset() {
     if (LineRenderer* line = _whiskerRenderer.Get()) {
         line->SetPositionCount(segments + 1);
         line->SetPositions(_whiskerPositions);
+    }
+    // How far each segment may bend from the one before, from the tension along the whisker.
+    _bends.resize(static_cast<size_t>(segments));
+    for (size_t i = 0; i < _bends.size(); ++i) {
+        const float u = segments > 1 ? static_cast<float>(i) / static_cast<float>(segments - 1) : 0.0f;
+        Bend& b = _bends[i];
+        b.maxAngle = (1.0f - _whiskerTensionCurve.Evaluate(u)) * 90.0f;
+        const float r = b.maxAngle * Mathf::Deg2Rad;
+        b.cosLeft = std::cos(r);
+        b.sinLeft = std::sin(r);
+        b.cosRight = std::cos(-r);
+        b.sinRight = std::sin(-r);
+        // A margin far above the rounding of the cosine test and of atan2, so a segment it passes
+        // is well inside the limit; within 0.01 rad of straight the test gives no sure answer.
+        const double inside = static_cast<double>(r) - 1e-3;
+        b.sureCos = inside > 0.01 && inside < 1.5 ? static_cast<float>(std::cos(inside)) : 0.0f;
     }
     const Vector3 scale = GetTransform().LossyScale();
     _scaledSegmentLength = _whiskerLength / static_cast<float>(segments) * std::min(scale.x, scale.y);
@@ -79,11 +94,20 @@ void WhiskerAnimator::Update() {
             point = prev + along * dist;
             d = point - prev;
         }
-        const float u = segments > 1 ? static_cast<float>(i - 1) / static_cast<float>(segments - 1) : 0.0f;
-        const float maxAngle = (1.0f - _whiskerTensionCurve.Evaluate(u)) * 90.0f;
-        const float angle = SignedAngleAboutView(direction, d);
-        if (std::fabs(angle) > maxAngle)
-            point = prev + Turn(direction, angle > 0 ? maxAngle : -maxAngle) * dist;
+        const Bend& bend = _bends[i - 1];
+        // Most segments bend well within their limit: a cosine test says so without the angle.
+        const float dot = direction.x * d.x + direction.y * d.y;
+        const float lengths =
+            (direction.x * direction.x + direction.y * direction.y) * (d.x * d.x + d.y * d.y);
+        const bool surelyInside =
+            bend.sureCos > 0.0f && dot > 0.0f && dot * dot > bend.sureCos * bend.sureCos * lengths;
+        if (!surelyInside) {
+            const float angle = SignedAngleAboutView(direction, d);
+            if (std::fabs(angle) > bend.maxAngle)
+                point = prev + (angle > 0 ? Turn(direction, bend.cosLeft, bend.sinLeft)
+                                          : Turn(direction, bend.cosRight, bend.sinRight)) *
+                                   dist;
+        }
         direction = (point - prev).Normalized();
     }
     if (LineRenderer* line = _whiskerRenderer.Get()) line->SetPositions(_whiskerPositions);

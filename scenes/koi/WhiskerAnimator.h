@@ -38,6 +38,13 @@ private:
     Color _deepColor{1, 1, 1, 1};
     float _maxTilt = 1.0f;
     std::vector<Vector3> _whiskerPositions;
+    // How far a segment may bend from the one before, and the turns that hold it there.
+    struct Bend {
+        float maxAngle;  // degrees
+        float cosLeft, sinLeft, cosRight, sinRight;
+        float sureCos;  // a segment whose cosine to the one before exceeds this is inside; 0: no test
+    };
+    std::vector<Bend> _bends;
     float _scaledSegmentLength = 0.0f;
     float _scaledLengthTolerance = 0.0f;
 };

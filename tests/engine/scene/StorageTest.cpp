@@ -147,4 +147,49 @@ TEST(SceneStorageTest, CachedWorldPosesFollowChangesAbove) {
     ExpectNear(l.LocalPosition(), Vector3(5, 6, 7));
 }
 
+// A local change stales only the world values that depend on it; every value read after any change
+// at any level is the one a hierarchy built afresh with the same local values gives, bit for bit.
+TEST(SceneStorageTest, EveryLocalChangeRefreshesExactlyTheWorldValuesThatDependOnIt) {
+    enum Change { MOVE, TURN, RESIZE };
+    struct Chain {
+        Transform* t[3];
+    };
+    auto build = [](Runtime& rt) {
+        SceneObject* a = rt.CreateObject("a");
+        SceneObject* b = rt.CreateObject("b", a);
+        SceneObject* c = rt.CreateObject("c", b);
+        Chain chain{{&a->GetTransform(), &b->GetTransform(), &c->GetTransform()}};
+        for (int i = 0; i < 3; ++i)
+            chain.t[i]->SetLocalPose(Vector3(1.0f + i, 0.5f * i, -0.25f),
+                                     Quaternion::Euler(10.0f * i, 20, 30 + i),
+                                     Vector3(1.5f, 0.75f + 0.5f * i, 2));
+        return chain;
+    };
+    auto apply = [](Transform& t, Change change) {
+        if (change == MOVE) t.SetLocalPosition(t.LocalPosition() + Vector3(0.3f, -0.7f, 0.1f));
+        if (change == TURN) t.SetLocalRotation(t.LocalRotation() * Quaternion::Euler(5, -15, 40));
+        if (change == RESIZE) t.SetLocalScale(Vector3(0.5f, 3, 1.25f));
+    };
+    auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (Change change : {MOVE, TURN, RESIZE})
+        for (int level = 0; level < 3; ++level) {
+            Runtime cached, fresh;
+            Chain c = build(cached), f = build(fresh);
+            for (Transform* t : c.t) {  // every world value cached before the change
+                t->Position();
+                t->Rotation();
+                t->LossyScale();
+            }
+            apply(*c.t[level], change);
+            apply(*f.t[level], change);
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(testing::Message()
+                             << "change " << change << " at " << level << ", read at " << i);
+                EXPECT_TRUE(same(c.t[i]->Position(), f.t[i]->Position()));
+                EXPECT_TRUE(c.t[i]->Rotation() == f.t[i]->Rotation());
+                EXPECT_TRUE(same(c.t[i]->LossyScale(), f.t[i]->LossyScale()));
+            }
+        }
+}
+
 }  // namespace
