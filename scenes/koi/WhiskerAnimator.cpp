@@ -37,6 +37,21 @@ float SignedAngleAboutView(Vector3 from, Vector3 to) {
 }
 }  // namespace
 
+int WhiskerAnimator::BeyondLimit(const Bend& bend, Vector3 from, Vector3 to) {
+    // Most segments bend well within or well beyond their limit: cosine tests tell which without
+    // the angle, and beyond it the cross product's sign is the angle's.
+    const float cross = from.x * to.y - from.y * to.x, dot = from.x * to.x + from.y * to.y;
+    const float lengths = (from.x * from.x + from.y * from.y) * (to.x * to.x + to.y * to.y);
+    if (bend.insideCos > 0.0f && dot > 0.0f && dot * dot > bend.insideCos * bend.insideCos * lengths)
+        return 0;
+    if (bend.outsideCos > 0.0f && lengths > 0.0f &&
+        (dot < 0.0f || dot * dot < bend.outsideCos * bend.outsideCos * lengths))
+        return cross > 0.0f || (cross == 0.0f && !std::signbit(cross) && dot < 0.0f) ? 1 : -1;
+    const float angle = SignedAngleAboutView(from, to);
+    if (std::fabs(angle) <= bend.maxAngle) return 0;
+    return angle > 0 ? 1 : -1;
+}
+
 void WhiskerAnimator::Reset() {
     const int segments = std::max(_segments, 1);
     const Vector3 origin = GetTransform().Position();
@@ -56,10 +71,11 @@ void WhiskerAnimator::Reset() {
         b.sinLeft = std::sin(r);
         b.cosRight = std::cos(-r);
         b.sinRight = std::sin(-r);
-        // A margin far above the rounding of the cosine test and of atan2, so a segment it passes
-        // is well inside the limit; within 0.01 rad of straight the test gives no sure answer.
-        const double inside = static_cast<double>(r) - 1e-3;
-        b.sureCos = inside > 0.01 && inside < 1.5 ? static_cast<float>(std::cos(inside)) : 0.0f;
+        // Margins far above the rounding of the cosine tests and of atan2, so a segment they pass is
+        // well inside or well beyond the limit; near straight or square they give no sure answer.
+        const double inside = static_cast<double>(r) - 1e-3, outside = static_cast<double>(r) + 1e-3;
+        b.insideCos = inside > 0.01 && inside < 1.5 ? static_cast<float>(std::cos(inside)) : 0.0f;
+        b.outsideCos = outside > 0.01 && outside < 1.5 ? static_cast<float>(std::cos(outside)) : 0.0f;
     }
     const Vector3 scale = GetTransform().LossyScale();
     _scaledSegmentLength = _whiskerLength / static_cast<float>(segments) * std::min(scale.x, scale.y);
@@ -95,19 +111,12 @@ void WhiskerAnimator::Update() {
             d = point - prev;
         }
         const Bend& bend = _bends[i - 1];
-        // Most segments bend well within their limit: a cosine test says so without the angle.
-        const float dot = direction.x * d.x + direction.y * d.y;
-        const float lengths =
-            (direction.x * direction.x + direction.y * direction.y) * (d.x * d.x + d.y * d.y);
-        const bool surelyInside =
-            bend.sureCos > 0.0f && dot > 0.0f && dot * dot > bend.sureCos * bend.sureCos * lengths;
-        if (!surelyInside) {
-            const float angle = SignedAngleAboutView(direction, d);
-            if (std::fabs(angle) > bend.maxAngle)
-                point = prev + (angle > 0 ? Turn(direction, bend.cosLeft, bend.sinLeft)
-                                          : Turn(direction, bend.cosRight, bend.sinRight)) *
-                                   dist;
-        }
+        // +1 or -1: beyond the limit, turn back to it anticlockwise or clockwise; 0: inside.
+        const int turn = BeyondLimit(bend, direction, d);
+        if (turn != 0)
+            point = prev + (turn > 0 ? Turn(direction, bend.cosLeft, bend.sinLeft)
+                                     : Turn(direction, bend.cosRight, bend.sinRight)) *
+                               dist;
         direction = (point - prev).Normalized();
     }
     if (LineRenderer* line = _whiskerRenderer.Get()) line->SetPositions(_whiskerPositions);

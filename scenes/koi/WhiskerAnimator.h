@@ -42,8 +42,11 @@ private:
     struct Bend {
         float maxAngle;  // degrees
         float cosLeft, sinLeft, cosRight, sinRight;
-        float sureCos;  // a segment whose cosine to the one before exceeds this is inside; 0: no test
+        // A segment whose cosine to the one before is above insideCos is inside the limit, below
+        // outsideCos beyond it; 0: no such test.
+        float insideCos, outsideCos;
     };
+    static int BeyondLimit(const Bend& bend, Vector3 from, Vector3 to);
     std::vector<Bend> _bends;
     float _scaledSegmentLength = 0.0f;
     float _scaledLengthTolerance = 0.0f;
