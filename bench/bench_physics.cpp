@@ -71,5 +71,46 @@ void PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStep)->Name("Physics/Step")->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// Balls resting on the floor, one of which switches between kinematic and simulated every step (a
+// butterfly landing or taking off), against the same step with that ball's body rebuilt instead (as
+// a change of mass still does; the switch did it too until it was made in place).
+void PhysicsSwitch(benchmark::State& state, bool rebuild) {
+    const int count = 20;
+    RegisterPhysicsTypes();
+    Runtime rt;
+    SceneObject* floor = rt.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < count; ++i) {
+        SceneObject* o = rt.CreateObject("Ball " + std::to_string(i));
+        o->GetTransform().SetPosition({(i % 5) * 1.2f, 0.5f, (i / 5) * 1.2f});
+        o->AddComponent<SphereCollider>();
+        bodies.push_back(o->AddComponent<Rigidbody>());
+    }
+    PhysicsWorld& world = PhysicsWorld::Of(rt);
+    int step = 0;
+    auto next = [&] {
+        Rigidbody* rb = bodies[step++ % count];
+        if (rebuild)
+            rb->SetMass(rb->Mass());
+        else
+            rb->SetKinematic(!rb->IsKinematic());
+        world.Step(DT);
+    };
+    for (int i = 0; i < 4 * count; ++i) next();
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) next();
+    }
+    state.counters["bodies"] = count;
+}
+BENCHMARK_CAPTURE(PhysicsSwitch, inPlace, false)
+    ->Name("Physics/KinematicSwitch/20")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsSwitch, rebuild, true)
+    ->Name("Physics/RebuildBody/20")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace ambient

@@ -31,7 +31,10 @@
 #ifdef BUTTERFLIES_PACKAGE
 #include "engine/animation/AnimationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "scenes/butterflies/ButterfliesTypes.h"
+#include "scenes/butterflies/ButterflyBehavior.h"
+#include "scenes/butterflies/ButterflyMovement.h"
 #include "scenes/butterflies/ButterflySceneDirector.h"
 #endif
 #ifdef LEAVES_PACKAGE
@@ -324,8 +327,10 @@ BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/MockFrame/144")->Arg(1)->Un
 
 #ifdef BUTTERFLIES_PACKAGE
 // The butterfly garden headless in a calm room: flight steps on the rigid bodies and the physics
-// world, behaviour, the director, presence columns and the flowers' sway and animators.
-void ButterfliesFrame(benchmark::State& state) {
+// world, behaviour, the director, presence columns and the flowers' sway and animators. The second
+// form runs a fixed ten simulated minutes, in which every butterfly lands and takes off several
+// times (each a kinematic switch of its body), and counts them.
+void ButterfliesFrame(benchmark::State& state, bool countSwitches) {
     Log::SetStderrEnabled(false);
     {
         auto context = GraphicsContext::CreateOffscreen();
@@ -349,16 +354,45 @@ void ButterfliesFrame(benchmark::State& state) {
         };
         // Everyone in, and most of them settled on the flowers.
         while (static_cast<int>(director->ButterflyCount()) < state.range(0) || now < 60.0) frame();
+        std::vector<char> kinematic(director->ButterflyCount() + 8);
+        double landings = 0, takeOffs = 0;
+        auto count = [&] {
+            const auto& butterflies = director->Butterflies();
+            for (size_t i = 0; i < butterflies.size() && i < kinematic.size(); ++i) {
+                ButterflyMovement* m = butterflies[i]->Movement();
+                const char now = m && m->Body() && m->Body()->IsKinematic();
+                landings += now && !kinematic[i];
+                takeOffs += !now && kinematic[i];
+                kinematic[i] = now;
+            }
+        };
+        count();
+        landings = takeOffs = 0;
         {
             bench::AllocsPerIteration allocs(state);
-            for (auto _ : state) frame();
+            for (auto _ : state) {
+                frame();
+                if (countSwitches) count();
+            }
         }
         state.counters["butterflies"] = static_cast<double>(director->ButterflyCount());
+        if (countSwitches) {
+            state.counters["landings"] = landings;
+            state.counters["takeoffs"] = takeOffs;
+        }
     }
     Log::SetStderrEnabled(true);
 }
 
-BENCHMARK(ButterfliesFrame)->Name("Butterflies/Frame")->Arg(18)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButterfliesFrame, calm, false)
+    ->Name("Butterflies/Frame")
+    ->Arg(18)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButterfliesFrame, landings, true)
+    ->Name("Butterflies/TenMinutes")
+    ->Arg(18)
+    ->Iterations(36000)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef LEAVES_PACKAGE

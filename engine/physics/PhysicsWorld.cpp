@@ -85,6 +85,21 @@ Vector3 Scaled(const Vector3& v, const Vector3& s) {
     return {v.x * s.x, v.y * s.y, v.z * s.z};
 }
 
+// What the world simulates the body with: a kinematic body has no mass (Bullet files it as static
+// for that), a body without colliders the inertia of a ball of radius 0.5.
+void MassOf(const PhysicsBody& b, btCollisionShape& shape, btScalar& mass, btVector3& inertia) {
+    inertia.setValue(0, 0, 0);
+    mass = 0;
+    if (b.rigidbody->IsKinematic()) return;
+    mass = std::max(b.rigidbody->Mass(), 1e-7f);
+    if (b.empty) {
+        const float i = 0.4f * mass * 0.25f;
+        inertia.setValue(i, i, i);
+    } else {
+        shape.calculateLocalInertia(mass, inertia);
+    }
+}
+
 // Static colliders never meet each other; kinematic bodies meet everything, so triggers see them.
 constexpr int STATIC_GROUP = btBroadphaseProxy::StaticFilter;
 constexpr int KINEMATIC_GROUP = btBroadphaseProxy::KinematicFilter;
@@ -219,16 +234,9 @@ void PhysicsWorld::Insert(PhysicsBody& b) {
     if (b.rigidbody) {
         Rigidbody& rb = *b.rigidbody;
         const bool kinematic = rb.IsKinematic();
-        const float mass = kinematic ? 0.0f : std::max(rb.Mass(), 1e-7f);
-        btVector3 inertia(0, 0, 0);
-        if (!kinematic) {
-            if (b.empty) {
-                const float i = 0.4f * mass * 0.25f;
-                inertia = btVector3(i, i, i);
-            } else {
-                shape->calculateLocalInertia(mass, inertia);
-            }
-        }
+        btScalar mass;
+        btVector3 inertia;
+        MassOf(b, *shape, mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = pose;
         info.m_linearDamping = 0;  // drag is applied before the step, in its own form
@@ -306,6 +314,10 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     rb._link.body = b;
     Insert(*b);
     _rigidbodies.push_back(&rb);
+    // Room for every body in the world's list of simulated ones, so that a switch from kinematic
+    // never grows it.
+    btAlignedObjectArray<btRigidBody*>& moving = _impl->world.getNonStaticRigidBodies();
+    if (moving.capacity() < int(_rigidbodies.size())) moving.reserve(2 * int(_rigidbodies.size()));
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -361,6 +373,42 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
     Insert(*b);
     b->body->setLinearVelocity(v);
     b->body->setAngularVelocity(w);
+}
+
+void PhysicsWorld::SwitchKinematic(Rigidbody& rb) {
+    PhysicsBody* b = rb._link.body;
+    if (!b || !b->body) return;
+    btRigidBody& body = *b->body;
+    const bool kinematic = rb.IsKinematic();
+    if (body.isKinematicObject() == kinematic) return;
+    // Where its object was moved since the last step, as a rebuilt body would start.
+    Follow(*b);
+    btScalar mass;
+    btVector3 inertia;
+    MassOf(*b, *body.getCollisionShape(), mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    body.setCollisionFlags(kinematic ? body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT
+                                     : body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    // The world integrates, applies gravity to and puts to sleep the bodies of this list, which a
+    // body without mass does not join when added. Its capacity is kept ahead by Add.
+    btAlignedObjectArray<btRigidBody*>& moving = _impl->world.getNonStaticRigidBodies();
+    if (kinematic)
+        moving.remove(&body);
+    else
+        moving.push_back(&body);
+    // Kinematic and simulated bodies pass the same filters, so the broadphase's pairs stay valid.
+    body.getBroadphaseHandle()->m_collisionFilterGroup = kinematic ? KINEMATIC_GROUP : DYNAMIC_GROUP;
+    body.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    const btVector3 zero(0, 0, 0);
+    body.setLinearVelocity(zero);
+    body.setAngularVelocity(zero);
+    body.clearForces();
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.setInterpolationLinearVelocity(zero);
+    body.setInterpolationAngularVelocity(zero);
+    body.setGravity(rb.UseGravity() ? ToBt(_gravity) : zero);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
@@ -422,24 +470,27 @@ bool PhysicsWorld::CheckSphere(const Vector3& center, float radius) {
 
 // ---------------------------------------------------------------- step
 
+void PhysicsWorld::Follow(PhysicsBody& b) {
+    const Transform& t = b.Owner().GetTransform();
+    const Vector3 p = t.Position();
+    const Quaternion q = t.Rotation();
+    if (Same(p, b.position) && Same(q, b.rotation)) return;
+    b.position = p;
+    b.rotation = q;
+    btCollisionObject* o = b.Object();
+    o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
+    if (b.Dynamic()) {
+        b.body->setInterpolationWorldTransform(o->getWorldTransform());
+        b.body->activate(true);
+    }
+}
+
 void PhysicsWorld::Step(float dt) {
     Impl& im = *_impl;
     // Objects moved since the last step: kinematic bodies and static colliders follow them, a
     // simulated body is put there.
     for (PhysicsBody* b : _bodies) {
-        const Transform& t = b->Owner().GetTransform();
-        const Vector3 p = t.Position();
-        const Quaternion q = t.Rotation();
-        btCollisionObject* o = b->Object();
-        if (!Same(p, b->position) || !Same(q, b->rotation)) {
-            b->position = p;
-            b->rotation = q;
-            o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
-            if (b->Dynamic()) {
-                b->body->setInterpolationWorldTransform(o->getWorldTransform());
-                b->body->activate(true);
-            }
-        }
+        Follow(*b);
         if (b->Dynamic()) {
             Rigidbody& rb = *b->rigidbody;
             if (rb.Drag() > 0)

@@ -52,6 +52,10 @@ public:
     // Rebuilds the body of this component after a change of shape, mass, gravity or kinematic flag.
     void Rebuild(Rigidbody& body);
     void Rebuild(Collider& collider);
+    // Switches the body between kinematic and simulated in place, as its component now says: it
+    // keeps its pose, its contacts and its place in the world, and starts at rest; nothing is
+    // allocated.
+    void SwitchKinematic(Rigidbody& body);
     // A rigid body's state in the world; the body must be in it.
     static Vector3 LinearVelocity(const PhysicsBody& b);
     static void SetLinearVelocity(PhysicsBody& b, const Vector3& v);
@@ -71,6 +75,8 @@ private:
     PhysicsBody* NewBody();
     void Insert(PhysicsBody& b);
     void Extract(PhysicsBody& b);
+    // Puts the body where its object is, if someone moved the object since the world last looked.
+    void Follow(PhysicsBody& b);
     void Release(PhysicsBody* b);
     PhysicsBody* FindById(std::uint32_t id) const;
     void Notify();

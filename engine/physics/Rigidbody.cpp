@@ -25,7 +25,7 @@ void Rigidbody::SetConstraints(int constraints) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
     _isKinematic = kinematic;
-    if (_link.body) PhysicsWorld::Of(GetRuntime()).Rebuild(*this);
+    if (_link.body) PhysicsWorld::Of(GetRuntime()).SwitchKinematic(*this);
 }
 
 Vector3 Rigidbody::Velocity() const {

@@ -35,8 +35,8 @@ public:
     int Constraints() const { return _constraints; }
     void SetConstraints(int constraints);
     bool IsKinematic() const { return _isKinematic; }
-    // Takes the body out of the world, changes it and puts it back: the pose is kept; a body made
-    // simulated starts at rest.
+    // Switches the body in place (a butterfly does it on every landing and take-off): the pose and
+    // its contacts are kept, it starts at rest, and nothing is allocated.
     void SetKinematic(bool kinematic);
 
     Vector3 Velocity() const;

@@ -76,6 +76,11 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     std::unique_ptr<RoutineRecord> rec;
     if (_spare.empty()) {
         rec = std::make_unique<RoutineRecord>();
+        // Any record made may sit in either list: room for all of them in both, reserved while a
+        // record is being made anyway, so that stopping and sweeping never allocate.
+        ++_made;
+        if (_spare.capacity() < _made) _spare.reserve(2 * _made);
+        if (_records.capacity() < _made) _records.reserve(2 * _made);
     } else {
         rec = std::move(_spare.back());
         _spare.pop_back();

@@ -57,6 +57,7 @@ private:
     RoutinePool* _previousPool = nullptr;
     std::vector<std::unique_ptr<RoutineRecord>> _records;
     std::vector<std::unique_ptr<RoutineRecord>> _spare;  // finished records, reused by Start
+    size_t _made = 0;                                    // records made so far
     FailureHandler _onFailure;
     unsigned long long _frame = 0;
     double _now = 0.0;

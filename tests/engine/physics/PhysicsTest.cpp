@@ -168,6 +168,68 @@ TEST_F(PhysicsTest, KinematicBodyKeepsItsPoseIgnoresForcesAndFallsAgainWhenSimul
     EXPECT_GT(rb->Position().z, 3.0f);
 }
 
+// The switch happens in place: a body that slept on the floor, was carried as a kinematic body and
+// let go again (twice in one frame, as a landing cut short) moves from then on as a body made at that
+// moment would, with its own mass and inertia, and still tells of the contacts it makes.
+TEST_F(PhysicsTest, ABodyLetGoAfterAKinematicSpellMovesAsAFreshOneAndStillCollides) {
+    Floor();
+    auto box = [&](const Vector3& at) {
+        SceneObject* o = rt.CreateObject("Box");
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<BoxCollider>()->SetSize({1, 0.5f, 2});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetMass(2);
+        return rb;
+    };
+    Rigidbody* carried = box({-3, 0.25f, 0});
+    auto* carriedLog = carried->GetSceneObject().AddComponent<ContactLog>();
+    for (int i = 0; i < 400 && !carried->IsSleeping(); ++i) Steps(1);
+    ASSERT_TRUE(carried->IsSleeping());
+
+    // Carried over a resting ball and pressed onto it: the ball is told who touched it.
+    Rigidbody* ball = Ball({-3, 0.5f, 4});
+    auto* ballLog = ball->GetSceneObject().AddComponent<ContactLog>();
+    Steps(5);
+    const size_t touches = ballLog->collisions.size();  // the floor
+    carried->SetKinematic(true);
+    float y = 0;
+    for (int i = 0; i <= 10; ++i) {
+        y = 1.5f - 0.03f * static_cast<float>(i);
+        carried->GetTransform().SetPosition({-3, y, 4});
+        Steps(1);
+    }
+    ASSERT_EQ(ballLog->collisions.size(), touches + 1);
+    EXPECT_EQ(ballLog->collisions.back().rigidbody, carried);
+    EXPECT_EQ(carried->Position().y, y);  // pushing, not pushed
+
+    carried->SetPosition({-3, 4, 0});
+    carried->SetRotation(Quaternion::Identity());
+    carried->SetKinematic(false);
+    carried->SetKinematic(true);
+    carried->SetKinematic(false);
+    EXPECT_FALSE(carried->IsSleeping());
+    EXPECT_EQ(carried->Velocity().SqrMagnitude(), 0.0f);
+    EXPECT_EQ(carried->AngularVelocity().SqrMagnitude(), 0.0f);
+    Rigidbody* fresh = box({3, 4, 0});
+    auto* freshLog = fresh->GetSceneObject().AddComponent<ContactLog>();
+    const size_t landings = carriedLog->collisions.size();
+    for (Rigidbody* rb : {carried, fresh}) {
+        rb->AddForce({0, 0, 4}, ForceMode::Impulse);  // 2 m/s at a mass of 2
+        rb->AddTorque({0, 1, 0}, ForceMode::Impulse);
+    }
+    EXPECT_NEAR(carried->Velocity().z, 2.0f, 1e-4);
+    for (int step = 0; step < 80; ++step) {  // it spins, falls, lands and slides
+        Steps(1);
+        ASSERT_NEAR(carried->Position().y, fresh->Position().y, 1e-4) << "step " << step;
+        ASSERT_NEAR(carried->Position().z, fresh->Position().z, 1e-4) << "step " << step;
+        ASSERT_NEAR(Quaternion::Angle(carried->Rotation(), fresh->Rotation()), 0.0f, 0.1f) << "step " << step;
+    }
+    EXPECT_NEAR(carried->Position().y, 0.25f, 0.05f);  // back on the floor
+    EXPECT_EQ(carriedLog->collisions.size(), landings + 1);
+    ASSERT_EQ(freshLog->collisions.size(), 1u);
+    EXPECT_NEAR(carriedLog->collisions.back().normal.y, 1.0f, 1e-3);
+}
+
 TEST_F(PhysicsTest, ASleepingBodyWakesForAForce) {
     Floor();
     Rigidbody* rb = Ball({0, 0.5f, 0});
