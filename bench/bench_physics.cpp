@@ -18,15 +18,20 @@ namespace {
 constexpr float DT = 0.02f;
 constexpr int CYCLE = 150;  // steps from a drop until the next: about 1.5 s falling and bouncing, then rest
 
+// A static box whose top is the plane y = 0.
+void Floor(Runtime& rt) {
+    SceneObject* floor = rt.CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+}
+
 // N balls in layers of a 10-wide grid over a box floor, dropped again every CYCLE steps, so the
 // steps measured are a fixed mix of falling, colliding with the floor and each other, and resting.
 void PhysicsStep(benchmark::State& state) {
     const int count = int(state.range(0));
     RegisterPhysicsTypes();
     Runtime rt;
-    SceneObject* floor = rt.CreateObject("Floor");
-    floor->GetTransform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    Floor(rt);
     std::vector<Rigidbody*> bodies;
     std::vector<Vector3> start;
     const int side = int(std::ceil(std::sqrt(std::min(count, 400))));
@@ -78,9 +83,7 @@ void PhysicsSwitch(benchmark::State& state, bool rebuild) {
     const int count = 20;
     RegisterPhysicsTypes();
     Runtime rt;
-    SceneObject* floor = rt.CreateObject("Floor");
-    floor->GetTransform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    Floor(rt);
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < count; ++i) {
         SceneObject* o = rt.CreateObject("Ball " + std::to_string(i));

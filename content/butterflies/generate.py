@@ -153,6 +153,20 @@ FLOWERS = {
 HEAD_SIZE = 192
 
 
+GOLDEN_ANGLE = math.pi * (3 - math.sqrt(5))
+
+
+def floret_depth(px, py, core, count=120):
+    """0 at a floret's top, 1 in the gaps between florets."""
+    spacing = core * math.sqrt(math.pi / count)
+    nearest = float("inf")
+    for k in range(count):
+        rk = core * math.sqrt((k + 0.5) / count)
+        ak = k * GOLDEN_ANGLE
+        nearest = min(nearest, math.hypot(px - rk * math.cos(ak), py - rk * math.sin(ak)))
+    return smooth(0.15 * spacing, 0.6 * spacing, nearest)
+
+
 def flower_pixel(look):
     (tip, root), centre, count, width = look
 
@@ -174,8 +188,13 @@ def flower_pixel(look):
         c = mix(c, mix(root, (0.3, 0.2, 0.2), 0.3), 0.25 * (1 - lobe) * smooth(0.25, 0.5, r))
         core = 0.24 if count > 6 else 0.18
         cw = 1 - smooth(core - 0.03, core, r)
-        dots = 0.5 + 0.5 * math.sin(px * 70) * math.sin(py * 70)
-        c = mix(c, mix(centre, (centre[0] * 0.7, centre[1] * 0.6, centre[2] * 0.5), dots * 0.5), cw)
+        if cw > 0:
+            # The disc: florets packed in the sunflower's spiral, each a small dome, the disc
+            # itself a little darker toward its rim.
+            florets = floret_depth(px, py, core)
+            dark = (centre[0] * 0.62, centre[1] * 0.5, centre[2] * 0.4)
+            disc = mix(centre, dark, 0.25 * smooth(0.0, core, r) + 0.55 * florets)
+            c = mix(c, disc, cw)
         return rgba(c, alpha)
 
     return pixel

@@ -8,22 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
+#include "GardenPackage.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "radar/RadarTypes.h"
-#include "scenes/butterflies/ButterfliesTypes.h"
 #include "scenes/butterflies/ButterflyBehavior.h"
 #include "scenes/butterflies/ButterflyMovement.h"
 #include "scenes/butterflies/ButterflySceneDirector.h"
 #include "scenes/butterflies/FlowerAnimator.h"
 #include "scenes/butterflies/LandingSpot.h"
-#include "signal/SignalTypes.h"
 #include "tests/support/PackageHost.h"
 
 using namespace ambient;
@@ -38,12 +33,7 @@ bool Finite(Vector3 v) {
 
 // The garden package as the device runs it: ten calm minutes, a visitor, a crowd, an empty room.
 TEST(ButterflyEndToEndTest, FillsWhenCalmFleesFromAVisitorHoldsBackForACrowdAndRefills) {
-    RegisterRenderTypes();
-    RegisterRadarTypes();
-    RegisterSignalTypes();
-    RegisterPhysicsTypes();
-    RegisterAnimationTypes();
-    RegisterButterfliesTypes();
+    butterflytest::RegisterGardenTypes();
     PackageHost garden;
     ASSERT_TRUE(garden.Load("butterflies", 9));
     Runtime& rt = garden.GetRuntime();
