@@ -49,7 +49,7 @@ public:
     void Remove(Rigidbody& body);
     void Add(Collider& collider);
     void Remove(Collider& collider);
-    // Rebuilds the body of this component after a change of shape, mass, gravity or kinematic flag.
+    // Rebuilds the body of this component after a change of shape, mass, gravity or constraints.
     void Rebuild(Rigidbody& body);
     void Rebuild(Collider& collider);
     // Switches the body between kinematic and simulated in place, as its component now says: it
