@@ -19,6 +19,7 @@
 
 #include "app/ambient-player/Console.h"
 #include "app/authoring/SceneFileWriter.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/data/JsonWriter.h"
 #include "engine/render/RenderOutput.h"
 #include "engine/scene/LocalClock.h"
@@ -55,27 +56,6 @@ bool Writable(const std::string& path, std::string& reason) {
     probe.close();
     if (!existed) std::filesystem::remove(path, ec);
     return true;
-}
-
-// Milliseconds since the process started, dynamic linking included: the kernel's start time has
-// the clock-tick granularity (10 ms), rounded down, so the figure errs long, never short.
-double MillisecondsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name may hold spaces and parentheses: fields count from the last ')'.
-    const size_t close = text.rfind(')');
-    timespec now{};
-    const long hz = sysconf(_SC_CLK_TCK);
-    if (close == std::string::npos || hz <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
-    std::istringstream fields(text.substr(close + 1));
-    std::string field;
-    unsigned long long startTicks = 0;
-    // Field 22 (starttime) is the 20th after the name.
-    for (int i = 0; i < 19 && fields >> field; ++i) {
-    }
-    if (!(fields >> startTicks)) return -1;
-    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-    return nowMs - static_cast<double>(startTicks) * 1e3 / static_cast<double>(hz);
 }
 
 }  // namespace
@@ -413,7 +393,7 @@ bool Player::Step() {
         SaveInspectorEdits();
     }
     if (_rendering && _firstFrameMs < 0 && _next > 0 && !_loads.Waiting())
-        _firstFrameMs = MillisecondsSinceProcessStart();
+        _firstFrameMs = ambient::StartupTimeline::MillisecondsSinceProcessStart();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     ambient_render_stats render{};
@@ -547,6 +527,13 @@ int Player::Finish() {
         std::snprintf(line, sizeof line, "stats: first frame of the scene %.0f ms after process start",
                       _firstFrameMs);
         _console.Out(line);
+        size_t length = 0;
+        if (ambient_startup_timeline(nullptr, 0, &length) == AMBIENT_OK && length > 0) {
+            std::string phases(length + 1, '\0');
+            ambient_startup_timeline(phases.data(), phases.size(), &length);
+            phases.resize(std::min(length, phases.size() - 1));
+            _console.Out("stats: start-up: " + phases);
+        }
     }
     if (!_simulated && _frame > 1) {
         // From the last load on where frames ran after it; a run spent loading counts whole.

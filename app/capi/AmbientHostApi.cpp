@@ -15,6 +15,7 @@
 #include "app/capi/SceneSnapshot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/package/PackageChecker.h"
 #include "engine/package/PackageManager.h"
@@ -99,6 +100,15 @@ ambient_result FromCurrentException(std::string& error) {
     } catch (...) {
         return Fail(error, AMBIENT_ERROR_INTERNAL, "unknown failure");
     }
+}
+
+// At most `capacity` bytes with the terminating NUL; `*length` gets the whole text's length.
+void CopyText(const std::string& text, char* out, size_t capacity, size_t* length) {
+    if (length) *length = text.size();
+    if (!out || capacity == 0) return;
+    const size_t n = std::min(capacity - 1, text.size());
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
 }
 
 }  // namespace
@@ -207,6 +217,7 @@ AMBIENT_API ambient_result ambient_runtime_create(const ambient_config* config, 
         CallScope call(*rt);
         rt->app = std::make_unique<AmbientApp>(&rt->host);
         *out = owned.release();
+        StartupTimeline::Mark("runtime created");
         return AMBIENT_OK;
     } catch (...) {
         ambient_result r = FromCurrentException(g_createError);
@@ -538,16 +549,19 @@ AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char
     runtime->lastError.clear();
     try {
         CallScope call(*runtime);
-        const std::string text = SceneSnapshot(runtime->app->GetRuntime());
-        if (length) *length = text.size();
-        if (json && capacity > 0) {
-            const size_t n = std::min(capacity - 1, text.size());
-            std::memcpy(json, text.data(), n);
-            json[n] = '\0';
-        }
+        CopyText(SceneSnapshot(runtime->app->GetRuntime()), json, capacity, length);
         return AMBIENT_OK;
     } catch (...) {
         return FromCurrentException(runtime->lastError);
+    }
+}
+
+AMBIENT_API ambient_result ambient_startup_timeline(char* text, size_t capacity, size_t* length) {
+    try {
+        CopyText(StartupTimeline::Summary(), text, capacity, length);
+        return AMBIENT_OK;
+    } catch (...) {
+        return AMBIENT_ERROR_OUT_OF_MEMORY;
     }
 }
 

@@ -58,6 +58,8 @@ struct PackageContent {
     std::vector<ShaderSource> shaders;
     std::vector<MaterialDescription> materials;
     std::vector<MeshData> meshes;
+    // What the renderer did ahead on the loading thread (RenderAssetHooks::prepareAssets), or null.
+    std::shared_ptr<void> prepared;
 
     // Throws PackageError naming the file and entry.
     static std::unique_ptr<PackageContent> Read(const std::string& path, const PackageLimits& limits = {});

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageManager.h"
@@ -24,11 +25,14 @@ PackageLoadOperation::PackageLoadOperation(PackageManager& manager, std::string 
     SetProgress(0.1f);
     std::shared_ptr<PackageLoadState> state = _state;
     const PackageLimits limits = manager.Limits();
-    _state->worker = std::thread([state, path = _path, limits] {
+    auto prepare = PackageManager::RenderHooks().prepareAssets;
+    _state->worker = std::thread([state, path = _path, limits, prepare = std::move(prepare)] {
         std::unique_ptr<PackageContent> content;
         std::string error;
         try {
             content = PackageContent::Read(path, limits);
+            StartupTimeline::Mark("package read");
+            if (prepare) content->prepared = prepare(*content);
         } catch (const std::exception& e) {
             error = e.what();
         } catch (...) {

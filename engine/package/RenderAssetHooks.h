@@ -7,6 +7,7 @@
 namespace ambient {
 
 class Package;
+struct PackageContent;
 struct ShaderSource;
 
 // The renderer's part of a package load, registered by the renderer so this layer stays free of GL.
@@ -15,6 +16,10 @@ struct RenderAssetHooks {
     // thread as the load completes. What it returns is kept until the package unloads with its
     // objects. An exception fails the load.
     std::function<std::shared_ptr<void>(const Package&)> createAssets;
+    // On the loading thread once the package is read: work createAssets would otherwise do on the
+    // main thread (compiling shaders), kept in PackageContent::prepared for it. May return nullptr
+    // (nothing done ahead); must not throw.
+    std::function<std::shared_ptr<void>(const PackageContent&)> prepareAssets;
     // The engine object made for a package asset, for Handle fields that name it with {"asset": name};
     // nullptr when there is none.
     std::function<class Object*(const Package&, std::string_view name)> findAsset;

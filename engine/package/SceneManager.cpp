@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageManager.h"
@@ -70,6 +71,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
         op->Finish(&fresh, error);
         return op;
     }
+    if (description) StartupTimeline::Mark("scene created");
     runtime.sceneLoaded.Invoke(&fresh);
     op->Finish(&fresh, {});
     return op;

@@ -1,9 +1,12 @@
 #include "engine/render/GraphicsContext.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/render/GlInclude.h"
 
 namespace ambient {
@@ -12,6 +15,21 @@ namespace {
 std::atomic<int> g_generation{0};
 std::atomic<int> g_lastGeneration{0};
 std::unique_ptr<GraphicsContext> g_fallback;
+std::atomic<int> g_live{0};
+// A loader thread's shared context carries the generation of the context it shares with.
+thread_local int t_sharedGeneration = 0;
+
+// Which offscreen context loads may share with, and whether one is on its way.
+struct Sharing {
+    std::mutex mutex;
+    std::condition_variable changed;
+    GraphicsContext* primary = nullptr;
+    int creating = 0;
+};
+Sharing& Shared() {
+    static Sharing sharing;
+    return sharing;
+}
 
 bool HasExtension(const char* list, std::string_view name) {
     if (!list) return false;
@@ -29,8 +47,13 @@ bool HasExtension(const char* list, std::string_view name) {
 }  // namespace
 
 int GraphicsContext::CurrentGeneration() {
-    return g_generation.load();
+    return t_sharedGeneration ? t_sharedGeneration : g_generation.load();
 }
+
+int GraphicsContext::LiveCount() {
+    return g_live.load();
+}
+
 void GraphicsContext::NoteCreated() {
     g_generation = ++g_lastGeneration;
 }
@@ -49,6 +72,22 @@ std::unique_ptr<GraphicsContext> GraphicsContext::AdoptFallback() {
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
+    Sharing& sharing = Shared();
+    {
+        std::lock_guard lock(sharing.mutex);
+        ++sharing.creating;
+    }
+    // Success or not, a loader waiting for this context stops waiting.
+    struct Created {
+        Sharing& sharing;
+        ~Created() {
+            {
+                std::lock_guard lock(sharing.mutex);
+                --sharing.creating;
+            }
+            sharing.changed.notify_all();
+        }
+    } created{sharing};
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     EGLDisplay display = EGL_NO_DISPLAY;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -94,6 +133,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
     if (context == EGL_NO_CONTEXT)
         throw GraphicsError("eglCreateContext (ES 3.0) failed: " + std::to_string(eglGetError()));
     ctx->_context = context;
+    ctx->_config = config;
+    ++g_live;
     NoteCreated();
     ctx->_generation = CurrentGeneration();
     if (!surfaceless) {
@@ -106,6 +147,48 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
     ctx->MakeCurrent();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     ctx->_rendererName = renderer ? renderer : "";
+    StartupTimeline::Mark("EGL up");
+    std::lock_guard lock(sharing.mutex);
+    sharing.primary = ctx.get();  // the newest: the one the frame thread draws in
+    return ctx;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::ShareForLoading() {
+    Sharing& sharing = Shared();
+    std::unique_lock lock(sharing.mutex);
+    sharing.changed.wait(lock, [&] { return sharing.primary || sharing.creating == 0; });
+    const GraphicsContext* primary = sharing.primary;
+    // A window's context is the frame thread's now: nothing made here would serve it.
+    if (!primary || primary->_generation != g_generation.load()) return nullptr;
+    auto display = static_cast<EGLDisplay>(primary->_display);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    // Under the lock: the primary cannot go while the new context is made from it.
+    EGLContext context = eglCreateContext(display, static_cast<EGLConfig>(primary->_config),
+                                          static_cast<EGLContext>(primary->_context), contextAttributes);
+    if (context == EGL_NO_CONTEXT) return nullptr;
+    std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
+    ctx->_display = display;
+    ctx->_context = context;
+    ctx->_config = primary->_config;
+    ctx->_shared = true;
+    ctx->_generation = primary->_generation;
+    ctx->_surfaceless = primary->_surfaceless;
+    ctx->_rendererName = primary->_rendererName;
+    ++g_live;
+    lock.unlock();
+    if (!ctx->_surfaceless) {
+        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface =
+            eglCreatePbufferSurface(display, static_cast<EGLConfig>(ctx->_config), pbufferAttributes);
+        if (surface == EGL_NO_SURFACE) return nullptr;
+        ctx->_surface = surface;
+    }
+    try {
+        ctx->MakeCurrent();
+    } catch (const GraphicsError&) {
+        return nullptr;
+    }
+    t_sharedGeneration = ctx->_generation;
     return ctx;
 }
 
@@ -119,7 +202,23 @@ void GraphicsContext::MakeCurrent() {
 GraphicsContext::~GraphicsContext() {
     auto display = static_cast<EGLDisplay>(_display);
     if (!display) return;
+    if (_shared) {
+        // Current on this thread (the loader's) only; the frame thread's context is untouched.
+        t_sharedGeneration = 0;
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
+        eglDestroyContext(display, static_cast<EGLContext>(_context));
+        --g_live;
+        return;
+    }
+    {
+        // A loader making a context from this one finishes first.
+        Sharing& sharing = Shared();
+        std::lock_guard lock(sharing.mutex);
+        if (sharing.primary == this) sharing.primary = nullptr;
+    }
     if (_context) {
+        --g_live;
         NoteDestroyed();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));

@@ -27,6 +27,15 @@ public:
     // in it (a package loaded before the output opened) stays valid. Null otherwise.
     static std::unique_ptr<GraphicsContext> AdoptFallback();
 
+    // A context in the share group of the newest live offscreen context, current on the
+    // calling thread until it is destroyed (on that thread): a package's loader thread compiles
+    // shaders in it while the frame thread does other work. When no such context exists yet but one
+    // is being made, waits for it; null when there is none (nothing to share with, or a window's).
+    // Objects made in it carry the generation of the context it shares with.
+    static std::unique_ptr<GraphicsContext> ShareForLoading();
+    // Contexts alive in the process, shared ones included.
+    static int LiveCount();
+
     void MakeCurrent();
     bool IsSurfaceless() const { return _surfaceless; }
     const std::string& RendererName() const { return _rendererName; }
@@ -43,7 +52,9 @@ private:
     void* _display = nullptr;
     void* _context = nullptr;
     void* _surface = nullptr;
+    void* _config = nullptr;
     bool _surfaceless = false;
+    bool _shared = false;  // made by ShareForLoading
     int _generation = 0;
     std::string _rendererName;
 };

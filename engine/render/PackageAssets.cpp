@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Vector4.h"
 #include "engine/package/Package.h"
 #include "engine/package/PackageContent.h"
@@ -12,6 +13,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PreparedShaders.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -76,9 +78,12 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
             throw PackageError(content.file, a.name, e.what());
         }
     }
+    const auto* prepared = static_cast<const PreparedShaders*>(content.prepared.get());
     for (const ShaderSource& s : content.shaders) {
         try {
-            assets->_shaders.emplace(s.name, Shader::FromStages(s.name, s.vertex, s.fragment));
+            std::shared_ptr<Shader> shader = prepared ? prepared->Find(s.name) : nullptr;
+            assets->_shaders.emplace(
+                s.name, shader ? std::move(shader) : Shader::FromStages(s.name, s.vertex, s.fragment));
         } catch (const ShaderError& e) {
             throw PackageError(content.file, EntryOf(content, s.name), Trimmed(e.what()));
         }
@@ -146,6 +151,7 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
         }
         assets->_materials.emplace(d.name, std::move(material));
     }
+    StartupTimeline::Mark("assets made");
     return assets;
 }
 
@@ -220,6 +226,14 @@ static void SetRenderAssetHooks() {
         const PackageContent* content = package.Content();
         const AssetEntry* entry = content ? content->manifest.FindAsset(name) : nullptr;
         return entry ? PackageAssets::StandIn(entry->kind) : nullptr;
+    };
+    // Only prepared while a frame thread's offscreen context exists or is being made.
+    hooks.prepareAssets = [](const PackageContent& content) -> std::shared_ptr<void> {
+        try {
+            return PreparedShaders::Prepare(content);
+        } catch (const std::exception&) {
+            return nullptr;  // the main thread makes everything, as without a loader context
+        }
     };
     hooks.isBuiltinShader = [](std::string_view name) { return Shader::IsBuiltin(name); };
     hooks.compileShader = [](const ShaderSource& source) -> std::string {

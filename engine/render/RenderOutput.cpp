@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <chrono>
+#include <utility>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/render/FrameSink.h"
 #include "engine/render/FrameWriter.h"
 #include "engine/render/GlInclude.h"
@@ -36,6 +38,7 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
     else if (!(_context = GraphicsContext::AdoptFallback()))
         _context = GraphicsContext::CreateOffscreen();
     _target = RenderTexture::Create(options.width, options.height, true, options.samples);
+    StartupTimeline::Mark("output target");
     Screen::SetSize(options.width, options.height);
     _world = std::make_unique<RenderWorld>();
     if (!options.out.empty()) {
@@ -65,10 +68,13 @@ void RenderOutput::Deliver() {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     };
     _stats = _world->Stats();
+    const bool first = !std::exchange(_delivered, true);
+    if (first) StartupTimeline::Mark("first frame submitted");
     if (_options.timeGpu) {
         const auto start = Clock::now();
         glFinish();
         _stats.gpuWaitMilliseconds = since(start);
+        if (first) StartupTimeline::Mark("first frame drawn");
     }
     if (_writer) {
         const auto start = Clock::now();
@@ -79,6 +85,7 @@ void RenderOutput::Deliver() {
         _readback->Release();
         _stats.readbackMilliseconds = since(start);
         _stats.encodeMilliseconds = _writer->LastWriteMilliseconds();
+        if (first) StartupTimeline::Mark("first frame read back");
     }
     if (_window) {
         _window->Present(*_target);

@@ -65,6 +65,7 @@ private:
     std::unique_ptr<PixelReadback> _readback;
     std::unique_ptr<FrameWriter> _writer;
     RenderStats _stats;
+    bool _delivered = false;  // a frame went out (start-up marks the first)
 };
 
 }  // namespace ambient

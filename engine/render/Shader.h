@@ -80,6 +80,8 @@ public:
     bool HasProperty(int propertyId) const { return FindUniform(propertyId) != nullptr; }
 
     std::uint32_t ProgramId() const { return _program; }
+    // The graphics context generation the program was linked in.
+    int Generation() const { return _generation; }
     int ViewProjectionLocation() const { return _viewProjection; }
     int ModelLocation() const { return _model; }
     int TimeLocation() const { return _time; }

@@ -195,6 +195,12 @@ AMBIENT_API ambient_result ambient_get_local_time(ambient_runtime* runtime, doub
 AMBIENT_API ambient_result ambient_scene_snapshot(ambient_runtime* runtime, char* json, size_t capacity,
                                                   size_t* length);
 
+/* The process's start-up so far, phase by phase, as "PHASE N ms, PHASE N ms, ..." in the order the
+ * phases happened, each in milliseconds since the process started (graphics up, package read,
+ * shaders ready, scene created, first frame drawn, ...). Filled in as ambient_scene_snapshot fills
+ * its text; safe from any thread. */
+AMBIENT_API ambient_result ambient_startup_timeline(char* text, size_t capacity, size_t* length);
+
 /* Whether the package at `path` (a package file, or a package's source folder) would load into this
  * runtime, checked without touching the running scene: AMBIENT_OK, or AMBIENT_ERROR_INVALID_ARGUMENT
  * with every problem (file, entry, object, field) one per line in ambient_last_error. */

@@ -180,6 +180,13 @@ TEST(PlayerTest, PngOutputShowsTheSceneAndStatsArePrinted) {
     EXPECT_NE(r.out.find("draw calls 1"), std::string::npos) << r.out;
     for (const char* phase : {"  submit ", "  gpu wait ", "  readback ", "  encode "})
         EXPECT_NE(r.out.find(phase), std::string::npos) << phase << " in " << r.out;
+    // Start-up phase by phase, from the process start.
+    const size_t startup = r.out.find("stats: start-up: ");
+    ASSERT_NE(startup, std::string::npos) << r.out;
+    const std::string phases = r.out.substr(startup, r.out.find('\n', startup) - startup);
+    for (const char* phase :
+         {"runtime created ", "package read ", "EGL up ", "scene created ", "first frame drawn "})
+        EXPECT_NE(phases.find(phase), std::string::npos) << phase << " in " << phases;
     const ambient::Image image = ReadPng(png);
     ASSERT_EQ(image.width, 320u);
     ASSERT_EQ(image.height, 180u);

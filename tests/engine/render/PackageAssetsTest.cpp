@@ -2,9 +2,11 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -20,10 +22,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PackageAssets.h"
+#include "engine/render/PreparedShaders.h"
 #include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -192,7 +196,7 @@ protected:
         target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
     }
 
-    std::shared_ptr<Package> Load(const Entries& entries) {
+    std::string Write(const Entries& entries) {
         const auto dir = std::filesystem::path(AMBIENT_BINARY_DIR) / "render-packages";
         std::filesystem::create_directories(dir);
         // One file per test: CTest runs them side by side.
@@ -201,7 +205,18 @@ protected:
         PackageBuilder b;
         for (const auto& [name, data] : entries) b.AddText(name, data);
         b.Write(path);
-        return packages.LoadFromFile(path.string());
+        return path.string();
+    }
+
+    std::shared_ptr<Package> Load(const Entries& entries) { return packages.LoadFromFile(Write(entries)); }
+
+    // On the loader's thread, as a host's load runs.
+    std::shared_ptr<PackageLoadOperation> LoadAsync(const Entries& entries) {
+        auto op = packages.LoadFromFileAsync(Write(entries));
+        for (int i = 0; i < 2000 && !op->IsDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(op->IsDone());
+        return op;
     }
 
     void LoadScene(const std::string& path) {
@@ -536,6 +551,77 @@ TEST_F(PackageAssetsTest, ReadableTexturesKeepACpuCopyOfTheirPixels) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].Problem().find("'readable' must be true or false"), std::string::npos)
         << problems[0].what();
+}
+
+// The shaders are linked on the loader's thread in a context sharing the frame thread's; what it
+// made is what the scene draws with, and it draws as a load on the main thread does.
+TEST_F(PackageAssetsTest, ShadersLinkedOnTheLoadersThreadDrawTheSceneAsTheMainThreadsDo) {
+    const int contexts = GraphicsContext::LiveCount();
+    auto op = LoadAsync(PondEntries());
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    const std::shared_ptr<Package>& package = op->GetPackage();
+    ASSERT_TRUE(package);
+    EXPECT_EQ(GraphicsContext::LiveCount(), contexts) << "the loader's context outlived the load";
+    const auto* prepared = static_cast<const PreparedShaders*>(package->Content()->prepared.get());
+    ASSERT_NE(prepared, nullptr) << "no shader was linked on the loader's thread";
+    ASSERT_NE(prepared->Find("Tint"), nullptr);
+    std::string error;
+    auto* material = dynamic_cast<Material*>(package->Asset("KoiMaterial", error));
+    ASSERT_NE(material, nullptr) << error;
+    EXPECT_EQ(material->GetShader(), prepared->Find("Tint"));
+
+    LoadScene("scenes/Pond.json");
+    world.Render(runtime, *target);
+    EXPECT_TRUE(test::MatchesReference(test::Read(*target), "package_assets"));
+    // Built-ins made there are this context's too.
+    EXPECT_EQ(Shader::Find("Sprites/Default")->Generation(), GraphicsContext::CurrentGeneration());
+}
+
+// A load failing after its shaders were linked, one whose shader does not compile there, and loads
+// whose runtime goes while the loader's thread is at work: each answers as a load on the main thread
+// would, and none leaves a context or a package behind.
+TEST_F(PackageAssetsTest, LoadsFailingOrAbandonedWhileShadersLinkLeaveNothingBehind) {
+    const int contexts = GraphicsContext::LiveCount();
+    struct Case {
+        const char* name;
+        std::string entry, text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"shader does not compile", "shaders/tint.frag",
+         "#version 300 es\nout vec4 fragColor;\nvoid main() { fragColor = vec4(1) }\n", "error"},
+        {"material names a missing texture", "materials/pad.json",
+         R"({"shader": "Tint", "parameters": {"_MainTex": {"texture": "Carp"}}})", "'Carp'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entries entries = PondEntries();
+        entries[c.entry] = c.text;
+        auto op = LoadAsync(entries);
+        ASSERT_TRUE(op->Failed());
+        EXPECT_NE(op->Error().find(c.problem), std::string::npos) << op->Error();
+        EXPECT_NE(op->Error().find(c.entry), std::string::npos) << op->Error();
+        EXPECT_TRUE(packages.GetAllLoadedPackages().empty());
+        EXPECT_EQ(GraphicsContext::LiveCount(), contexts);
+    }
+
+    const std::string path = Write(PondEntries());
+    std::shared_ptr<PackageLoadOperation> outlived;
+    {
+        Runtime other;
+        PackageManager otherPackages{other};
+        otherPackages.LoadFromFileAsync(path);  // dropped with its runtime
+        outlived = otherPackages.LoadFromFileAsync(path);
+    }
+    EXPECT_EQ(GraphicsContext::LiveCount(), contexts);
+    ASSERT_TRUE(outlived->IsDone());
+    EXPECT_TRUE(outlived->Failed());
+    EXPECT_NE(outlived->Error().find("destroyed during the load"), std::string::npos) << outlived->Error();
+
+    // And the next load still links its shaders on the loader's thread.
+    auto op = LoadAsync(PondEntries());
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    EXPECT_NE(op->GetPackage()->Content()->prepared, nullptr);
 }
 
 }  // namespace
