@@ -27,8 +27,9 @@ struct Sharing {
     int creating = 0;
 };
 Sharing& Shared() {
-    static Sharing sharing;
-    return sharing;
+    // Never destroyed: contexts held in statics are destroyed at exit, after it would be.
+    static Sharing* sharing = new Sharing();
+    return *sharing;
 }
 
 bool HasExtension(const char* list, std::string_view name) {
