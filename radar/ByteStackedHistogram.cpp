@@ -1,5 +1,7 @@
 #include "radar/ByteStackedHistogram.h"
 
+#include <cstring>
+
 #include "radar/RangeMean.h"
 
 namespace ambient {
@@ -22,10 +24,40 @@ float ByteStackedHistogram::ByteToFloat(uint8_t input) const {
     return rangeBottom + static_cast<float>(input) / 255.0f * (rangeTop - rangeBottom);
 }
 
+namespace {
+
+using I8 = int32_t __attribute__((vector_size(32)));
+
+// Eight counts a step: the sliding window adds two whole histograms for every cell, and a loop over
+// single counts costs a checked build (sanitizers, coverage of every loop test) some hundred times
+// what it costs a release build.
+template <size_t N, class Op>
+void Combine(std::array<int32_t, N>& to, const std::array<int32_t, N>& from, Op op) {
+    static_assert(N % 8 == 0);
+    for (size_t i = 0; i < N; i += 8) {
+        I8 a, b;
+        std::memcpy(&a, to.data() + i, sizeof a);
+        std::memcpy(&b, from.data() + i, sizeof b);
+        op(a, b);
+        std::memcpy(to.data() + i, &a, sizeof a);
+    }
+}
+
+}  // namespace
+
 void ByteStackedHistogram::AddPacked(const ByteStackedHistogram& input, int scale) {
     total += scale * input.total;
-    for (int i = 0; i < 16; ++i) coarse[i] += scale * input.coarse[i];
-    for (int i = 0; i < 256; ++i) fine[i] += scale * input.fine[i];
+    // The window adds and takes whole columns; without SSE4.1 a vector multiply costs several steps.
+    const auto combine = [&](auto op) {
+        Combine(coarse, input.coarse, op);
+        Combine(fine, input.fine, op);
+    };
+    if (scale == 1)
+        combine([](I8& a, const I8& b) { a += b; });
+    else if (scale == -1)
+        combine([](I8& a, const I8& b) { a -= b; });
+    else
+        combine([scale](I8& a, const I8& b) { a += b * scale; });
 }
 
 float ByteStackedHistogram::ComputeRangeMean(float lowRangeCut, float highRangeCut) const {

@@ -371,13 +371,22 @@ void RankByHistogram(std::span<const float> inputArray, std::span<float> outputA
                                          lowCut, highCut);
 }
 
+// Batcher's count for the next power of two, (p² − p + 4) · 2^(p−2) − 1: at least the pruned network's.
+size_t ComparatorBound(int windowSize) {
+    size_t p = 0;
+    while ((size_t{1} << p) < static_cast<size_t>(windowSize)) ++p;
+    if (p < 2) return p;  // one comparator for two slots, none for one
+    return (p * p - p + 4) * (size_t{1} << (p - 2)) - 1;
+}
+
 }  // namespace
 
 bool ExactSpatialRangeMean::SortsWindows(int imageHeight, int imageWidth, int xRange, int yRange) {
     if (imageWidth <= 0 || imageHeight <= 0) return true;
-    return static_cast<size_t>(WindowSize(imageHeight, imageWidth, xRange, yRange)) *
-               BlockCount(imageHeight, imageWidth) * BLOCK <=
-           MAX_SORTED_SLOTS;
+    const int windowSize = WindowSize(imageHeight, imageWidth, xRange, yRange);
+    const size_t blocks = BlockCount(imageHeight, imageWidth);
+    if (static_cast<size_t>(windowSize) * blocks * BLOCK > MAX_SORTED_SLOTS) return false;
+    return ComparatorBound(windowSize) * blocks <= MAX_SORT_COMPARISONS;
 }
 
 void ExactSpatialRangeMean::SpatialRangeMeanFlat(std::span<const float> inputArray,

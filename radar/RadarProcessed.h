@@ -51,8 +51,10 @@ public:
     int32_t CellCount() const { return azimuthBinCount * elevationBinCount; }
 
     // Grids the vertical builds and the tracking can work with: at least two rows and two columns, and
-    // no more cells than a radar of this kind could send (a lying header must not exhaust memory).
-    static constexpr int32_t MAX_CELLS = 65536;
+    // no more cells than a radar of this kind could send (a lying header must not exhaust memory, nor
+    // the frame: every fixed step ranks each cell's window, some 7 ms for 65,536 cells on a desktop
+    // core; 64 × 64 is 28 times the radar's 12 × 12 and costs under half a millisecond).
+    static constexpr int32_t MAX_CELLS = 4096;
     static bool IsSupportedGrid(int32_t elevationBins, int32_t azimuthBins);
 
     // Rejects an unsupported grid with a logged error (false, nothing changed). Throws RadarFrameError,

@@ -2,6 +2,9 @@
 
 #include <numeric>
 #include <string>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/data/JsonError.h"
 #include "radar/ByteStackedHistogram.h"
@@ -110,6 +113,20 @@ TEST_F(RadarDataTest, BadFramesMoveTheGenerationAndKeepTheProcessedArrays) {
     EXPECT_EQ(radar->radarProcessed.depth, before);
     EXPECT_EQ(radar->radarProcessed.azimuthBinCount, 12);
     EXPECT_EQ(radar->nonZeroRadarGenerations, 1);
+}
+
+// A header may claim any grid: up to 4,096 cells it is taken, beyond that the frame is ignored and the
+// last one stays (a claimed 256 × 256 made every fixed step rank 65,536 windows).
+TEST_F(RadarDataTest, GridsBeyondFourThousandCellsAreIgnored) {
+    radar->UpdateData(FrameJson(64, 64, test::Filled(4096, 1.0f, 2.0f, 40.0f)));
+    EXPECT_EQ(radar->radarProcessed.CellCount(), 4096);
+    LogCapture log;
+    for (const auto& [width, height] : {std::pair{65, 64}, std::pair{256, 256}, std::pair{2, 2049}}) {
+        radar->UpdateData(FrameJson(width, height, test::Filled(16, 5.0f, 5.0f, 5.0f)));
+        EXPECT_TRUE(log.Contains(fmt::format("Unsupported radar grid {} x {}", width, height)));
+    }
+    EXPECT_EQ(radar->radarProcessed.azimuthBinCount, 64);
+    EXPECT_EQ(radar->radarProcessed.depth[7], 2.0f);
 }
 
 TEST_F(RadarDataTest, FirstFrameWithoutAnArrayFails) {

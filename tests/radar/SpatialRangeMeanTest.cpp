@@ -181,9 +181,12 @@ TEST(CachedSpatialRangeMean, EqualsTheHistogramMethodBitForBit) {
 }
 
 TEST(ExactSpatialRangeMean, LargeGridsRankByTheirOwnRangeInBoundedMemory) {
-    // 128 × 128 with radius 26 would sort 2,809 values for each of 16,384 cells.
+    // 128 × 128 with radius 26 would sort 2,809 values for each of 16,384 cells. 12 × 79 with radius 16
+    // fits the slots, but sorting its 396-value windows costs each fixed step some twenty times the
+    // comparisons of the largest window over a radar grid (a host frame took seconds in a checked build).
     const int h = 128, w = 128, r = 26;
     EXPECT_FALSE(ExactSpatialRangeMean::SortsWindows(h, w, r, r));
+    EXPECT_FALSE(ExactSpatialRangeMean::SortsWindows(12, 79, 16, 16));
     EXPECT_TRUE(ExactSpatialRangeMean::SortsWindows(12, 12, 11, 11));  // any window of a radar grid
     std::mt19937 rng(9);
     const auto in = RandomGrid(rng, h * w, 19.0f, false);
