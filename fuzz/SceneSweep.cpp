@@ -1,9 +1,10 @@
-// ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT]: every number (or those whose entry and
+// ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--list]: every number (or those whose entry and
 // pointer contain TEXT) of the package's scenes, templates and
 // records (SceneValues) set in turn to each of 0, 1e-30, -1, 1e9, 3e38 and -3e38, the package
 // loaded and run under the simulated walk in a child process of its own. Prints the fields whose
 // run crashed, hung (a frame over 1 s, or the whole run over 60 s) or put a NaN in a transform, and
-// exits 1 if there was any.
+// exits 1 if there was any. --list prints the numbers with their index (a scene-values input's
+// first two bytes, little-endian, modulo the count) and runs nothing.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,25 +43,33 @@ int main(int argc, char** argv) {
     std::string package;
     int jobs = 3, frames = 300;
     std::string only;  // a part of the entry and pointer of the fields to sweep
+    bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-j" && i + 1 < argc)
             jobs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--list")
+            list = true;
         else if (a == "--frames" && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else
             package = a;
     }
     if (package.empty()) {
-        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT]\n");
+        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--list]\n");
         return 2;
     }
     Log::SetStderrEnabled(false);
     RegisterAllModules();
     fuzz::SceneValues values(package);
     const auto& fields = values.Fields();
+    if (list) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            std::printf("%zu %s %s\n", i, fields[i].entry.c_str(), fields[i].pointer.c_str());
+        return 0;
+    }
     std::printf("%s: %zu numeric fields x %zu values\n", package.c_str(), fields.size(), std::size(VALUES));
     std::fflush(stdout);  // before the children copy the buffer
     // The package as it is must load and run, or every run below would only measure its refusal.

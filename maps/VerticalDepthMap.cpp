@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace ambient {
@@ -18,13 +19,16 @@ AMBIENT_REGISTER_COMPONENT(VerticalDepthMap, [](auto& t) {
 
 int VerticalDepthMap::RingLength() const {
     // Window lengths of 0 or less from a scene would leave no ring to index.
-    return std::max({minFramesToAccumulate, minFramesToRemove, 1});
+    return std::clamp(std::max(minFramesToAccumulate, minFramesToRemove), 1, MAX_RING_FRAMES);
 }
 
 void VerticalDepthMap::FitRing(int width) {
     const size_t length = static_cast<size_t>(RingLength());
     const size_t w = static_cast<size_t>(width);
     if (frames.size() == length && frames.front().hitsPerColumn.size() == w) return;
+    // Said when the ring is made, not every frame it is checked.
+    LimitCount("VerticalDepthMap", "minFramesToAccumulate", minFramesToAccumulate, 1, MAX_RING_FRAMES);
+    LimitCount("VerticalDepthMap", "minFramesToRemove", minFramesToRemove, 1, MAX_RING_FRAMES);
     frames.assign(
         length, Frame{std::vector<int>(w, 0), std::vector<float>(w, 0.0f), std::vector<float>(w, MAX_FLOAT)});
     currentFrameIndex = 0;

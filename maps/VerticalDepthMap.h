@@ -17,6 +17,10 @@ public:
         std::vector<float> minValuePerColumn;
     };
 
+    // The ring keeps a frame of columns per radar frame: a longer window is a typing error that
+    // would take gigabytes, and the ring is cut to this length with a warning.
+    static constexpr int MAX_RING_FRAMES = 1 << 12;
+
     int minFramesToAccumulate = 2;
     int minFramesToRemove = 8;
     int minDataPointsToShow = 4;

@@ -1,5 +1,6 @@
 #include "engine/package/SceneDescription.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -27,8 +28,8 @@ struct Parser {
         problems.emplace_back(file, entry, what, object, field);
     }
 
-    bool ReadVector(const JsonValue& v, float* out, size_t minCount, size_t maxCount, const std::string& path,
-                    const char* field) {
+    bool ReadVector(const JsonValue& v, double* out, size_t minCount, size_t maxCount,
+                    const std::string& path, const char* field) {
         if (!v.IsArray() || v.Size() < minCount || v.Size() > maxCount) {
             Problem(fmt::format("expected a list of {} numbers",
                                 minCount == maxCount ? std::to_string(minCount)
@@ -39,34 +40,64 @@ struct Parser {
         bool ok = true;
         v.ForEachElement([&](size_t i, const JsonValue& e) {
             if (!e.IsNumber()) return ok = false;
-            out[i] = float(e.GetDouble());
+            out[i] = e.GetDouble();
             return true;
         });
         if (!ok) Problem("expected numbers", path, field);
         return ok;
     }
 
+    // A transform value outside the scene's range would compose to inf - inf = NaN in the world poses
+    // handed to the renderer: the package is refused, naming the field, rather than run with it.
+    bool InRange(const double* f, size_t count, double limit, const std::string& path, const char* field) {
+        for (size_t i = 0; i < count; ++i)
+            if (!(std::fabs(f[i]) <= limit)) {
+                Problem(fmt::format("{:g} is outside -{:g} to {:g}", f[i], limit, limit), path, field);
+                return false;
+            }
+        return true;
+    }
+
     void ReadTransform(const JsonValue& t, Node& node) {
         if (!t.IsObject()) return Problem("'transform' must be an object", node.path, "transform");
         JsonValue v;
-        float f[4] = {0, 0, 0, 0};
-        if (t.Find("position", v) && ReadVector(v, f, 3, 3, node.path, "transform.position")) {
-            node.position = Vector3(f[0], f[1], f[2]);
+        double f[4] = {0, 0, 0, 0};
+        if (t.Find("position", v) && ReadVector(v, f, 3, 3, node.path, "transform.position") &&
+            InRange(f, 3, Transform::MAX_POSITION, node.path, "transform.position")) {
+            node.position = Vector3(float(f[0]), float(f[1]), float(f[2]));
             node.hasPosition = true;
         }
         if (t.Find("rotation", v) && ReadVector(v, f, 3, 4, node.path, "transform.rotation")) {
             // Three numbers are Euler angles in degrees; four are a quaternion.
-            node.rotation =
-                v.Size() == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]);
-            node.hasRotation = true;
+            if (v.Size() == 3) {
+                if (InRange(f, 3, Transform::MAX_EULER_DEGREES, node.path, "transform.rotation")) {
+                    node.rotation = Quaternion::Euler(float(f[0]), float(f[1]), float(f[2]));
+                    node.hasRotation = true;
+                }
+            } else if (InRange(f, 4, 1.0e6, node.path, "transform.rotation")) {
+                const double length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3]);
+                if (length < 1e-6) {
+                    Problem("a quaternion of length 0 is no rotation", node.path, "transform.rotation");
+                } else {
+                    // Authored unit quaternions are kept bit for bit; any other is made unit, the
+                    // rotation the renderer expects.
+                    const double d = std::fabs(length - 1.0) <= 1e-6 ? 1.0 : length;
+                    node.rotation =
+                        Quaternion(float(f[0] / d), float(f[1] / d), float(f[2] / d), float(f[3] / d));
+                    node.hasRotation = true;
+                }
+            }
         }
         if (t.Find("scale", v)) {
             if (v.IsNumber()) {
-                const float s = float(v.GetDouble());
-                node.scale = Vector3(s, s, s);
-                node.hasScale = true;
-            } else if (ReadVector(v, f, 3, 3, node.path, "transform.scale")) {
-                node.scale = Vector3(f[0], f[1], f[2]);
+                f[0] = f[1] = f[2] = v.GetDouble();
+                if (InRange(f, 1, Transform::MAX_SCALE, node.path, "transform.scale")) {
+                    node.scale = Vector3(float(f[0]), float(f[0]), float(f[0]));
+                    node.hasScale = true;
+                }
+            } else if (ReadVector(v, f, 3, 3, node.path, "transform.scale") &&
+                       InRange(f, 3, Transform::MAX_SCALE, node.path, "transform.scale")) {
+                node.scale = Vector3(float(f[0]), float(f[1]), float(f[2]));
                 node.hasScale = true;
             }
         }

@@ -15,6 +15,12 @@ class SceneObject;
 // operation.
 class Transform {
 public:
+    // The range of local values a package may give (scene units, degrees): far beyond any scene
+    // (a screen is 1,920 units wide), and small enough that composing a few levels stays finite.
+    static constexpr double MAX_POSITION = 1.0e6;
+    static constexpr double MAX_SCALE = 1.0e6;
+    static constexpr double MAX_EULER_DEGREES = 1.0e6;
+
     explicit Transform(SceneObject& owner) : _owner(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;

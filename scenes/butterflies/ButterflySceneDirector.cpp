@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -89,6 +90,8 @@ void ButterflySceneDirector::Start() {
     }
     for (FlowerDisturbable* flower : GetRuntime().FindObjectsOfType<FlowerDisturbable>())
         _disturbables.push_back({flower, Handle<Component>(flower)});
+    // Said once here; TryToSpawnOnce keeps to the limit quietly, as the record may change while running.
+    LimitCount("ButterflySceneSettings", "ButterflyCount", _settings->ButterflyCount, 0, MAX_BUTTERFLIES);
     _disturbables.reserve(_disturbables.size() + 64);
     _butterflies.reserve(64);
     _subscriptions.reserve(64);
@@ -138,7 +141,7 @@ void ButterflySceneDirector::UpdateOverallActivity() {
 
 bool ButterflySceneDirector::TryToSpawnOnce(int maxCount) {
     if (Time::Now() < _settings->AnimationWarmup) return false;
-    if (static_cast<int>(_butterflies.size()) >= maxCount) return false;
+    if (static_cast<int>(_butterflies.size()) >= std::min(maxCount, MAX_BUTTERFLIES)) return false;
     if (_overallActivity > _settings->ButterflySpawnActivityThreshold) return false;
     if (!_butterflyPrefab) return false;
     SpawnButterfly();
@@ -205,7 +208,10 @@ Routine ButterflySceneDirector::SpawnRoutine() {
 Routine ButterflySceneDirector::TransitSpawnRoutine() {
     co_await WaitSeconds(
         Random::Range(_settings->TransitionSpawnIntervalMin, _settings->TransitionSpawnIntervalMax));
-    TryToSpawnOnce(_settings->ButterflyCount + _settings->ExtraCountOnTransition);
+    // Summed wide: two counts near the int limit would overflow.
+    const long long count =
+        static_cast<long long>(_settings->ButterflyCount) + _settings->ExtraCountOnTransition;
+    TryToSpawnOnce(static_cast<int>(std::clamp<long long>(count, 0, MAX_BUTTERFLIES)));
 }
 
 }  // namespace ambient

@@ -22,6 +22,9 @@ class LandingSpot;
 // so butterflies take off and flee sideways along a second arc, where they are removed.
 class ButterflySceneDirector : public Component {
 public:
+    // Butterflies in the garden at most (the package has 10, 18 on a transition): a larger count is a
+    // typing error that would spawn one a frame without end.
+    static constexpr int MAX_BUTTERFLIES = 256;
     ButterflySceneDirector();
     ~ButterflySceneDirector() override;
 

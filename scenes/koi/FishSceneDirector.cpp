@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
@@ -111,6 +112,13 @@ void FishSceneDirector::OnDestroy() {
 }
 
 void FishSceneDirector::ApplySettings() {
+    // Every count spawns a copy per step for as long as the pond runs, so a typing error would grow
+    // the pond without end; and far apart they would overflow the differences taken of them.
+    _fishCount = LimitCount("FishSceneDirector", "_fishCount", _fishCount, 0, MAX_FISH);
+    _fishLowCount = LimitCount("FishSceneDirector", "_fishLowCount", _fishLowCount, 0, MAX_FISH);
+    _dragonflyCount = LimitCount("FishSceneDirector", "_dragonflyCount", _dragonflyCount, 0, MAX_DRAGONFLIES);
+    _dragonflyMinCount =
+        LimitCount("FishSceneDirector", "_dragonflyMinCount", _dragonflyMinCount, 0, MAX_DRAGONFLIES);
     if (FishSpawner* spawner = _fishSpawner.Get()) spawner->MaxFishCount = _fishCount;
     if (!_fishMovementSettings) _fishMovementSettings = std::make_shared<ambient::FishMovementSettings>();
     _attractRepelForce = std::make_unique<AttractRepelBoidForce>(_fishMovementSettings, _attractField.Get(),

@@ -34,6 +34,9 @@ class RipplePostProcessEffect;
 // random fish dive and resurface, and random ripples fall on the water.
 class FishSceneDirector : public Component {
 public:
+    // Far beyond any pond (the package has 6 fish and 3 dragonflies).
+    static constexpr int MAX_FISH = 1024;
+    static constexpr int MAX_DRAGONFLIES = 256;
     FishSceneDirector() = default;
     ~FishSceneDirector() override;
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
-
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -34,10 +33,8 @@ void RipplePostProcessEffect::Start() {
     _rippleDuration =
         _material ? _material->GetFloat("_RippleInDuration") + _material->GetFloat("_RippleOutDuration")
                   : 0.0f;
-    if (_maxRipples > MAX_RIPPLE_SLOTS)
-        Log::Warning(fmt::format("RipplePostProcessEffect: _maxRipples {} is more than {}; keeping {} slots",
-                                 _maxRipples, MAX_RIPPLE_SLOTS, MAX_RIPPLE_SLOTS));
-    _ripples.assign(static_cast<size_t>(std::clamp(_maxRipples, 0, MAX_RIPPLE_SLOTS)),
+    _ripples.assign(static_cast<size_t>(LimitCount("RipplePostProcessEffect", "_maxRipples", _maxRipples, 0,
+                                                   MAX_RIPPLE_SLOTS)),
                     Vector4(0.0f, 0.0f, -10.0f, 1.0f));
     _regions.reserve(_ripples.size());
     if (_material) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Mathf.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/LineRenderer.h"
@@ -53,7 +54,7 @@ int WhiskerAnimator::BeyondLimit(const Bend& bend, Vector3 from, Vector3 to) {
 }
 
 void WhiskerAnimator::Reset() {
-    const int segments = std::max(_segments, 1);
+    const int segments = LimitCount("WhiskerAnimator", "_segments", _segments, 1, MAX_SEGMENTS);
     const Vector3 origin = GetTransform().Position();
     _whiskerPositions.assign(static_cast<size_t>(segments) + 1, origin);
     if (LineRenderer* line = _whiskerRenderer.Get()) {

@@ -19,6 +19,8 @@ public:
     void SetFade(float fade);
 
     const std::vector<Vector3>& Points() const { return _whiskerPositions; }
+    // A line of a billion points (a typing error) would hang every frame; it is cut to this.
+    static constexpr int MAX_SEGMENTS = 1024;
 
     void Start() override;
     void Update() override;

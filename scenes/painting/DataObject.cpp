@@ -109,7 +109,10 @@ constexpr std::array<WeatherWeights, DataObject::WEATHER_KEY_COUNT> WEATHER_TABL
 }};
 
 void SmoothToward(float& s, float v, float a) {
-    s = s + (v - s) * a;
+    const float d = v - s;
+    // Host values near opposite ends of the float range differ by more than a float holds (inf, then
+    // NaN for good); their weighted mean still fits.
+    s = std::isfinite(d) ? s + d * a : s * (1.0f - a) + v * a;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -168,12 +169,27 @@ void BlueTileOrchestrator::Start() {
     if (EnableSceneDepthScale || DepthStarScale) BuildDepthStateMachine();
     GlobalScale = InitGlobalScale;
     // A ring of no entries would make its index a modulo by zero; one entry is the shortest that works.
-    _lastCentroidX.assign(static_cast<size_t>(std::max(NonCentroidRecordFrames, 1)), -1.0f);
+    _lastCentroidX.assign(static_cast<size_t>(LimitCount("BlueTileOrchestrator", "NonCentroidRecordFrames",
+                                                         NonCentroidRecordFrames, 1, MAX_RECORD_FRAMES)),
+                          -1.0f);
     _curCentroidFrame = 0;
 }
 
 void BlueTileOrchestrator::BuildDepthStateMachine() {
     _animationSubscriptions.clear();
+    // These become the wall's scale and offset: kept within what a transform may hold.
+    const auto scale = [](float& v, const char* field) {
+        v = LimitMagnitude("BlueTileOrchestrator", field, v, static_cast<float>(Transform::MAX_SCALE));
+    };
+    const auto offset = [](float& v, const char* field) {
+        v = LimitMagnitude("BlueTileOrchestrator", field, v, static_cast<float>(Transform::MAX_POSITION));
+    };
+    scale(_normalStartScale, "_normalStartScale");
+    scale(_approachStartScale, "_approachStartScale");
+    scale(_approachEndScale, "_approachEndScale");
+    offset(_normalStartOffset, "_normalStartOffset");
+    offset(_approachStartOffset, "_approachStartOffset");
+    offset(_approachEndOffset, "_approachEndOffset");
     _depthScaleStateMachine =
         std::make_unique<ControllableAnimatorStateMachine<TileDepthState>>(0.0f, _normalMaxDistance);
     auto& machine = *_depthScaleStateMachine;
@@ -331,8 +347,12 @@ void BlueTileOrchestrator::PresenceUpdate() {
         if (_curPeakCol < 0.0f)
             _curPeakCol = _realPeakCol;
         else
-            _curPeakCol = Mathf::MoveTowards(_curPeakCol, _realPeakCol, ColumnMoveSpeed * Time::DeltaTime());
-        PeakCol = static_cast<int>(_curPeakCol);
+            // A negative speed would push the column away from the presence without end.
+            _curPeakCol = Mathf::MoveTowards(_curPeakCol, _realPeakCol,
+                                             std::max(ColumnMoveSpeed, 0.0f) * Time::DeltaTime());
+        // Kept to a column just off either side of the wall, where a mapping gone wild still reads
+        // as a column (a cast of one beyond the int range is undefined).
+        PeakCol = static_cast<int>(Mathf::Clamp(_curPeakCol, -1.0f, static_cast<float>(_cols)));
     }
     _lastTimeHadPresence = now;
 

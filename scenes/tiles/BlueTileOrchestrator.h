@@ -59,6 +59,8 @@ public:
     // ---- presence and focus ----
     bool UseCentroidForVelocity = true;
     int NonCentroidRecordFrames = 2;
+    // The ring of centroids holds a slot per frame: a longer one is a typing error, cut to this.
+    static constexpr int MAX_RECORD_FRAMES = 1 << 16;
     float ReactionMinDistance = 1.0f;
     float ReactionMaxDistance = 8.0f;
     float ReactionMaxDistanceToPeak = 1.0f;

@@ -1,6 +1,7 @@
 #include "scenes/tiles/DiagonalWaveInSquare.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -84,7 +85,10 @@ Routine DiagonalWaveInSquare::SlowFrontier(int startLayer) {
 void DiagonalWaveInSquare::FixedUpdate() {
     if (!_isActive) return;
     const float step = Time::FixedDeltaTime();
-    _ctrlDistance += _curWaveSpeed * step;
+    // Beyond the frontiers' reach either way the distance means nothing more; kept within it, it stays
+    // finite however fast the controller or the start speed drives it (3e38 overflowed it, then NaN).
+    const float reach = static_cast<float>(_totalLayers + 16);
+    _ctrlDistance = Mathf::Clamp(_ctrlDistance + _curWaveSpeed * step, -reach, reach);
     if (!_underPIDControl) {
         _curDistance = _animMaxDistance;
         return;
@@ -97,7 +101,7 @@ void DiagonalWaveInSquare::FixedUpdate() {
                     static_cast<float>(_totalLayers) / static_cast<float>(_totalLayers - _rows + 1);
     const float target = std::max(_curDistance, g);
     const float c = pid->UpdatePID(step, _ctrlDistance, target);
-    _curWaveSpeed += std::max(c, 0.0f);
+    if (std::isfinite(c)) _curWaveSpeed = std::fmin(_curWaveSpeed + std::max(c, 0.0f), FLT_MAX);
     if constexpr (AmbientDebug::ENABLE_VERBOSE_LOGS)
         Log::Info(
             fmt::format("PID Control _curWaveSpeed: {0} _dirFactor: {1} _ctrlDistance: {2} curDistance: {3} "

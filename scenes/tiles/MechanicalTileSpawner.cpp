@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -36,10 +37,12 @@ void MechanicalTileSpawner::Start() {
     box.SetLocalPosition(Vector3(0.0f, 0.0f, 0.0f));
     box.SetLocalRotation(Quaternion::Identity());
 
+    const int columns = LimitCount("MechanicalTileSpawner", "xCount", xCount, 0, MAX_PER_SIDE);
+    const int rows = LimitCount("MechanicalTileSpawner", "yCount", yCount, 0, MAX_PER_SIDE);
     std::vector<Transform*> copies;
-    copies.reserve(static_cast<size_t>(std::max(xCount, 0)) * static_cast<size_t>(std::max(yCount, 0)));
-    for (int i = 0; i < xCount; ++i)
-        for (int j = 0; j < yCount; ++j) {
+    copies.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
             SceneObject* copy = rt.Instantiate(*original, container);
             copy->GetTransform().SetLocalPosition(
                 Vector3(xOffsetSize * static_cast<float>(i), yOffsetSize * static_cast<float>(j), 0.0f));

@@ -10,6 +10,8 @@ namespace ambient {
 class MechanicalTileSpawner : public Component {
 public:
     static constexpr const char* CONTAINER = "container";
+    // Tiles a side at most: a longer side is a typing error that would hang the first frame.
+    static constexpr int MAX_PER_SIDE = 128;
 
     Handle<SceneObject> prefab;
     float xOffsetSize = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
@@ -39,7 +40,8 @@ void SpawnDistributed::Start() {
     }
     Random::InitState(seed);
     PhysicsWorld& world = PhysicsWorld::Of(rt);
-    for (int item = 0; item < quantity; ++item)
+    const int count = LimitCount("SpawnDistributed", "quantity", quantity, 0, MAX_QUANTITY);
+    for (int item = 0; item < count; ++item)
         for (int attempt = 0; attempt < TRIES; ++attempt) {
             const float r1 = Random::Value();
             const float r2 = Random::Value();

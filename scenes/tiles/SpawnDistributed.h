@@ -11,6 +11,8 @@ namespace ambient {
 class SpawnDistributed : public Component {
 public:
     static constexpr int TRIES = 5;
+    // More copies than this is a typing error that would hang the first frame; cut with a warning.
+    static constexpr int MAX_QUANTITY = 1024;
 
     Vector2 region{1.0f, 1.0f};
     Handle<SceneObject> prefab;

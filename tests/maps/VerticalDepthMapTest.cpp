@@ -2,6 +2,7 @@
 
 #include "maps/VerticalDepthMap.h"
 #include "tests/maps/MapTestRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace ambient {
 namespace {
@@ -64,6 +65,18 @@ TEST_F(VerticalDepthMapTest, ShownColumnStaysUntilEightFramesHoldFourHitsOrFewer
     // Frame 9: only frame 2's 3 hits are left in the window.
     EXPECT_EQ(Frame({})[3], 0.0f);
     EXPECT_EQ(vertical->currentFrameIndex, 9);
+}
+
+// A window of a billion frames (a typing error in a scene) asked for 72 GB of ring; it is cut to the
+// cap with a warning naming the field, once, and the map goes on.
+TEST_F(VerticalDepthMapTest, ABillionFrameWindowIsCutWithAWarning) {
+    LogCapture log;
+    vertical->minFramesToRemove = 1000000000;
+    Frame({{3, 6.0f}, {4, 6.0f}});
+    EXPECT_EQ(Frame({{3, 6.0f}, {4, 6.0f}})[3], 6.0f);
+    EXPECT_EQ(vertical->frames.size(), size_t(VerticalDepthMap::MAX_RING_FRAMES));
+    EXPECT_EQ(log.Count("VerticalDepthMap: minFramesToRemove 1000000000 is more than 4096; keeping 4096"),
+              1u);
 }
 
 TEST_F(VerticalDepthMapTest, HoleIsFilledAndTheRunMerged) {

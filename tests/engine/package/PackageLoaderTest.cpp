@@ -264,6 +264,27 @@ TEST_F(PackageLoaderTest, RoundTripFindsObjectsFieldsAndReferences) {
     EXPECT_FLOAT_EQ(copy->GetComponent<Probe>()->speedSeenInAwake, 9.0f);
 }
 
+TEST_F(PackageLoaderTest, TransformsAtTheRangesEdgeLoadAndQuaternionsAreMadeUnit) {
+    Entries e = With(GoodEntries(), "scenes/First.json", R"({"objects": [
+      {"name": "Edge", "transform": {"position": [1e6, -1e6, 0], "scale": [1e6, -1e6, 0],
+                                     "rotation": [0, 0, 1e6]}},
+      {"name": "Long", "transform": {"rotation": [0, 0, 3, 4]}},
+      {"name": "Unit", "transform": {"rotation": [0, 0.6, 0, 0.8]}}]})");
+    ASSERT_TRUE(Load(Write("edge.ambpkg", e)));
+    auto op = scenes.LoadSceneAsync("scenes/First.json");
+    Wait(op);
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    const Transform& edge = runtime.Find("Edge")->GetTransform();
+    EXPECT_EQ(edge.LocalPosition().y, -1e6f);
+    EXPECT_EQ(edge.LocalScale().x, 1e6f);
+    const Quaternion q = runtime.Find("Long")->GetTransform().LocalRotation();
+    EXPECT_FLOAT_EQ(q.z, 0.6f);
+    EXPECT_FLOAT_EQ(q.w, 0.8f);
+    const Quaternion u = runtime.Find("Unit")->GetTransform().LocalRotation();
+    EXPECT_EQ(u.y, 0.6f) << "a unit quaternion is kept as written";
+    EXPECT_EQ(u.w, 0.8f);
+}
+
 TEST_F(PackageLoaderTest, EditHookClampsHoldForLoadedRecordsAndComponents) {
     // Out-of-range values that an edit would have clamped: a shared record, an inline record, a
     // component's own field.
@@ -387,6 +408,9 @@ std::vector<BadScene> BadScenes() {
                components + R"(]}]}, {"name": "Other"}]})";
     };
     const std::string first = "scenes/First.json";
+    auto transform = [](const std::string& values) {
+        return R"({"objects": [{"name": "Root", "transform": {)" + values + "}}]}";
+    };
     return {
         {"unknown component type", With(GoodEntries(), first, scene(R"({"type": "NoSuchThing"})")), first,
          "Root/Holder", "", "unknown component type 'NoSuchThing'"},
@@ -438,6 +462,31 @@ std::vector<BadScene> BadScenes() {
         {"bad record", With(GoodEntries(), "records/fast.json", R"({"MaxSpeed": "fast"})"),
          "records/fast.json", "", "MaxSpeed", "expected number"},
         {"malformed scene", With(GoodEntries(), first, R"({"objects": [)"), first, "", "", "malformed JSON"},
+        // Transform values beyond the scene's range compose to inf - inf = NaN in the world poses.
+        {"position at 3e38", With(GoodEntries(), first, transform(R"("position": [0, 3e38, 0])")), first,
+         "Root", "transform.position", "3e+38 is outside -1e+06 to 1e+06"},
+        {"position beyond a float", With(GoodEntries(), first, transform(R"("position": [-1e300, 0, 0])")),
+         first, "Root", "transform.position", "-1e+300 is outside"},
+        {"scale as one number", With(GoodEntries(), first, transform(R"("scale": -3e38)")), first, "Root",
+         "transform.scale", "-3e+38 is outside"},
+        {"scale as a vector", With(GoodEntries(), first, transform(R"("scale": [1, 1, 1.5e6])")), first,
+         "Root", "transform.scale", "1.5e+06 is outside"},
+        {"euler angles", With(GoodEntries(), first, transform(R"("rotation": [0, 0, 3e38])")), first, "Root",
+         "transform.rotation", "3e+38 is outside"},
+        {"quaternion of length 0", With(GoodEntries(), first, transform(R"("rotation": [0, 0, 0, 0])")),
+         first, "Root", "transform.rotation", "length 0"},
+        {"quaternion beyond a float", With(GoodEntries(), first, transform(R"("rotation": [0, 0, 1e39, 1])")),
+         first, "Root", "transform.rotation", "1e+39 is outside"},
+        {"position in a template",
+         With(
+             GoodEntries(), "templates/spinner.json",
+             R"({"name": "Spinner", "children": [{"name": "Arm", "transform": {"position": [3e38, 0, 0]}}]})"),
+         "templates/spinner.json", "Spinner/Arm", "transform.position", "3e+38 is outside"},
+        {"position of a template's copy",
+         With(
+             GoodEntries(), first,
+             R"({"objects": [{"template": "Spinner", "name": "X", "transform": {"position": [0, 0, -3e38]}}]})"),
+         first, "X", "transform.position", "-3e+38 is outside"},
     };
 }
 

@@ -111,6 +111,16 @@ TEST(ButterflySceneDirectorTest, WithoutTemplatesItSaysSoOnceAndNeverSpawns) {
     EXPECT_FALSE(d->TryToSpawnOnce(10));
 }
 
+// A count of a billion would spawn a butterfly a frame without end: it is named once and capped.
+TEST(ButterflySceneDirectorTest, ABillionButterfliesAreCutWithAWarning) {
+    butterflytest::GardenRig r;
+    r.Add<ButterflySceneDirector>(r.Make("Director"),
+                                  R"({"_settings": {"AnimationWarmup": 0, "ButterflyCount": 1000000000}})");
+    r.Frames(100, DT);
+    EXPECT_EQ(r.log.Count("ButterflySceneSettings: ButterflyCount 1000000000 is more than 256; keeping 256"),
+              1u);
+}
+
 TEST(ButterflySceneDirectorTest, ActivityRisesAndFallsByItsTimesAndJumpsWithoutThem) {
     struct Case {
         float attack, decay, debugActivity;

@@ -175,6 +175,25 @@ TEST(FishSceneDirectorTest, FishCountRisesToTheFullCountOneAtATimeAndFallsBack) 
     EXPECT_EQ(d->BoidController()->Simulator()->Boids().size(), 3u);
 }
 
+// Counts far beyond any pond are cut with a warning naming each field; counts at the int limits
+// (whose difference overflowed) and below zero are kept in range.
+TEST(FishSceneDirectorTest, CountsBeyondAnyPondAreCutWithAWarning) {
+    KoiRig rig;
+    FishSpawner* spawner = MakeSpawner(rig, 0);
+    SceneObject* director = rig.Make("Director");
+    rig.Add<FishSceneDirector>(director,
+                               R"({"_fishSpawner": {"object": "Spawner", "component": "FishSpawner"},
+        "_fishCount": 1000000000, "_fishLowCount": -5,
+        "_dragonflyCount": 2147483647, "_dragonflyMinCount": -2147483648})");
+    rig.rt.Frame(0.05f);
+    rig.rt.Frame(0.05f);
+    EXPECT_EQ(spawner->MaxFishCount, FishSceneDirector::MAX_FISH);
+    EXPECT_EQ(rig.log.Count("FishSceneDirector: _fishCount 1000000000 is more than 1024; keeping 1024"), 1u);
+    EXPECT_EQ(rig.log.Count("_dragonflyCount 2147483647 is more than 256"), 1u);
+    EXPECT_EQ(rig.log.Count("_fishLowCount"), 0u) << "a negative count is raised quietly";
+    EXPECT_EQ(rig.log.Count("_dragonflyMinCount"), 0u);
+}
+
 // A fish taken back while it still disappears (its routine stopped, never released) keeps one
 // tail-flick subscription, and loses it when it finally leaves.
 TEST(FishSceneDirectorTest, AFishRespawnedWhileDisappearingIsSubscribedOnce) {

@@ -250,3 +250,13 @@ TEST(WhiskerAnimatorTest, TheRopeTrailsTheHeadWithinItsLengthBand) {
         EXPECT_LE(d, 0.55f + 1e-4f);
     }
 }
+
+// A billion segments (a typing error in a package) hung every frame; the line is cut to the cap.
+TEST(WhiskerAnimatorTest, ABillionSegmentsAreCutWithAWarning) {
+    KoiRig rig;
+    auto* w = rig.Add<WhiskerAnimator>(rig.Make("Whisker"), R"({"_segments": 1000000000})");
+    rig.rt.Frame(0.05f);
+    rig.rt.Frame(0.05f);
+    EXPECT_EQ(w->Points().size(), size_t(WhiskerAnimator::MAX_SEGMENTS) + 1);
+    EXPECT_EQ(rig.log.Count("WhiskerAnimator: _segments 1000000000 is more than 1024; keeping 1024"), 1u);
+}

@@ -221,3 +221,21 @@ TEST(DataObjectTest, WeatherSwitchFadesByTheDiscreteFactorPerFrame) {
     EXPECT_EQ(DataObject::WeatherRow(21).clearness, 0.22f);
     EXPECT_EQ(DataObject::WeatherRow(40).key, "NIGHT_MOSTLY_CLOUDY_WITH_SNOW");
 }
+
+// Host values at opposite ends of the float range: the step between them overflowed to inf, and the
+// smoothed signal went NaN for good. It moves between them as any other value does.
+TEST(DataObjectTest, SmoothingAcrossTheWholeFloatRangeStaysFinite) {
+    EnvironmentRig rig;
+    DataObject* d = rig.Make();
+    rig.Send(R"({"lux": 3e38, "temperatureValue": 2147483647, "continuousSmoothingAlpha": 1,
+                 "discreteSmoothingAlpha": 1})");
+    rig.rt.Frame(0.02);
+    EXPECT_EQ(d->smoothLux, 3e38f);
+    rig.Send(R"({"lux": -3e38, "temperatureValue": -2147483648, "continuousSmoothingAlpha": 0.5,
+                 "discreteSmoothingAlpha": 0.5})");
+    rig.rt.Frame(0.02);
+    EXPECT_EQ(d->smoothLux, 0.0f);
+    EXPECT_TRUE(std::isfinite(d->smoothTemperatureValue));
+    rig.rt.Frame(0.02);
+    EXPECT_FLOAT_EQ(d->smoothLux, -1.5e38f);
+}

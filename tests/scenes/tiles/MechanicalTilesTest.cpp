@@ -156,6 +156,18 @@ TEST(MechanicalTilesTest, SpawnerWithoutATemplateSaysSoAndMakesNothing) {
 
 // The threshold (red above 0.9, blue below 0.1), rows read from the bottom, and coordinates outside the
 // image held to its edge.
+// A billion columns (a typing error in a package) hung the first frame; each side is cut to the cap.
+TEST(MechanicalTilesTest, SpawnerCutsABillionColumnsWithAWarning) {
+    Board b;
+    b.Slide({});
+    b.spawner->xCount = 1000000000;
+    b.spawner->yCount = 2;
+    b.Frames(1);
+    ASSERT_NE(b.Container(), nullptr);
+    EXPECT_EQ(b.Container()->ChildCount(), size_t(MechanicalTileSpawner::MAX_PER_SIDE) * 2);
+    EXPECT_EQ(b.log.Count("MechanicalTileSpawner: xCount 1000000000 is more than 128; keeping 128"), 1u);
+}
+
 TEST(MechanicalTilesTest, PixelReadsThresholdRowsAndEdges) {
     Board b;
     struct Case {

@@ -216,3 +216,15 @@ TEST(OrchestratorTest, CentroidRingShorterThanOneIsARingOfOne) {
         EXPECT_FALSE(rig.O().Presence()) << "map mode never finds presence";
     }
 }
+
+// A ring of a billion centroids (a typing error in a package) took gigabytes; it is cut to the cap.
+TEST(OrchestratorTest, ABillionRecordFramesAreCutWithAWarning) {
+    Orchestra rig;
+    rig.O().NonCentroidRecordFrames = 1000000000;
+    rig.wall.Viewer(3, 3.0f);
+    rig.Seconds(1.0);
+    EXPECT_EQ(
+        rig.wall.log.Count("BlueTileOrchestrator: NonCentroidRecordFrames 1000000000 is more than 65536"),
+        1u);
+    EXPECT_TRUE(std::isfinite(rig.O().PresenceVelocity.x));
+}

@@ -669,3 +669,11 @@ TEST(RandomAnimationTriggerTest, FiresAtRandomIntervalsWhileActive) {
     wall.Seconds(10.0);
     EXPECT_EQ(r->Fired(), fired);
 }
+
+// A billion copies (a typing error in a package) hung the first frame; the scatter is cut to the cap.
+TEST(SpawnDistributedTest, ABillionCopiesAreCutWithAWarning) {
+    Scatter huge(1000000000, false);
+    EXPECT_EQ(huge.Run().size(), size_t(SpawnDistributed::MAX_QUANTITY));
+    EXPECT_EQ(huge.wall.log.Count("SpawnDistributed: quantity 1000000000 is more than 1024; keeping 1024"),
+              1u);
+}

@@ -112,6 +112,36 @@ TEST(WaveTest, GuidedWaveKeepsBehindTheFastFrontAndOnlySpeedsUp) {
     }
 }
 
+// A controller bounded or tuned at the float limits (a package's 3e38) drove the speed and the
+// distance to inf, then NaN, and the layer index cast from it was undefined: both stay finite.
+TEST(WaveTest, ControllerAtTheFloatLimitsKeepsTheGuidedWaveFinite) {
+    struct Case {
+        float outMin, outMax, pGain, dGain;
+    } cases[] = {
+        {3e38f, 3e38f, 1.0f, 0.0f},      // every output 3e38
+        {-3e38f, 3e38f, 3e38f, -3e38f},  // inf - inf inside the controller
+        {0.0f, 3e38f, 3e38f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Grid grid;
+        auto* pid = grid.wall.rt.CreateObject("pid")->AddComponent<PIDController>();
+        pid->outMin = c.outMin;
+        pid->outMax = c.outMax;
+        pid->PGain = c.pGain;
+        pid->DGain = c.dGain;
+        auto* wave = grid.MakeWave<DiagonalWaveInSquare>();
+        wave->pidCtrl = pid;
+        wave->startWave(ROWS - 1, 2, 2.0f, true, 0.3f, 0.04f, 0.5f, Vector2Int(1, 0));
+        for (int i = 0; i < 300 && wave->isActive(); ++i) {
+            wave->setGuidePos(2.0f + 0.05f * static_cast<float>(i));
+            grid.wall.Frames(1, DT);
+            ASSERT_TRUE(std::isfinite(wave->distance())) << c.outMin << " " << c.pGain << " frame " << i;
+            ASSERT_TRUE(std::isfinite(wave->CurWaveSpeed())) << c.outMin << " " << c.pGain << " frame " << i;
+        }
+        EXPECT_GT(grid.Triggered(), 0);
+    }
+}
+
 // A start column outside the grid (the zoomed mapping can give one) touches only tiles on the grid
 // and keeps the guided speed finite; under ASan a stray index would fail here.
 TEST(WaveTest, WavesStartedOutsideTheGridAreHarmless) {
