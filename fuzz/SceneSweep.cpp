@@ -3,8 +3,11 @@
 // records (SceneValues) set in turn to each of 0, 1e-30, -1, 1e9, 3e38 and -3e38, the package
 // loaded and run under the simulated walk in a child process of its own. Prints the fields whose
 // run crashed, hung (a frame over 1 s, or the whole run over 60 s) or put a NaN in a transform, and
-// exits 1 if there was any. --list prints the numbers with their index (a scene-values input's
-// first two bytes, little-endian, modulo the count) and runs nothing.
+// exits 1 if there was any. --distinct sweeps one number of each kind: a number of the same component
+// type at the same place in another object, child, list item or curve key (a thousand tiles, each
+// with its transform and fields) counts once, by its first instance. --list prints the numbers with
+// their index (a scene-values input's first two bytes, little-endian, modulo the count) and runs
+// nothing.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +48,7 @@ int main(int argc, char** argv) {
     std::string package;
     int jobs = 3, frames = 300;
     std::string only;  // a part of the entry and pointer of the fields to sweep
+    bool distinct = false;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -52,13 +58,16 @@ int main(int argc, char** argv) {
             only = argv[++i];
         else if (a == "--list")
             list = true;
+        else if (a == "--distinct")
+            distinct = true;
         else if (a == "--frames" && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
         else
             package = a;
     }
     if (package.empty()) {
-        std::fprintf(stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--list]\n");
+        std::fprintf(
+            stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--distinct] [--list]\n");
         return 2;
     }
     Log::SetStderrEnabled(false);
@@ -71,6 +80,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::printf("%s: %zu numeric fields x %zu values\n", package.c_str(), fields.size(), std::size(VALUES));
+    std::vector<bool> swept(fields.size(), true);
+    if (distinct) {
+        // An index followed by a name: an object, child, list item or curve key, not a vector's axis.
+        const std::regex instance("/[0-9]+(?=/[^0-9/])");
+        std::set<std::string> kinds;
+        size_t kept = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            swept[i] = kinds
+                           .insert(fields[i].entry + " " + fields[i].type + " " +
+                                   std::regex_replace(fields[i].pointer, instance, "/#"))
+                           .second;
+            kept += swept[i];
+        }
+        std::printf("distinct: %zu numeric fields x %zu values\n", kept, std::size(VALUES));
+    }
     std::fflush(stdout);  // before the children copy the buffer
     // The package as it is must load and run, or every run below would only measure its refusal.
     {
@@ -103,8 +127,8 @@ int main(int argc, char** argv) {
             const size_t field = next / std::size(VALUES);
             const double value = VALUES[next % std::size(VALUES)];
             ++next;
-            if (!only.empty() &&
-                (fields[field].entry + fields[field].pointer).find(only) == std::string::npos) {
+            if (!swept[field] || (!only.empty() && (fields[field].entry + fields[field].pointer).find(only) ==
+                                                       std::string::npos)) {
                 ++done;
                 continue;
             }

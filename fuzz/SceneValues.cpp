@@ -43,23 +43,27 @@ std::string Escape(const std::string& key) {
 
 // Every number under `value`, and the registered numbers a component entry leaves out.
 void Collect(const Json& value, const std::string& pointer, const std::string& entry,
-             std::vector<SceneValues::Field>& out) {
+             const std::string& holder, std::vector<SceneValues::Field>& out) {
     if (value.is_number()) {
-        out.push_back({entry, pointer, value.is_number_integer()});
+        out.push_back({entry, pointer, value.is_number_integer(), holder});
     } else if (value.is_array()) {
         for (size_t i = 0; i < value.size(); ++i)
-            Collect(value[i], fmt::format("{}/{}", pointer, i), entry, out);
+            Collect(value[i], fmt::format("{}/{}", pointer, i), entry, holder, out);
     } else if (value.is_object()) {
-        for (const auto& [key, item] : value.items()) Collect(item, pointer + "/" + Escape(key), entry, out);
         const auto type = value.find("type");
-        if (type == value.end() || !type->is_string()) return;
+        const bool typed = type != value.end() && type->is_string();
+        const std::string inner = typed ? type->get<std::string>() : holder;
+        for (const auto& [key, item] : value.items())
+            Collect(item, pointer + "/" + Escape(key), entry, inner, out);
+        if (!typed) return;
         const ComponentType* component = ComponentRegistry::Instance().Find(type->get<std::string>());
         if (!component || !component->info) return;
         const auto fields = value.find("fields");
         for (const auto& f : component->info->Fields()) {
             if (f->Kind() != FieldKind::Number && f->Kind() != FieldKind::Integer) continue;
             if (fields != value.end() && fields->contains(f->Name())) continue;
-            out.push_back({entry, pointer + "/fields/" + Escape(f->Name()), f->Kind() == FieldKind::Integer});
+            out.push_back(
+                {entry, pointer + "/fields/" + Escape(f->Name()), f->Kind() == FieldKind::Integer, inner});
         }
     }
 }
@@ -85,7 +89,7 @@ SceneValues::SceneValues(const std::string& packagePath) {
         _entries.emplace_back(name, archive.Bytes(name));
         if (!Tunable(name)) continue;
         const Json doc = Json::parse(archive.Text(name));
-        Collect(doc, "", name, _fields);
+        Collect(doc, "", name, "", _fields);
     }
 }
 

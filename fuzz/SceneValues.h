@@ -16,6 +16,7 @@ public:
         std::string entry;    // "scenes/Koi.json"
         std::string pointer;  // JSON pointer to the number, "/objects/3/components/0/fields/_count"
         bool integer = false;
+        std::string type;  // the nearest enclosing component or record type, "" if none
     };
     struct Outcome {
         bool loaded = false;      // the bridge reported the scene loaded

@@ -151,6 +151,10 @@ void RadarData::LagBlendArrays(std::vector<float>& inputA, const std::vector<flo
             fmt::format("Mismatched inputs in LagBlendArrays! - {0} vs. {1}", inputA.size(), inputB.size()));
         return;
     }
+    // Blend weights: outside [0, 1] each frame overshoots further (a weight of -1 or 1e9 from a package
+    // grows the map to infinity, then NaN), so they are held to the span between the two maps.
+    alphaAttack = std::clamp(alphaAttack, 0.0f, 1.0f);
+    alphaDecay = std::clamp(alphaDecay, 0.0f, 1.0f);
     for (size_t i = 0; i < inputA.size(); ++i) {
         const float a = inputA[i], b = inputB[i];
         inputA[i] = a + (b > a ? alphaAttack : alphaDecay) * (b - a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CountCap.h"
 #include "engine/core/Time.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderMath.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CurrentState.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace ambient {
@@ -43,13 +45,15 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::SetMaxParticles(int count) {
-    _maxParticles = std::max(0, count);
+    _maxParticles = CapCount(count, MAX_PARTICLES, GetSceneObject().Name(), "ParticleSystem._maxParticles");
     if (static_cast<int>(_particles.size()) > _maxParticles)
         _particles.resize(static_cast<size_t>(_maxParticles));
     _particles.reserve(static_cast<size_t>(_maxParticles));
 }
 
 void ParticleSystem::Awake() {
+    _maxParticles =
+        CapCount(_maxParticles, MAX_PARTICLES, GetSceneObject().Name(), "ParticleSystem._maxParticles");
     _particles.reserve(static_cast<size_t>(_maxParticles));
     if (_playOnAwake) _playing = true;
 }
@@ -149,7 +153,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     std::erase_if(_particles, [](const Particle& p) { return !(p.remainingLifetime > 0); });
     if (_playing && _emissionRate > 0 && dt > 0) {
-        _emitAccumulator += _emissionRate * dt;
+        // No more than a full system's worth is due at once: Emit stops at the maximum anyway, and a
+        // rate of 1e38 would overflow the count.
+        _emitAccumulator = std::min(_emitAccumulator + _emissionRate * dt, static_cast<float>(_maxParticles));
         const int n = static_cast<int>(_emitAccumulator);
         _emitAccumulator -= static_cast<float>(n);
         Emit(n);

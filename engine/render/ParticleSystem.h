@@ -54,6 +54,10 @@ class ParticleSystem : public Renderer {
 public:
     AMBIENT_REFLECT(ParticleSystem);
 
+    // Far beyond any effect drawn on the CPU; a billion (a typing error in a package) would reserve
+    // tens of gigabytes. A larger maximum is cut to this with a warning.
+    static constexpr int MAX_PARTICLES = 65536;
+
     ParticleSystem();
     // ---- main ----
     float StartLifetime() const { return _startLifetime; }
@@ -93,7 +97,7 @@ public:
     bool StartColorFromGradient() const { return _startColorFromGradient; }
     const Gradient& StartColorGradient() const { return _startGradient; }
     int MaxParticles() const { return _maxParticles; }
-    // Particles beyond a lowered maximum are dropped (the oldest are kept).
+    // Particles beyond a lowered maximum are dropped (the oldest are kept). At most MAX_PARTICLES.
     void SetMaxParticles(int count);
     float GravityModifier() const { return _gravityModifier; }
     void SetGravityModifier(float g) { _gravityModifier = g; }

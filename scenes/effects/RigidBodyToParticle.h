@@ -17,6 +17,9 @@ class RigidBodyToParticle : public Component {
 public:
     AMBIENT_REFLECT(RigidBodyToParticle);
 
+    // Bodies made at most: each is a copy in the physics world.
+    static constexpr int MAX_BODIES = 1024;
+
     Handle<SceneObject> rigidObject;
     int particlesToGenerate = 0;
     bool useFixedZ = true;

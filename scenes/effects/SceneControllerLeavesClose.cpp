@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/CountCap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -52,7 +53,9 @@ size_t WriteText(std::array<char, N>& out, fmt::format_string<Args...> format, A
 void SceneControllerLeavesClose::Start() {
     const MeshRenderer* plane = planeTransform ? planeTransform->GetComponent<MeshRenderer>() : nullptr;
     const Mesh* mesh = plane ? plane->GetMesh().get() : nullptr;
-    if (!prefabToSpawn || numberOfPrefabs <= 0) return;
+    const int count = CapCount(numberOfPrefabs, MAX_LEAVES, GetSceneObject().Name(),
+                               "SceneControllerLeavesClose.numberOfPrefabs");
+    if (!prefabToSpawn || count == 0) return;
     if (!mesh || mesh->Vertices().empty()) {
         Log::Warning(
             fmt::format("SceneControllerLeavesClose on \"{}\": the plane has no mesh vertices to spawn "
@@ -62,8 +65,8 @@ void SceneControllerLeavesClose::Start() {
     }
     const std::vector<Vector3>& vertices = mesh->Vertices();
     const Transform& pt = planeTransform->GetTransform();
-    _leaves.reserve(static_cast<size_t>(numberOfPrefabs));
-    for (int i = 0; i < numberOfPrefabs; ++i) {
+    _leaves.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         const Vector3 at = pt.TransformPoint(
             vertices[static_cast<size_t>(Random::Range(0, static_cast<int>(vertices.size())))]);
         const Quaternion turn = Quaternion::Euler(static_cast<float>(Random::Range(0, 360)),

@@ -42,6 +42,8 @@ public:
     std::string_view PosText() const { return {_posText.data(), _posTextLength}; }
     const std::vector<Handle<SceneObject>>& Leaves() const { return _leaves; }
 
+    // Copies spawned at most: each is a body in the physics world.
+    static constexpr int MAX_LEAVES = 1024;
     // Below this a leaf has fallen out of the scene, whatever the respawn height.
     static constexpr float FLOOR_Y = -10;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/core/CountCap.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/data/TypeRegistry.h"
@@ -50,7 +51,8 @@ bool TriangleFieldSceneController::InitialPosition(const Collider* piece, Vector
 }
 
 void TriangleFieldSceneController::Start() {
-    const size_t n = static_cast<size_t>(std::max(0, MaxColliders));
+    const auto n = static_cast<size_t>(
+        CapCount(MaxColliders, MAX_COLLIDERS, "TriangleFieldSceneController", "MaxColliders"));
     colliders.assign(n, nullptr);
     tiltAngles.assign(n, 0.0f);
     heightOffsets.assign(n, 0.0f);

@@ -15,6 +15,10 @@ class SceneObject;
 // round the point lean away from it and rise, the closest most.
 class TriangleFieldSceneController : public Component {
 public:
+    // Hits taken a frame: more than any field holds, and a package's typing error (a billion) would
+    // allocate gigabytes and scan them every frame.
+    static constexpr int MAX_COLLIDERS = 65536;
+
     void Start() override;
     void Update() override;
 

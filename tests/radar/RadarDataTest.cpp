@@ -329,6 +329,27 @@ TEST(LagBlendArrays, AttackUpwardsDecayDownwardsAndMismatchChangesNothing) {
     EXPECT_TRUE(log.Contains("Mismatched inputs in LagBlendArrays! - 3 vs. 2"));
 }
 
+// Weights outside [0, 1] (from a package) would overshoot further every frame, to infinity and NaN;
+// they blend as the nearest of 0 and 1.
+TEST(LagBlendArrays, WeightsOutsideZeroToOneActAsTheNearestEnd) {
+    struct Case {
+        float attack, decay;
+        std::vector<float> after;
+    };
+    const Case cases[] = {
+        {3e38f, 3e38f, {10.0f, 0.0f}},
+        {-1.0f, -3e38f, {0.0f, 10.0f}},
+        {1e9f, -1.0f, {10.0f, 10.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.attack << " " << c.decay);
+        std::vector<float> a = {0.0f, 10.0f};
+        for (int frame = 0; frame < 100; ++frame)
+            RadarData::LagBlendArrays(a, {10.0f, 0.0f}, c.attack, c.decay);
+        EXPECT_EQ(a, c.after);
+    }
+}
+
 TEST_F(RadarDataTest, ExtremesAndColourArrays) {
     const std::vector<float> values = {-3.0f, 2.0f, 9.0f, -7.0f};
     EXPECT_EQ(radar->findMaxValue(1, 2, values), 2.0f);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "engine/data/JsonMapper.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 using test::Near;
@@ -55,6 +57,38 @@ protected:
     Camera* camera = nullptr;
     std::shared_ptr<RenderTexture> target;
 };
+
+// A billion particles (a typing error in a package) would reserve tens of gigabytes; whether the
+// maximum comes from the scene's field or from a script, it is cut with a warning.
+TEST_F(Particles, AMaximumBeyondAnyEffectIsCutWithAWarning) {
+    LogCapture log;
+    ParticleSystem* set = System();
+    set->SetMaxParticles(1000000000);
+    EXPECT_EQ(set->MaxParticles(), ParticleSystem::MAX_PARTICLES);
+    runtime.BeginAwakeBatch();
+    auto* read = runtime.CreateObject("read")->AddComponent<ParticleSystem>();
+    FromJsonOverwrite(R"({"_maxParticles": 2147483647})", *read);
+    runtime.EndAwakeBatch();
+    EXPECT_EQ(read->MaxParticles(), ParticleSystem::MAX_PARTICLES);
+    EXPECT_EQ(log.Count("_maxParticles 1000000000 is more than 65536"), 1u);
+    EXPECT_EQ(log.Count("_maxParticles 2147483647 is more than 65536"), 1u);
+    set->SetMaxParticles(-5);
+    EXPECT_EQ(set->MaxParticles(), 0);
+    set->Emit(3);
+    EXPECT_TRUE(set->Particles().empty());
+}
+
+// A rate of 1e38 a second is more than any count holds: the system fills up to its maximum.
+TEST_F(Particles, ARateBeyondAnyCountFillsTheSystem) {
+    ParticleSystem* ps = System();
+    ps->SetMaxParticles(4);
+    ps->SetEmissionRate(3e38f);
+    ps->Play();
+    runtime.Frame(1.0 / 30);
+    EXPECT_EQ(ps->Particles().size(), 4u);
+    runtime.Frame(1.0 / 30);
+    EXPECT_EQ(ps->Particles().size(), 4u);
+}
 
 // Each emission overrides only what it names; the rest comes from the system's start values.
 TEST_F(Particles, EmissionOverridesOnlyTheNamedStartValues) {

@@ -164,6 +164,24 @@ TEST(RigidBodyToParticleTest, ParticleForcesSteerTheBodies) {
     EXPECT_NEAR(bridge->Bubbles()[0]->Velocity().x, 0.5f, 1e-4f);
 }
 
+// A billion bubbles (a typing error in a package) would hang the load making bodies.
+TEST(RigidBodyToParticleTest, BodiesBeyondAnyEffectAreCutWithAWarning) {
+    EffectsRig rig;
+    SceneObject* bubble = rig.rt.CreateTemplate("Bubble 0");
+    bubble->AddComponent<Rigidbody>()->SetUseGravity(false);
+    SceneObject* o = rig.rt.CreateObject("Bubbles");
+    auto* ps = o->AddComponent<ParticleSystem>();
+    rig.rt.BeginAwakeBatch();
+    auto* bridge = o->AddComponent<RigidBodyToParticle>();
+    bridge->rigidObject = bubble;
+    bridge->particlesToGenerate = 1000000000;
+    rig.rt.EndAwakeBatch();
+    rig.Frames(1);
+    EXPECT_EQ(bridge->Bubbles().size(), size_t(RigidBodyToParticle::MAX_BODIES));
+    EXPECT_EQ(ps->ParticleCount(), RigidBodyToParticle::MAX_BODIES);
+    EXPECT_EQ(rig.log.Count("particlesToGenerate 1000000000 is more than 1024"), 1u);
+}
+
 TEST(AffectorMoverTest, FollowsTheFirstBubbleWhenThereIsOne) {
     EffectsRig rig;
     auto* track = rig.rt.CreateObject("Track")->AddComponent<TrackCenter>();

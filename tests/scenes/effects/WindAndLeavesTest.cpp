@@ -147,6 +147,13 @@ TEST_F(LeavesCloseTest, LeavesStartOnThePlaneVerticesTurnedByWholeDegrees) {
     }
 }
 
+// A billion leaves (a typing error in a package) would hang the load making bodies.
+TEST_F(LeavesCloseTest, LeavesBeyondAnySceneAreCutWithAWarning) {
+    SceneControllerLeavesClose* c = Controller({{0, 0, 0}}, 2147483647);
+    EXPECT_EQ(c->Leaves().size(), size_t(SceneControllerLeavesClose::MAX_LEAVES));
+    EXPECT_EQ(rig.log.Count("numberOfPrefabs 2147483647 is more than 1024"), 1u);
+}
+
 // A plane without vertices (or no plane mesh at all) spawns nothing and says why, once.
 TEST_F(LeavesCloseTest, PlaneWithoutVerticesSpawnsNothing) {
     SceneControllerLeavesClose* c = Controller({}, 5);

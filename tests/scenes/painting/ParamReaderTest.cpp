@@ -130,7 +130,7 @@ struct Field {
     SceneObject* point = nullptr;
     std::vector<SceneObject*> pieces;
     TriangleFieldSceneController* controller = nullptr;
-    Field(const std::vector<Vector3>& at, const Vector3& pointAt) {
+    Field(const std::vector<Vector3>& at, const Vector3& pointAt, const std::string& more = "") {
         point = rig.rt.CreateObject("Point");
         point->GetTransform().SetPosition(pointAt);
         for (const Vector3& p : at) {
@@ -141,7 +141,8 @@ struct Field {
         }
         controller = rig.Add<TriangleFieldSceneController>(
             rig.rt.CreateObject("Field"),
-            R"({"AffectingPoint": "Point", "SphereCastRadius": 4, "MaxTiltAngle": 60, "MaxHeight": 2})");
+            R"({"AffectingPoint": "Point", "SphereCastRadius": 4, "MaxTiltAngle": 60, "MaxHeight": 2)" +
+                more + "}");
     }
 };
 
@@ -184,6 +185,15 @@ TEST(TriangleFieldSceneControllerTest, APieceFirstReachedLaterRisesFromItsOwnHei
     EXPECT_EQ(recorded, Vector3(10, -5, 0));
     // Settled where h = 2·(1 − |h − 1| / 4) above its own height: h = 5/3.
     EXPECT_NEAR(f.pieces[1]->GetTransform().Position().y, -5 + 5.0f / 3, 0.02f);
+}
+
+// A billion hits a frame (a typing error in a package) would allocate gigabytes and scan them.
+TEST(TriangleFieldSceneControllerTest, HitsBeyondAnyFieldAreCutWithAWarning) {
+    Field f({{2, 0, 0}}, {0, 0, 0}, R"(, "MaxColliders": 1000000000)");
+    f.rig.Frames(3, 0.02);
+    EXPECT_EQ(f.controller->TiltAngles().size(), size_t(TriangleFieldSceneController::MAX_COLLIDERS));
+    EXPECT_EQ(f.rig.log.Count("MaxColliders 1000000000 is more than 65536"), 1u);
+    EXPECT_GT(f.pieces[0]->GetTransform().Position().y, 0.0f) << "the field still works";
 }
 
 TEST(TriangleFieldSceneControllerTest, WithNoPieceInsideTheSphereChangesNothing) {
