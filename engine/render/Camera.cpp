@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/RenderTexture.h"
@@ -18,6 +21,9 @@ namespace ambient {
 namespace {
 using Registry = EnabledList<Camera>;
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
+// Wider than any scene; a view of 3e38 (from a package) has edges that overflow, so every point
+// mapped through it turns infinite and then NaN.
+constexpr float MAX_ORTHOGRAPHIC_SIZE = 1e6f;
 
 Matrix4x4 ToMatrix(const render_math::Mat4& m) {
     Matrix4x4 out;
@@ -143,6 +149,12 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 }
 
 void Camera::OnEnable() {
+    if (std::fabs(_orthographicSize) > MAX_ORTHOGRAPHIC_SIZE) {
+        Log::Warning(fmt::format("{}: Camera._orthographicSize {} is beyond {}; keeping {}", Name(),
+                                 _orthographicSize, MAX_ORTHOGRAPHIC_SIZE,
+                                 std::copysign(MAX_ORTHOGRAPHIC_SIZE, _orthographicSize)));
+        _orthographicSize = std::copysign(MAX_ORTHOGRAPHIC_SIZE, _orthographicSize);
+    }
     Registry::Of(*this).Add(this);
 }
 void Camera::OnDisable() {

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "RenderTestSupport.h"
 #include "engine/core/Quaternion.h"
+#include "engine/data/JsonMapper.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
+#include "tests/support/LogCapture.h"
 
 using namespace ambient;
 
@@ -84,6 +88,29 @@ TEST(Camera, KnownScreenPositions) {
     EXPECT_NEAR(s.x, 160, 1e-3);
     s = cam->WorldToScreenPoint(Vector3(0, 0, 30));
     EXPECT_NEAR(s.z, 40, 1e-4);
+}
+
+// A view of ±3e38 (from a package) has edges that overflow: every point mapped through it would be
+// infinite, then NaN. It is cut to a million units either way, with a warning.
+TEST(Camera, AViewWiderThanAnySceneIsCutWithAWarning) {
+    struct Case {
+        float size, kept;
+        size_t warnings;
+    };
+    const Case cases[] = {{3e38f, 1e6f, 1}, {-3e38f, -1e6f, 1}, {1e6f, 1e6f, 0}, {5, 5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        LogCapture log;
+        Runtime runtime;
+        runtime.BeginAwakeBatch();
+        auto* cam = runtime.CreateObject("Main Camera")->AddComponent<Camera>();
+        FromJsonOverwrite(fmt::format(R"({{"_orthographicSize": {}}})", c.size), *cam);
+        runtime.EndAwakeBatch();
+        EXPECT_EQ(cam->OrthographicSize(), c.kept);
+        EXPECT_EQ(log.Count("Camera._orthographicSize"), c.warnings);
+        const Vector3 corner = cam->ViewportToWorldPoint(Vector3(0, 1, 1));
+        EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y)) << corner.x << ", " << corner.y;
+    }
 }
 
 TEST(Camera, MainPrefersTheObjectNamedMainCamera) {
