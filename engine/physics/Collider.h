@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include "engine/core/Vector3.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/PhysicsLink.h"
@@ -29,9 +30,10 @@ public:
     const Vector3& Center() const { return _center; }
     void SetCenter(const Vector3& center);
     // Of a contact: friction and bounciness (0 none, 1 a full bounce) are the products of the two
-    // colliders' values.
+    // colliders' values. Bounciness is held to [0, 1]: beyond a full bounce each contact adds energy
+    // (3e38 from a package flings the body to infinity, then NaN).
     float Friction() const { return _friction; }
-    float Bounciness() const { return _bounciness; }
+    float Bounciness() const { return std::clamp(_bounciness, 0.0f, 1.0f); }
     void SetFriction(float friction);
     void SetBounciness(float bounciness);
     // The rigid body this collider belongs to, or nullptr for a static collider.

@@ -497,6 +497,33 @@ float FallAlone(float gravity) {
     return rb->Position().y;
 }
 
+// Bounciness beyond a full bounce (±3e38 from a package) would fling the body to infinity, then NaN;
+// it bounces as the nearest of none and a full bounce, never higher than it fell from.
+TEST(PhysicsBouncinessTest, OutsideZeroToOneBouncesAsTheNearestEnd) {
+    for (const float bounciness : {3e38f, 1e9f, -3e38f}) {
+        SCOPED_TRACE(bounciness);
+        Runtime rt;
+        RegisterPhysicsTypes();
+        auto* floor = rt.CreateObject("Floor")->AddComponent<BoxCollider>();
+        floor->SetSize({6, 1, 6});
+        floor->SetBounciness(bounciness);  // a contact's bounciness is the product of the two
+        SceneObject* ball = rt.CreateObject("Ball");
+        ball->GetTransform().SetPosition({0, 3, 0});
+        ball->AddComponent<SphereCollider>()->SetBounciness(bounciness);
+        ball->AddComponent<Rigidbody>();
+        EXPECT_LE(ball->GetComponent<Collider>()->Bounciness(), 1.0f);
+        EXPECT_GE(ball->GetComponent<Collider>()->Bounciness(), 0.0f);
+        float highest = 0;
+        for (int f = 0; f < 300; ++f) {
+            rt.Frame(1.0 / 60);
+            const float y = ball->GetTransform().Position().y;
+            ASSERT_TRUE(std::isfinite(y)) << "frame " << f;
+            if (f > 30) highest = std::max(highest, y);
+        }
+        EXPECT_LT(highest, 3.2f);
+    }
+}
+
 TEST(PhysicsRuntimesTest, TwoRuntimesKeepTheirOwnWorlds) {
     Runtime a, b;
     PhysicsWorld::Of(a).SetGravity({0, -1, 0});
