@@ -289,15 +289,16 @@ bool ButterflyMovement::ShouldFlap(float& flapDepth) {
     Rigidbody* body = Body();
     const Vector3 position = body ? body->Position() : GetTransform().Position();
     const float dy = _targetPosition.y - position.y;
+    // A depth is a share of a full beat; a package's 3e38 would beat the body to infinity.
+    const float minDepth = Mathf::Clamp01(s.MinFlapDepth);
     if (dy > 0.0f) {
-        flapDepth =
-            s.MinFlapDepth + (1.0f - s.MinFlapDepth) * Mathf::Clamp01(Ratio(dy, s.YDistanceForMaxFlapDepth));
+        flapDepth = minDepth + (1.0f - minDepth) * Mathf::Clamp01(Ratio(dy, s.YDistanceForMaxFlapDepth));
         return true;
     }
     const Vector3 velocity = body ? body->Velocity() : Vector3();
     const Vector3 forward = body ? body->Rotation() * Vector3::Forward() : Vector3::Forward();
     if (velocity.y < -s.MaxFallSpeed || Vector3::Dot(Flat(forward), velocity) < 0.0f) {
-        flapDepth = s.MinFlapDepth + (1.0f - s.MinFlapDepth) * Random::Value();
+        flapDepth = minDepth + (1.0f - minDepth) * Random::Value();
         return true;
     }
     flapDepth = 0.0f;

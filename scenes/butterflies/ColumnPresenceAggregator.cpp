@@ -45,7 +45,7 @@ float ColumnPresenceAggregator::SmoothSample(std::span<const float> values, floa
     if (values.empty()) return 0.0f;
     const int n = static_cast<int>(values.size());
     const float u = Mathf::Clamp01(t) * static_cast<float>(n) - 0.5f;
-    if (u < 0.0f) return values.front();
+    if (!(u >= 0.0f)) return values.front();  // NaN too: no column to cast it to
     if (u >= static_cast<float>(n - 1)) return values.back();
     const int i = static_cast<int>(std::floor(u));
     const float f = u - static_cast<float>(i);

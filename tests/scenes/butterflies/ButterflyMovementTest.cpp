@@ -68,6 +68,17 @@ TEST_F(MovementTest, FlapDepthFollowsTheHeightDeficit) {
         EXPECT_TRUE(m->ShouldFlap(depth));
         EXPECT_NEAR(depth, c.depth, 1e-4f) << "dy " << c.dy << " over " << c.yDistance;
     }
+    // A least depth outside a beat (±3e38 from a package) acts as the nearest of none and a full one.
+    r.Edit(*m, R"({"_targetPosition": {"x": 0, "y": 0.5, "z": 3}})");
+    m->Settings()->YDistanceForMaxFlapDepth = 1;
+    const float least = m->Settings()->MinFlapDepth;
+    for (const auto& [minDepth, expected] : {std::pair{3e38f, 1.0f}, std::pair{-3e38f, 0.5f}}) {
+        m->Settings()->MinFlapDepth = minDepth;
+        float depth = -1;
+        EXPECT_TRUE(m->ShouldFlap(depth));
+        EXPECT_NEAR(depth, expected, 1e-4f) << minDepth;
+    }
+    m->Settings()->MinFlapDepth = least;
     // Level, at rest, no drift backwards: no beat.
     r.Edit(*m, R"({"_targetPosition": {"x": 0, "y": 0, "z": 3}})");
     m->Body()->SetVelocity(Vector3(0, -0.2f, 0.5f));

@@ -72,7 +72,8 @@ TEST(ColumnPresenceAggregatorTest, SmoothSampleBetweenColumnCentres) {
     const std::vector<float> v{0.0f, 1.0f, 3.0f, 4.0f};
     struct Case {
         float t, value;
-    } cases[] = {{-1, 0}, {0.125f, 0}, {0.25f, 0.5f}, {0.5f, 2}, {0.875f, 4}, {1, 4}, {2, 4}};
+    } cases[] = {{-1, 0},     {0.125f, 0}, {0.25f, 0.5f}, {0.5f, 2},
+                 {0.875f, 4}, {1, 4},      {2, 4},        {std::nanf(""), 0}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ColumnPresenceAggregator::SmoothSample(v, c.t), c.value) << c.t;
     EXPECT_EQ(ColumnPresenceAggregator::SmoothSample({}, 0.5f), 0.0f);
