@@ -121,9 +121,11 @@ void FieldParticleEffect::Simulate(VisualEffect& effect, std::vector<Particle>& 
     const float damping = std::max(0.0f, 1.0f - _settings.drag * dt);
     for (size_t i = 0; i < _live.size(); ++i) {
         Live& p = _live[i];
+        // Saturating: a particle flung far off (a pull of 1e9 from a package) reads the edge cell.
         const int fx =
-            std::clamp(static_cast<int>((p.position.x - left) * cellX + 0.5f), 0, FLOW_COLUMNS - 1);
-        const int fy = std::clamp(static_cast<int>((p.position.y - bottom) * cellY + 0.5f), 0, FLOW_ROWS - 1);
+            std::clamp(Mathf::FloorToInt((p.position.x - left) * cellX + 0.5f), 0, FLOW_COLUMNS - 1);
+        const int fy =
+            std::clamp(Mathf::FloorToInt((p.position.y - bottom) * cellY + 0.5f), 0, FLOW_ROWS - 1);
         const Vector2 flow = _flow[static_cast<size_t>(fx + fy * FLOW_COLUMNS)];
         const float nx = flow.x, ny = flow.y;
         Vector3 a(gravity.x + nx * _settings.swirl * 4.0f, gravity.y + ny * _settings.swirl * 4.0f, 0);
