@@ -51,8 +51,8 @@ bool TriangleFieldSceneController::InitialPosition(const Collider* piece, Vector
 }
 
 void TriangleFieldSceneController::Start() {
-    const auto n = static_cast<size_t>(
-        CapCount(MaxColliders, MAX_COLLIDERS, "TriangleFieldSceneController", "MaxColliders"));
+    const auto n = static_cast<size_t>(CapCount(MaxColliders, MAX_COLLIDERS, GetSceneObject().Name(),
+                                                "TriangleFieldSceneController.MaxColliders"));
     colliders.assign(n, nullptr);
     tiltAngles.assign(n, 0.0f);
     heightOffsets.assign(n, 0.0f);
