@@ -1,6 +1,7 @@
 #include "scenes/effects/RadarParticleOscillation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -45,13 +46,16 @@ void RadarParticleOscillation::BuildPool(int cells) {
     ps->Clear();
     ps->SetMaxParticles(cells);
     ps->Emit(cells);
-    particlesArray.resize(static_cast<size_t>(cells));
+    particlesArray.resize(static_cast<size_t>(ps->MaxParticles()));
     // A system that could not emit them all leaves the rest of the cells undrawn.
     particlesArray.resize(static_cast<size_t>(ps->GetParticles(particlesArray)));
 }
 
 void RadarParticleOscillation::Start() {
-    BuildPool(std::max(radarData.elevationBinCount * radarData.azimuthBinCount, 0));
+    // In 64 bits: the counts come from the package, and their product may not fit an int.
+    const long long cells = static_cast<long long>(std::max(radarData.elevationBinCount, 0)) *
+                            static_cast<long long>(std::max(radarData.azimuthBinCount, 0));
+    BuildPool(static_cast<int>(std::min<long long>(cells, std::numeric_limits<int>::max())));
     if (ParticleSystem* ts = trackingSystem.Get()) {
         ts->Clear();
         ts->SetMaxParticles(1);

@@ -393,6 +393,24 @@ TEST_F(EffectsRig, MockPlaybackFeedsEachRecordedFrameToTheRadarOwnerAndWraps) {
     EXPECT_EQ(view->lastFrame, counter);
 }
 
+// A package's grid of 100000 x 100000 cells overflows an int and would ask for billions of
+// particles; the pool is held to what a particle system keeps, then follows the radar's grid.
+TEST_F(EffectsRig, ParticleViewHoldsAHugeAuthoredGridToWhatASystemKeeps) {
+    AddRadar();
+    auto* ps = runtime.CreateObject("Cells")->AddComponent<ParticleSystem>();
+    ps->SetStartLifetime(std::numeric_limits<float>::infinity());
+    ps->SetEmissionRate(0);
+    auto* view = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
+    view->particleSystem = ps;
+    view->radarData.azimuthBinCount = view->radarData.elevationBinCount = 100000;
+    LogCapture log;
+    view->Start();
+    EXPECT_EQ(view->particlesArray.size(), size_t(ParticleSystem::MAX_PARTICLES));
+    EXPECT_EQ(log.Count("_maxParticles 2147483647 is more than 65536"), 1u);
+    runtime.Frame(DT);
+    EXPECT_EQ(view->particlesArray.size(), 144u) << "the radar's own grid";
+}
+
 TEST_F(EffectsRig, ParticleViewRebuildsItsPoolOnceWhenTheGridChangesAndSkipsWhatIsMissing) {
     RadarData* radar = AddRadar();
     auto* ps = runtime.CreateObject("Cells")->AddComponent<ParticleSystem>();
