@@ -1,5 +1,6 @@
 #include "scenes/butterflies/FlowerAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -76,10 +77,14 @@ void FlowerAnimator::Update() {
     const float elapsed = static_cast<float>(Time::Now() - _impulseSwayTime);
     const float course = _impulseEnvelopeTime > 0.0f ? Mathf::Clamp01(elapsed / _impulseEnvelopeTime) : 1.0f;
     const float e = Mathf::Clamp01(_impulseEnvelope.Evaluate(course));
-    _swayFrequency = Mathf::MoveTowards(
-        _swayFrequency, Mathf::Lerp(_windSwayFrequency, _impulseSwayFrequency, e), _frequencyChangeRate * dt);
-    _swayAmplitude = Mathf::MoveTowards(
-        _swayAmplitude, Mathf::Lerp(_windSwayAmplitude, _impulseSwayAmplitude, e), _amplitudeChangeRate * dt);
+    // Rates are speeds: below 0 they would push away from the target without end (to infinity, then
+    // NaN, from a package's -3e38), so they stop the change instead.
+    _swayFrequency =
+        Mathf::MoveTowards(_swayFrequency, Mathf::Lerp(_windSwayFrequency, _impulseSwayFrequency, e),
+                           std::max(_frequencyChangeRate, 0.0f) * dt);
+    _swayAmplitude =
+        Mathf::MoveTowards(_swayAmplitude, Mathf::Lerp(_windSwayAmplitude, _impulseSwayAmplitude, e),
+                           std::max(_amplitudeChangeRate, 0.0f) * dt);
     // The phase wraps, so a float that grows for days never loses the step of a frame.
     _t = std::fmod(_t + dt * TWO_PI * _swayFrequency, TWO_PI);
     if (_t < 0.0f) _t += TWO_PI;

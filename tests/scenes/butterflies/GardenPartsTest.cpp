@@ -177,6 +177,8 @@ TEST(FlowerTest, SwaySpansItsAmplitudeAndNeverStallsOrTurnsNaN) {
          0.0f, 1.0f},
         {R"({"_minWindSwayAmplitude": 0, "_maxWindSwayAmplitude": 0, "_frequencyChangeRate": 100})", 0.5f,
          0.5f},
+        // Negative rates (from a package) hold the sway where it starts instead of pushing it to NaN.
+        {R"({"_frequencyChangeRate": -3e38, "_amplitudeChangeRate": -3e38})", 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
         butterflytest::GardenRig r;
