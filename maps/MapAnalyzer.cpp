@@ -1,6 +1,8 @@
 #include "maps/MapAnalyzer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -38,8 +40,18 @@ void MapAnalyzer::Update() {
     const int x1 = MapSource::Trunc(std::ceil(hi.x * width)), y1 = MapSource::Trunc(std::ceil(hi.y * height));
     meta = fmt::format("duration: {}sec, range: ({}, {}) -> ({}, {})", Time::UnscaledTime() - startTime, x0,
                        y0, x1, y1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ++histogram[MapSource::Trunc(m->ReadValueClamped(x, y))];
+    // Cells off the map read 0: they are counted at once rather than visited, so a collider of a
+    // billion units (from a package) costs no more than the map.
+    const int cx0 = std::clamp(x0, 0, width), cx1 = std::clamp(x1, 0, width);
+    const int cy0 = std::clamp(y0, 0, height), cy1 = std::clamp(y1, 0, height);
+    for (int y = cy0; y < cy1; ++y)
+        for (int x = cx0; x < cx1; ++x) ++histogram[MapSource::Trunc(m->ReadValueClamped(x, y))];
+    const auto span = [](int a, int b) { return std::max(0LL, static_cast<long long>(b) - a); };
+    const long long off = span(x0, x1) * span(y0, y1) - span(cx0, cx1) * span(cy0, cy1);
+    if (off > 0) {
+        int& nobody = histogram[0];
+        nobody = static_cast<int>(std::min<long long>(nobody + off, std::numeric_limits<int>::max()));
+    }
 
     // The share of each value between "nobody" (0) and the saturated maximum, which would drown it.
     const int maximum = MapSource::Trunc(m->GetMaxValue());

@@ -237,6 +237,18 @@ TEST_F(EffectsRig, MapAnalyzerCountsTheCellsUnderItsColliderLeavingOutNobodyAndT
     EXPECT_NE(analyzer->meta.find("range: (2, 3) -> (5, 5)"), std::string::npos) << analyzer->meta;
     runtime.Frame(DT);
     EXPECT_EQ(analyzer->raw, "0:4, 5:4, 7:2, 19:2, ") << "the histogram accumulates";
+
+    // Partly off the map (x from -1 to 5): the 6 cells off it count as nobody, as before.
+    area->GetTransform().SetPosition(Vector3(2, 4.0f, 0));
+    area->GetComponent<BoxCollider2D>()->SetSize(Vector2(6, 2));
+    analyzer->histogram.clear();
+    runtime.Frame(DT);
+    EXPECT_NE(analyzer->meta.find("range: (-1, 3) -> (5, 5)"), std::string::npos) << analyzer->meta;
+    EXPECT_EQ(analyzer->histogram[0], 2 + 2 * 2 + 2);
+    // A collider of a billion units (from a package) is counted without visiting its cells.
+    area->GetComponent<BoxCollider2D>()->SetSize(Vector2(1e9f, 1e9f));
+    runtime.Frame(DT);
+    EXPECT_EQ(analyzer->histogram[5], 2 + 2) << "the map's two cells of 5 counted once more";
 }
 
 TEST_F(EffectsRig, CentroidGradientPointsTowardTheLeastPresence) {
