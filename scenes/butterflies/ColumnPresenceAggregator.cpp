@@ -119,7 +119,14 @@ void ColumnPresenceAggregator::Advance(int width, int height, float deltaTime,
         return;
     }
     _valueTimeSum += deltaTime;
-    while (_valueTimeSum >= _valueTimeStep) {
+    // A step far below the frame (1e-30 from a package) would never use the time up: past a frame's
+    // worth of steps the rest of the time is dropped.
+    constexpr int MAX_STEPS_PER_FRAME = 1024;
+    for (int steps = 0; _valueTimeSum >= _valueTimeStep; ++steps) {
+        if (steps == MAX_STEPS_PER_FRAME) {
+            _valueTimeSum = 0.0f;
+            break;
+        }
         AttackDecay(data);
         _valueTimeSum -= _valueTimeStep;
     }

@@ -53,6 +53,8 @@ TEST(ColumnPresenceAggregatorTest, TuningWithoutTimeIsHandled) {
         {R"({"_valueTimeStep": 0.1, "_attackTime": 0, "_decayTime": 1})", 1.0f},  // a full step at once
         {R"({"_valueTimeStep": 0.1, "_attackTime": 1, "_decayTime": 0})",
          0.1f},  // decays fully, then attacks
+        // A step far below the frame (from a package) takes a bounded number of steps, not forever.
+        {R"({"_valueTimeStep": 1e-30, "_attackTime": 1, "_decayTime": 1})", 0.0f},
     };
     for (const Case& c : cases) {
         butterflytest::GardenRig r;
