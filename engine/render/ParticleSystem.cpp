@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/CountCap.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Time.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/Camera.h"
@@ -45,7 +45,8 @@ float ParticleSystem::Random01() {
 }
 
 void ParticleSystem::SetMaxParticles(int count) {
-    _maxParticles = CapCount(count, MAX_PARTICLES, GetSceneObject().Name(), "ParticleSystem._maxParticles");
+    _maxParticles =
+        LimitCount(GetSceneObject().Name(), "ParticleSystem._maxParticles", count, 0, MAX_PARTICLES);
     if (static_cast<int>(_particles.size()) > _maxParticles)
         _particles.resize(static_cast<size_t>(_maxParticles));
     _particles.reserve(static_cast<size_t>(_maxParticles));
@@ -53,7 +54,7 @@ void ParticleSystem::SetMaxParticles(int count) {
 
 void ParticleSystem::Awake() {
     _maxParticles =
-        CapCount(_maxParticles, MAX_PARTICLES, GetSceneObject().Name(), "ParticleSystem._maxParticles");
+        LimitCount(GetSceneObject().Name(), "ParticleSystem._maxParticles", _maxParticles, 0, MAX_PARTICLES);
     _particles.reserve(static_cast<size_t>(_maxParticles));
     if (_playOnAwake) _playing = true;
 }

@@ -4,7 +4,7 @@
 #include <limits>
 #include <span>
 
-#include "engine/core/CountCap.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/data/TypeRegistry.h"
@@ -33,8 +33,8 @@ AMBIENT_REGISTER_COMPONENT(RigidBodyToParticle, [](auto& t) {
 
 void RigidBodyToParticle::Start() {
     _ps = GetSceneObject().GetComponent<ParticleSystem>();
-    const int n = CapCount(particlesToGenerate, MAX_BODIES, GetSceneObject().Name(),
-                           "RigidBodyToParticle.particlesToGenerate");
+    const int n = LimitCount(GetSceneObject().Name(), "RigidBodyToParticle.particlesToGenerate",
+                             particlesToGenerate, 0, MAX_BODIES);
     const Camera* camera = Camera::Main();
     const float halfHeight = camera ? camera->OrthographicSize() : 5.0f;
     const float halfWidth = camera ? halfHeight * camera->Aspect() : halfHeight;

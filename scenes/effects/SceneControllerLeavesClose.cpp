@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/CountCap.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -53,8 +53,8 @@ size_t WriteText(std::array<char, N>& out, fmt::format_string<Args...> format, A
 void SceneControllerLeavesClose::Start() {
     const MeshRenderer* plane = planeTransform ? planeTransform->GetComponent<MeshRenderer>() : nullptr;
     const Mesh* mesh = plane ? plane->GetMesh().get() : nullptr;
-    const int count = CapCount(numberOfPrefabs, MAX_LEAVES, GetSceneObject().Name(),
-                               "SceneControllerLeavesClose.numberOfPrefabs");
+    const int count = LimitCount(GetSceneObject().Name(), "SceneControllerLeavesClose.numberOfPrefabs",
+                                 numberOfPrefabs, 0, MAX_LEAVES);
     if (!prefabToSpawn || count == 0) return;
     if (!mesh || mesh->Vertices().empty()) {
         Log::Warning(

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/core/CountCap.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/data/TypeRegistry.h"
@@ -51,8 +51,9 @@ bool TriangleFieldSceneController::InitialPosition(const Collider* piece, Vector
 }
 
 void TriangleFieldSceneController::Start() {
-    const auto n = static_cast<size_t>(CapCount(MaxColliders, MAX_COLLIDERS, GetSceneObject().Name(),
-                                                "TriangleFieldSceneController.MaxColliders"));
+    const auto n =
+        static_cast<size_t>(LimitCount(GetSceneObject().Name(), "TriangleFieldSceneController.MaxColliders",
+                                       MaxColliders, 0, MAX_COLLIDERS));
     colliders.assign(n, nullptr);
     tiltAngles.assign(n, 0.0f);
     heightOffsets.assign(n, 0.0f);
