@@ -47,38 +47,22 @@ RenderTexture::RenderTexture(int width, int height, bool depth, int samples) {
     _framebuffer = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _id, 0);
-    if (_samples > 1) {
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("incomplete framebuffer");
-        GLuint msaa = 0, color = 0;
-        glGenFramebuffers(1, &msaa);
-        glGenRenderbuffers(1, &color);
-        _msaaFramebuffer = msaa;
-        _msaaColor = color;
-        glBindFramebuffer(GL_FRAMEBUFFER, msaa);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    }
-    if (depth) {
+    // With samples, the multisampled buffers are made when something first draws into them: a
+    // target whose cameras all draw past the samples never pays for them (at 1080p, 4 samples are
+    // 66 MB that llvmpipe clears on allocation, some 50 ms of start-up).
+    if (depth && _samples == 1) {
         GLuint rb = 0;
         glGenRenderbuffers(1, &rb);
         _depth = rb;
         glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (_samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+        const std::int64_t bytes = static_cast<std::int64_t>(width) * height * 4;  // 24-bit depth in 4 bytes
+        TextureMemory::Add(TextureMemory::Kind::RenderTexture, bytes);
+        _gpuBytes += bytes;
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("incomplete framebuffer");
-    // Multisampled colour and the depth buffer (24-bit depth is stored in 4 bytes) beside the texture.
-    const std::int64_t pixels = static_cast<std::int64_t>(width) * height;
-    const std::int64_t extra =
-        (_samples > 1 ? pixels * 4 * _samples : 0) + (depth ? pixels * 4 * _samples : 0);
-    TextureMemory::Add(TextureMemory::Kind::RenderTexture, extra);
-    _gpuBytes += extra;
     RestoreActive();
 }
 
@@ -94,6 +78,39 @@ RenderTexture::~RenderTexture() {
     glDeleteRenderbuffers(3, rbs);
 }
 
+void RenderTexture::MakeSamples() {
+    GLuint msaa = 0, color = 0;
+    glGenFramebuffers(1, &msaa);
+    glGenRenderbuffers(1, &color);
+    _msaaFramebuffer = msaa;
+    _msaaColor = color;
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (_hasDepth) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        _depth = rb;
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("incomplete framebuffer");
+    // Multisampled colour and depth (24-bit depth is stored in 4 bytes).
+    const std::int64_t bytes =
+        static_cast<std::int64_t>(_width) * _height * 4 * _samples * (_hasDepth ? 2 : 1);
+    TextureMemory::Add(TextureMemory::Kind::RenderTexture, bytes);
+    _gpuBytes += bytes;
+}
+
+std::uint32_t RenderTexture::DrawFramebuffer() {
+    if (_samples == 1 || _singleSample) return _framebuffer;
+    if (!_msaaFramebuffer) MakeSamples();
+    return _msaaFramebuffer;
+}
+
 void RenderTexture::Resolve() const {
     if (!_unresolved) return;
     _unresolved = false;
@@ -105,7 +122,7 @@ void RenderTexture::Resolve() const {
 }
 
 void RenderTexture::SetSingleSampleDrawing(bool on) {
-    if (!_msaaFramebuffer || on == _singleSample) return;
+    if (_samples == 1 || on == _singleSample) return;
     if (on) {
         Resolve();
         if (_hasDepth && !_singleDepth) {
@@ -166,21 +183,21 @@ void RenderTexture::Bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
     glViewport(0, 0, _width, _height);
     // Whatever is drawn from now on still has to reach the texture.
-    if (_msaaFramebuffer && !_singleSample) _unresolved = true;
+    if (_samples > 1 && !_singleSample) _unresolved = true;
 }
 
 void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color, float depth) {
     if (clearColor) _carryPending = false;  // nothing of the image survives to be carried
     if (_carryPending) CarryIntoSamples();
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
-    if (_msaaFramebuffer && !_singleSample) _unresolved = true;
+    if (_samples > 1 && !_singleSample) _unresolved = true;
     GLbitfield mask = 0;
     if (clearColor) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(color.r, color.g, color.b, color.a);
         mask |= GL_COLOR_BUFFER_BIT;
     }
-    if (clearDepth && _depth) {
+    if (clearDepth && _hasDepth) {
         glDepthMask(GL_TRUE);
         glClearDepthf(depth);
         mask |= GL_DEPTH_BUFFER_BIT;

@@ -66,9 +66,9 @@ private:
     RenderTexture() = default;
     // Puts the active target's framebuffer back after a copy or resolve used other bindings.
     static void RestoreActive();
-    std::uint32_t DrawFramebuffer() const {
-        return _msaaFramebuffer && !_singleSample ? _msaaFramebuffer : _framebuffer;
-    }
+    // Where drawing goes now: the samples (made on first use) or the texture.
+    std::uint32_t DrawFramebuffer();
+    void MakeSamples();
     void CarryIntoSamples();
 
     std::uint32_t _framebuffer = 0;

@@ -142,7 +142,7 @@ TEST_F(Diagnostics, MemoryProfilerShowsProcessAndTextureMemory) {
 
     {
         // 1024 x 1024 RGBA is 4 MB; a 512 x 512 render target with 4 samples and depth holds its
-        // texture, the multisampled colour and the depth.
+        // texture, and once something draws into its samples the multisampled colour and depth.
         std::vector<std::uint8_t> pixels(1024 * 1024 * 4, 0);
         const std::int64_t texturesBefore = TextureMemory::TextureBytes();
         auto big = Texture::FromPixels(1024, 1024, pixels);
@@ -150,8 +150,17 @@ TEST_F(Diagnostics, MemoryProfilerShowsProcessAndTextureMemory) {
         const std::int64_t rtBefore = TextureMemory::RenderTextureBytes();
         auto target = RenderTexture::Create(512, 512, true, 4);
         const std::int64_t px = 512 * 512;
+        const bool samples = target->Samples() > 1;
+        EXPECT_EQ(TextureMemory::RenderTextureBytes() - rtBefore, px * 4 + (samples ? 0 : px * 4));
+        target->Clear(true, true, Color(0, 0, 0, 1));
         EXPECT_EQ(TextureMemory::RenderTextureBytes() - rtBefore,
-                  px * 4 + (target->Samples() > 1 ? px * 4 * target->Samples() * 2 : px * 4));
+                  px * 4 + (samples ? px * 4 * target->Samples() * 2 : px * 4));
+        // A target drawn only past its samples never makes them: its texture and a plain depth.
+        auto plain = RenderTexture::Create(512, 512, true, 4);
+        const std::int64_t plainBefore = TextureMemory::RenderTextureBytes();
+        plain->SetSingleSampleDrawing(true);
+        plain->Clear(true, true, Color(0, 0, 0, 1));
+        EXPECT_EQ(TextureMemory::RenderTextureBytes() - plainBefore, samples ? px * 4 : 0);
         Frames(1);
         int withBig = -1;
         std::sscanf(profiler->StatsText().c_str(),
