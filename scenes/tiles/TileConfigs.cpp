@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -151,7 +152,8 @@ void TileConfigs::Update() {
 
     timeUntilImageChange -= Time::DeltaTime();
     if (timeUntilImageChange < 0.0f) {
-        ++currentImageIndex;
+        // Images are picked modulo the slide's count; a package's index at the int limit wraps to 0.
+        currentImageIndex = currentImageIndex < std::numeric_limits<int>::max() ? currentImageIndex + 1 : 0;
         if (const Slide* slide = SlideAt(currentSlideIndex)) timeUntilImageChange += slide->timePerImage;
     }
 }

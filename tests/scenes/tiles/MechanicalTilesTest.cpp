@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -406,6 +407,16 @@ TEST(MechanicalTilesTest, EmptyRoomCyclesSlidesEveryRepeatTime) {
         for (size_t k = 1; k < changes.size(); ++k) EXPECT_NEAR(changes[k] - changes[k - 1], 2.0, 2 * DT);
         EXPECT_EQ(b.c->currentSlideIndex, slides ? 3 % slides : 0) << slides;
     }
+}
+
+// An image index from a package at the int limit wraps to the first image instead of overflowing.
+TEST(MechanicalTilesTest, ImageIndexAtTheIntLimitWrapsToTheFirstImage) {
+    Board b;
+    b.Slide({Image(N, N, {}), Image(N, N, {})}, 0.1f);
+    b.c->currentImageIndex = std::numeric_limits<int>::max();
+    b.Frames(12);
+    EXPECT_GE(b.c->currentImageIndex, 0);
+    EXPECT_LT(b.c->currentImageIndex, 5);
 }
 
 // The sideways velocity is the mean of the last five differences between the spatially smoothed point
