@@ -45,7 +45,10 @@ void MapAnalyzer::Update() {
     const int cx0 = std::clamp(x0, 0, width), cx1 = std::clamp(x1, 0, width);
     const int cy0 = std::clamp(y0, 0, height), cy1 = std::clamp(y1, 0, height);
     for (int y = cy0; y < cy1; ++y)
-        for (int x = cx0; x < cx1; ++x) ++histogram[MapSource::Trunc(m->ReadValueClamped(x, y))];
+        for (int x = cx0; x < cx1; ++x) {
+            int& count = histogram[MapSource::Trunc(m->ReadValueClamped(x, y))];
+            if (count < std::numeric_limits<int>::max()) ++count;  // "nobody" may be saturated already
+        }
     const auto span = [](int a, int b) { return std::max(0LL, static_cast<long long>(b) - a); };
     const long long off = span(x0, x1) * span(y0, y1) - span(cx0, cx1) * span(cy0, cy1);
     if (off > 0) {
