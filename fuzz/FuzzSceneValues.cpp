@@ -4,6 +4,7 @@
 // frames under the simulated walk: no crash, no frame over the limit, no NaN in a transform.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -12,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/capi/AmbientModules.h"
 #include "engine/core/Log.h"
@@ -31,11 +34,35 @@ std::string g_scratch;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// The package: a first argument --package=PATH (taken off the arguments; the normal build's one
+// replay program serves every package), else $AMBIENT_FUZZ_PACKAGE, else the one the target was built
+// for.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    constexpr std::string_view FLAG = "--package=";
+    std::string package;
+    if (*argc > 1 && std::string_view((*argv)[1]).starts_with(FLAG)) {
+        package = std::string_view((*argv)[1]).substr(FLAG.size());
+        std::copy((*argv) + 2, (*argv) + *argc + 1, (*argv) + 1);  // argv[argc] is null
+        --*argc;
+    } else if (const char* env = std::getenv("AMBIENT_FUZZ_PACKAGE")) {
+        package = env;
+    } else {
+#ifdef AMBIENT_FUZZ_PACKAGE
+        package = AMBIENT_FUZZ_PACKAGE;
+#endif
+    }
+    if (package.empty()) {
+        std::fprintf(stderr, "no package: give --package=PATH first or set AMBIENT_FUZZ_PACKAGE\n");
+        std::exit(2);
+    }
     ambient::Log::SetStderrEnabled(false);
     ambient::RegisterAllModules();
-    const char* package = std::getenv("AMBIENT_FUZZ_PACKAGE");
-    g_values = std::make_unique<ambient::fuzz::SceneValues>(package ? package : AMBIENT_FUZZ_PACKAGE);
+    try {
+        g_values = std::make_unique<ambient::fuzz::SceneValues>(package);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot read the package %s: %s\n", package.c_str(), e.what());
+        std::exit(2);
+    }
     g_scratch = "/tmp/ambient-fuzz-values-" + std::to_string(::getpid()) + ".ambpkg";
     return 0;
 }

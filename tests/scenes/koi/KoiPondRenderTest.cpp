@@ -12,22 +12,20 @@
 #include <fmt/format.h>
 
 #include "KoiFixtures.h"
-#include "RenderTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderOutput.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
 #include "radar/sim/RadarFeed.h"
-#include "radar/sim/RadarRecording.h"
 #include "scenes/koi/FishSpawner.h"
 #include "scenes/koi/RipplePostProcessEffect.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PackageRenderFixture.h"
 
 using namespace ambient;
 
@@ -48,70 +46,33 @@ Stats Measure(const std::vector<std::uint8_t>& rgba) {
     return s;
 }
 
-// The radar of every run here: one pass of the simulator's walk (in, stand, out, gone), recorded
-// once, so a change to the simulator does not change these pictures.
-RawRadarData Recording() {
-    return RadarRecording::Read(std::string(AMBIENT_SOURCE_DIR "/tests/scenes/koi/data/walk.json"));
-}
-
 }  // namespace
 
-// Loads the built koi package, seeded through the injected wall clock, and feeds it the recorded
-// walk: 320 × 180 frames as the renderer's reference images are.
-class KoiPondRenderTest : public testing::Test {
+// The built koi package, seeded through the injected wall clock, under the recorded walk: 320 × 180
+// frames as the renderer's reference images are.
+class KoiPondRenderTest : public test::PackageRenderFixture {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(koitest::KoiPackagePath())) GTEST_SKIP() << "koi package not built";
-        try {
-            output = std::make_unique<RenderOutput>(
-                RenderOutput::Options{test::WIDTH, test::HEIGHT, "", false, 30, 4});
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no graphics: " << e.what();
-        }
         koitest::RegisterPondTypes();
-        rt = std::make_unique<Runtime>();
-        rt->GetClock().SetWallClock([] { return WALL_CLOCK; });
-        output->Attach(*rt);
-        ASSERT_TRUE(pond.Load(*rt));
-        feed = std::make_unique<RadarFeed>(RadarFeed::FromRecording(Recording()));
+        Open("koi", test::WIDTH, test::HEIGHT,
+             [](Runtime& rt) { rt.GetClock().SetWallClock([] { return WALL_CLOCK; }); });
+        StartWalk();
     }
-
-    void Step() {
-        while (feed->Due(t)) rt->PostMessage("RadarData", "UpdateData", std::string(feed->NextFrame()));
-        rt->Frame(1.0f / 30);
-        t += 1.0 / 30;
-    }
-
-    std::unique_ptr<RenderOutput> output;
-    std::unique_ptr<Runtime> rt;
-    koitest::PondScene pond;
-    std::unique_ptr<RadarFeed> feed;
-    double t = 0;
 };
 
 // Fixed moments of the seeded run: the first fish rising as the visitor walks in, the fish gathered
 // where the visitor stands, and the pond after the visitor has walked out. Any change to the look
 // or to what the scene does shows here; look at <build>/render-frames/ before rewriting them.
 TEST_F(KoiPondRenderTest, SeededMomentsOfTheWalkMatchTheirReferenceImages) {
-    const struct {
-        int frame;
-        const char* name;
-    } moments[] = {{90, "koi_walk_03s"}, {240, "koi_walk_08s"}, {390, "koi_walk_13s"}};
-    int frame = 0;
-    for (const auto& m : moments) {
-        while (frame < m.frame) {
-            Step();
-            ++frame;
-        }
-        const test::Image image = test::Read(output->Target());
-        EXPECT_TRUE(test::MatchesReference(image, m.name, 8, 0.004, "tests/scenes/koi/reference")) << m.name;
-    }
+    ExpectMoments({{90, "koi_walk_03s"}, {240, "koi_walk_08s"}, {390, "koi_walk_13s"}},
+                  "tests/scenes/koi/reference");
 }
 
 namespace {
-// `frames` frames of 1/30 s with the recorded walk's frames posted as they fall due.
+// `frames` frames of 1/30 s with the recorded walk's frames posted as they fall due, as the render
+// tests run them, without drawing.
 void Walk(Runtime& rt, int frames) {
-    RadarFeed feed = RadarFeed::FromRecording(Recording());
+    RadarFeed feed = RadarFeed::FromRecording(test::RecordedWalk());
     double t = 0;
     for (int frame = 0; frame < frames; ++frame) {
         while (feed.Due(t)) rt.PostMessage("RadarData", "UpdateData", std::string(feed.NextFrame()));
@@ -256,10 +217,10 @@ TEST_F(KoiPondRenderTest, RipplesKeptToTheirRingsDrawTheFrameTheFullPassDraws) {
     int frames = 0;
     while (ripples->Regions().size() < 2 && frames++ < 30 * 15) Step();
     ASSERT_GE(ripples->Regions().size(), 2u) << "no two rings alive at once in the walk";
-    const test::Image limited = test::Read(output->Target());
+    const test::Image limited = ReadOutput();
     ripples->SetLimitToRings(false);
     output->World().Render(*rt, output->Target());
-    const test::Image full = test::Read(output->Target());
+    const test::Image full = ReadOutput();
     ASSERT_EQ(limited.rgba.size(), full.rgba.size());
 
     auto inside = [&](int x, int y) {

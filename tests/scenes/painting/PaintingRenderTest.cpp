@@ -5,9 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "PackageRenderFixture.h"
-#include "RenderTestSupport.h"
 #include "scenes/painting/PaintingTypes.h"
+#include "tests/support/PackageRenderFixture.h"
 
 using namespace ambient;
 
@@ -15,11 +14,11 @@ namespace {
 
 // The built painting package at 320 × 180 under a fixed environment, settled at once (smoothing
 // factors 1), after a minute: long enough for both carousels to have drawn for that environment.
-class PaintingRenderTest : public paintingtest::PackageRenderFixture {
+class PaintingRenderTest : public test::PackageRenderFixture {
 protected:
     void SetUp() override {
         RegisterPaintingTypes();
-        Open("painting", test::WIDTH, test::HEIGHT, 0.5);
+        Open("painting");
     }
 
     test::Image RenderAt(float dayProgress, const char* weatherIcon) {
@@ -27,8 +26,8 @@ protected:
                         fmt::format(R"({{"useTimeOverride": true, "timeOverride": {}, "weatherIcon": "{}",
                             "discreteSmoothingAlpha": 1, "continuousSmoothingAlpha": 1}})",
                                     dayProgress, weatherIcon));
-        for (int i = 0; i < 130; ++i) rt->Frame(0.5);
-        return test::Read(output->Target());
+        RunTo(frames + 130, 0.5);
+        return ReadOutput();
     }
 };
 
@@ -37,11 +36,9 @@ protected:
 // at <build>/render-frames/.
 TEST_F(PaintingRenderTest, NoonClearAndMidnightRainMatchTheirReferences) {
     const test::Image noon = RenderAt(0.5f, "DAY_SUNNY");
-    EXPECT_TRUE(
-        test::MatchesReference(noon, "painting_noon_clear", 8, 0.004, "tests/scenes/painting/reference"));
+    EXPECT_TRUE(MatchesSceneReference(noon, "painting_noon_clear", "tests/scenes/painting/reference"));
     const test::Image night = RenderAt(0.0f, "NIGHT_MOSTLY_CLOUDY_WITH_SHOWERS");
-    EXPECT_TRUE(
-        test::MatchesReference(night, "painting_midnight_rain", 8, 0.004, "tests/scenes/painting/reference"));
+    EXPECT_TRUE(MatchesSceneReference(night, "painting_midnight_rain", "tests/scenes/painting/reference"));
     // Night in rain is darker and greyer than a clear noon.
     auto meanAndChroma = [](const test::Image& img, double& mean, double& chroma) {
         mean = chroma = 0;

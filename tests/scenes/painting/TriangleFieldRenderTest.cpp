@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "PackageRenderFixture.h"
-#include "RenderTestSupport.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "tests/support/PackageRenderFixture.h"
 
 using namespace ambient;
 
@@ -42,11 +41,11 @@ int EdgeDips(const test::Image& img, bool alongRows, int x0, int x1, int y0, int
 
 // The built triangle field at 640 × 360 two seconds in, the lifted tiles away from the camera's
 // side of the field.
-class TriangleFieldRenderTest : public paintingtest::PackageRenderFixture {
+class TriangleFieldRenderTest : public test::PackageRenderFixture {
 protected:
     void SetUp() override {
         RegisterPhysicsTypes();
-        Open("triangles", WIDTH, HEIGHT, 0.0);
+        Open("triangles", WIDTH, HEIGHT);
     }
 };
 
@@ -54,8 +53,8 @@ protected:
 // dark seams across the whole field: scans across the rows found their dips, scans along the rows
 // found almost none (about one in eight).
 TEST_F(TriangleFieldRenderTest, EdgesDarkenAlikeInEveryDirectionSoTheRowsShowNoSeams) {
-    for (int i = 0; i < 60; ++i) rt->Frame(1.0 / 30.0);
-    const test::Image frame = test::Read(output->Target());
+    RunTo(60, 1.0 / 30.0);
+    const test::Image frame = ReadOutput();
     const int x0 = WIDTH * 3 / 10, x1 = WIDTH * 7 / 10, y0 = HEIGHT * 72 / 100, y1 = HEIGHT - 2;
     const int acrossRows = EdgeDips(frame, false, x0, x1, y0, y1);
     const int alongRows = EdgeDips(frame, true, x0, x1, y0, y1);
@@ -65,7 +64,7 @@ TEST_F(TriangleFieldRenderTest, EdgesDarkenAlikeInEveryDirectionSoTheRowsShowNoS
     // Looked at full size: soft even grout round every tile, no seams, the tiles near the point
     // lifted with the paper showing between them. AMBIENT_UPDATE_REFERENCES=1 rewrites it after a look
     // at <build>/render-frames/.
-    EXPECT_TRUE(test::MatchesReference(frame, "triangles_2s", 8, 0.004, "tests/scenes/painting/reference"));
+    EXPECT_TRUE(MatchesSceneReference(frame, "triangles_2s", "tests/scenes/painting/reference"));
     EXPECT_FALSE(log.Contains("rror"));
 }
 

@@ -10,7 +10,7 @@
 
 namespace ambient::tilestest {
 
-TilePackageHost::TilePackageHost(const std::string& name, int sceneId) {
+void RegisterTileWallTypes() {
     RegisterRenderTypes();
     RegisterAnimationTypes();
     RegisterRadarTypes();
@@ -18,6 +18,10 @@ TilePackageHost::TilePackageHost(const std::string& name, int sceneId) {
     RegisterMapsTypes();
     RegisterRadarMotionTypes();
     RegisterTilesTypes();
+}
+
+TilePackageHost::TilePackageHost(const std::string& name, int sceneId) {
+    RegisterTileWallTypes();
     Load(name, sceneId);
 }
 

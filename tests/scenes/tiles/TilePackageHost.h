@@ -5,6 +5,9 @@
 
 namespace ambient::tilestest {
 
+// Every type the tile wall packages' scenes name.
+void RegisterTileWallTypes();
+
 // A tile wall package through the host bridge, with the types the walls use registered.
 class TilePackageHost : public PackageHost {
 public:
