@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "CameraFrameFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/core/Gradient.h"
 #include "engine/render/Camera.h"
@@ -30,28 +31,9 @@ namespace {
 
 const Color BACKGROUND(0.1f, 0.12f, 0.2f, 1);
 
-// An orthographic camera 10 units tall over a 320x180 target: 18 pixels to a world unit.
-class Frames : public ::testing::Test {
+class Frames : public test::CameraFrameFixture {
 protected:
-    void SetUp() override {
-        test::Context();
-        target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
-        SceneObject* cam = runtime.CreateObject("Main Camera");
-        cam->GetTransform().SetPosition(Vector3(0, 0, -10));
-        camera = cam->AddComponent<Camera>();
-        camera->SetBackgroundColor(BACKGROUND);
-    }
-
-    test::Image Draw() {
-        world.Render(runtime, *target);
-        return test::Read(*target);
-    }
-
-    // Pixel (x, y from the top-left) of world point p.
-    std::array<int, 4> At(const test::Image& img, Vector3 p) const {
-        const Vector3 s = camera->WorldToScreenPoint(p);
-        return img.At(static_cast<int>(s.x), test::HEIGHT - 1 - static_cast<int>(s.y));
-    }
+    Frames() : CameraFrameFixture(BACKGROUND) {}
 
     SpriteRenderer* AddSprite(const char* name, Vector3 position, std::shared_ptr<Sprite> sprite, Color color,
                               int order = 0) {
@@ -72,11 +54,6 @@ protected:
         line->SetStartWidth(1);
         line->SetEndWidth(1);
     }
-
-    Runtime runtime;
-    RenderWorld world;
-    Camera* camera = nullptr;
-    std::shared_ptr<RenderTexture> target;
 };
 
 TEST_F(Frames, EmptySceneShowsTheBackground) {

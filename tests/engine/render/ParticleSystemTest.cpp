@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CameraFrameFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/render/Camera.h"
@@ -21,16 +22,9 @@ namespace {
 
 constexpr std::array<int, 4> BACKGROUND{0, 0, 0, 255};
 
-class Particles : public ::testing::Test {
+class Particles : public test::CameraFrameFixture {
 protected:
-    void SetUp() override {
-        test::Context();
-        target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
-        SceneObject* cam = runtime.CreateObject("Main Camera");
-        cam->GetTransform().SetPosition(Vector3(0, 0, -10));
-        camera = cam->AddComponent<Camera>();
-        camera->SetBackgroundColor(Color(0, 0, 0, 1));
-    }
+    Particles() : CameraFrameFixture(Color(0, 0, 0, 1)) {}
 
     ParticleSystem* System(Vector3 at = Vector3(0, 0, 0)) {
         SceneObject* o = runtime.CreateObject("ps");
@@ -42,20 +36,6 @@ protected:
         ps->SetStartLifetime(INFINITY);
         return ps;
     }
-
-    test::Image Draw() {
-        world.Render(runtime, *target);
-        return test::Read(*target);
-    }
-    std::array<int, 4> At(const test::Image& img, Vector3 p) const {
-        const Vector3 s = camera->WorldToScreenPoint(p);
-        return img.At(static_cast<int>(s.x), test::HEIGHT - 1 - static_cast<int>(s.y));
-    }
-
-    Runtime runtime;
-    RenderWorld world;
-    Camera* camera = nullptr;
-    std::shared_ptr<RenderTexture> target;
 };
 
 // A billion particles (a typing error in a package) would reserve tens of gigabytes; whether the
