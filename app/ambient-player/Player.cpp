@@ -163,6 +163,7 @@ bool Player::Open() {
         output.frames_per_second = static_cast<int>(std::lround(_o.fps));
         // Timed, the GPU's work shows as its own figure instead of inside whatever waits for it next.
         output.time_gpu = _o.stats ? 1 : 0;
+        output.warmup_threads = _o.warmupThreads;
         if (ambient_output_open(_runtime, &output) != AMBIENT_OK) return Fail(ambient_last_error(_runtime));
     }
 

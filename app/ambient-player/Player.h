@@ -29,7 +29,8 @@ struct PlayerOptions {
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
-    int maxFps = 0;  // 0: paced at fps (and at the scene's own target, if lower)
+    int maxFps = 0;         // 0: paced at fps (and at the scene's own target, if lower)
+    int warmupThreads = 0;  // 0: no warm-up of draw states on other threads
     bool overlay = false, inspect = false;
     bool window = false, fixedStep = false, stats = false, contactRows = false, watch = false;
     int contactFrames = 6, contactScale = 1;

@@ -604,10 +604,11 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
     if (o.frames_per_second) ro.framesPerSecond = o.frames_per_second;
     if (o.samples) ro.samples = o.samples;
     ro.timeGpu = o.time_gpu != 0;
+    ro.warmupThreads = o.warmup_threads;
     if (ro.width < 1 || ro.height < 1 || ro.width > 16384 || ro.height > 16384 || ro.framesPerSecond < 1 ||
-        ro.samples < 1)
+        ro.samples < 1 || ro.warmupThreads < 0 || ro.warmupThreads > 64)
         return Fail(runtime->lastError, AMBIENT_ERROR_INVALID_ARGUMENT,
-                    "output size, rate or samples out of range");
+                    "output size, rate, samples or warm-up threads out of range");
     try {
         CallScope call(*runtime);
         runtime->output = std::make_unique<RenderOutput>(ro);

@@ -30,8 +30,7 @@ void FullScreenPass::LimitTo(const std::vector<Rect>& regions) {
 }
 
 void FullScreenPass::Execute(RenderTexture& cameraColor) const {
-    if (!_isEnabled || !_material) return;
-    if (_limited && _regions.empty()) return;
+    if (!DrawsAnything()) return;
     auto temp = RenderTexture::GetTemporary(cameraColor.Width(), cameraColor.Height(), false);
     if (!_limited) {
         Graphics::Blit(cameraColor, *temp, _material.get());

@@ -48,6 +48,8 @@ public:
     void Unlimit() { _limited = false; }
     bool IsLimited() const { return _limited; }
 
+    // Whether Execute draws: enabled, with a material, and not kept to no regions at all.
+    bool DrawsAnything() const { return _isEnabled && _material && !(_limited && _regions.empty()); }
     // Runs the pass over `cameraColor` (nothing without a material or when not enabled).
     void Execute(RenderTexture& cameraColor) const;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/StartupTimeline.h"
+#include "engine/render/DrawWarmup.h"
 #include "engine/render/GlInclude.h"
 
 namespace ambient {
@@ -212,6 +213,8 @@ GraphicsContext::~GraphicsContext() {
         --g_live;
         return;
     }
+    // Workers drawing ahead in contexts shared with this one are done first.
+    DrawWarmup::FinishAhead();
     {
         // A loader making a context from this one finishes first.
         Sharing& sharing = Shared();

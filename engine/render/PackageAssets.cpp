@@ -10,6 +10,7 @@
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageManager.h"
+#include "engine/render/DrawWarmup.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -152,10 +153,15 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
         assets->_materials.emplace(d.name, std::move(material));
     }
     StartupTimeline::Mark("assets made");
+    std::vector<const Material*> materials;
+    for (const auto& [name, m] : assets->_materials) materials.push_back(m.get());
+    DrawWarmup::RunAhead(materials);
     return assets;
 }
 
 PackageAssets::~PackageAssets() {
+    // Workers drawing its materials ahead are done before its programs go.
+    DrawWarmup::FinishAhead();
     for (auto& [name, t] : _textures) t->Release();
     for (auto& [name, m] : _materials) m->Release();
     for (auto& [name, m] : _meshes) m->Release();

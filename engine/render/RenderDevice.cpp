@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/render/DrawWarmup.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
@@ -41,6 +42,10 @@ RenderDevice& RenderDevice::Get() {
     if (!device || device->_generation != GraphicsContext::CurrentGeneration())
         device.reset(new RenderDevice());
     return *device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::ForThisContext() {
+    return std::unique_ptr<RenderDevice>(new RenderDevice());
 }
 
 RenderDevice::RenderDevice() {
@@ -100,6 +105,7 @@ void RenderDevice::ShaderTime(double seconds, double period, float out[4]) {
 
 void RenderDevice::UseMaterial(const Material& material, const Texture* mainTexture, const float* model,
                                bool targetHasDepth) {
+    DrawWarmup::FinishAhead();
     const Shader& shader = *material.GetShader();
     glUseProgram(shader.ProgramId());
     ApplyBlend(material.Blend());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,9 @@ class Texture;
 class RenderDevice {
 public:
     static RenderDevice& Get();
+    // A device of its own for a thread drawing in a shared context (Get is the frame thread's):
+    // vertex arrays belong to the context they were made in.
+    static std::unique_ptr<RenderDevice> ForThisContext();
     ~RenderDevice();
 
     struct PassParameters {

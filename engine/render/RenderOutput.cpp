@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/StartupTimeline.h"
+#include "engine/render/DrawWarmup.h"
 #include "engine/render/FrameSink.h"
 #include "engine/render/FrameWriter.h"
 #include "engine/render/GlInclude.h"
@@ -41,6 +42,8 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
     StartupTimeline::Mark("output target");
     Screen::SetSize(options.width, options.height);
     _world = std::make_unique<RenderWorld>();
+    _world->SetWarmupThreads(options.warmupThreads);
+    DrawWarmup::SetAheadThreads(options.warmupThreads);
     if (!options.out.empty()) {
         _writer = std::make_unique<FrameWriter>(FrameSink::ForPath(options.out, options.framesPerSecond));
         _readback = std::make_unique<PixelReadback>();
@@ -48,6 +51,7 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
 }
 
 RenderOutput::~RenderOutput() {
+    DrawWarmup::SetAheadThreads(0);
     // GL objects go before the context they live in.
     _writer.reset();
     _readback.reset();

@@ -31,6 +31,10 @@ public:
         // Waits for the GPU after drawing (glFinish), so its time is reported apart instead of
         // landing wherever the driver next synchronises; costs the overlap of GPU and logic.
         bool timeGpu = false;
+        // Workers that draw a package's materials and then the first frame's states before the
+        // frame thread does (DrawWarmup); 0: none. Off by default: with the driver's shader cache
+        // warm, the workers only find there what the frame thread then finds again.
+        int warmupThreads = 0;
     };
 
     // Throws GraphicsError (no context or window) or std::invalid_argument (a bad --out).

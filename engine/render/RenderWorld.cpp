@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawWarmup.h"
 #include "engine/render/FullScreenPass.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/Graphics.h"
@@ -59,6 +61,7 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
         for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
             std::swap(_cameras[j], _cameras[j - 1]);
     if (_cameras.empty()) target.Clear(true, true, Color(0, 0, 0, 1));
+    if (_warmupThreads > 0 && !_warmedUp && !_cameras.empty()) WarmUp(target);
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
         RenderCamera(runtime, *c, out);
@@ -69,6 +72,42 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
     _stats.drawCalls = RenderDevice::Get().DrawCalls();
     _stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderWorld::WarmUp(RenderTexture& target) {
+    _warmedUp = true;
+    DrawWarmup::FinishAhead();
+    DrawWarmup warmup;
+    for (Camera* c : _cameras) {
+        RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
+        c->SetPixelSize(out.Width(), out.Height());
+        // As RenderCamera draws: with image effects into a temporary with depth and the target's
+        // samples, otherwise into the target, past its samples unless the camera smooths edges.
+        bool effects = false;
+        _effects.clear();
+        c->GetSceneObject().GetComponents(_effects);
+        for (ImageEffect* e : _effects) {
+            auto* component = dynamic_cast<Component*>(e);
+            effects = effects || !component || component->IsActiveAndEnabled();
+        }
+        const DrawWarmup::Target into =
+            effects ? DrawWarmup::Target{out.Samples(), true}
+                    : DrawWarmup::Target{c->AllowMSAA() ? out.Samples() : 1, out.HasDepth()};
+        _list.Clear();
+        for (Renderer* r : Renderer::EnabledRenderers())
+            if (Drawn(*r)) r->Collect(_list, *c);
+        for (const DrawItem& item : _list.Items())
+            warmup.Add(*item.material, item.texture,
+                       item.mesh ? DrawWarmup::Source::Mesh : DrawWarmup::Source::Stream, into, into.depth);
+        // A full-screen pass draws the camera's colour through its material into a temporary.
+        for (FullScreenPass* p : FullScreenPass::EnabledPasses())
+            if (Drawn(*p) && p->DrawsAnything() && p->RunsFor(*c))
+                warmup.Add(*p->GetMaterial(), &out, DrawWarmup::Source::FullScreen, {1, false}, false);
+    }
+    _list.Clear();
+    warmup.SkipDrawnAhead();
+    _warmedStates = warmup.Run(_warmupThreads);
+    if (_warmedStates) StartupTimeline::Mark("draw states warmed");
 }
 
 void RenderWorld::Attach(Runtime& runtime, std::shared_ptr<RenderTexture> target) {

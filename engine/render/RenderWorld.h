@@ -34,6 +34,12 @@ public:
     // Off: every item is its own draw call (the baseline the batching is measured against).
     void SetBatching(bool on) { _batching = on; }
     bool Batching() const { return _batching; }
+    // Above 0: before its first frame, the world collects what that frame will draw and has up to
+    // `threads` workers draw those states first (see DrawWarmup), so a driver that compiles per
+    // draw state does so in parallel rather than on the frame thread one state after another.
+    void SetWarmupThreads(int threads) { _warmupThreads = threads; }
+    // States the warm-up drew (0 before it ran, or when it could not).
+    size_t WarmedStates() const { return _warmedStates; }
     // Wait for the GPU at the end of Render so the frame time includes it.
     void SetWaitForGpu(bool wait) { _waitForGpu = wait; }
 
@@ -42,6 +48,7 @@ public:
 private:
     void DrawScene(Runtime& runtime, Camera& camera, RenderTexture& target);
     void DrawItems(RenderTexture& target);
+    void WarmUp(RenderTexture& target);
 
     DrawList _list;
     std::vector<std::uint32_t> _order;
@@ -52,6 +59,9 @@ private:
     RenderStats _stats;
     bool _batching = true;
     bool _waitForGpu = false;
+    int _warmupThreads = 0;
+    bool _warmedUp = false;
+    size_t _warmedStates = 0;
 };
 
 }  // namespace ambient

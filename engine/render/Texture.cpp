@@ -84,14 +84,32 @@ void Texture::GenerateMipmaps() {
     if (!_id || _isRenderTarget) return;
     glBindTexture(GL_TEXTURE_2D, _id);
     glGenerateMipmap(GL_TEXTURE_2D);
-    if (!_mipmaps) {
-        _mipmaps = true;
-        const std::int64_t levels = static_cast<std::int64_t>(MipChain::RgbaBytes(_width, _height, true)) -
-                                    std::int64_t(_width) * _height * 4;
-        TextureMemory::Add(TextureMemory::Kind::Texture, levels);
-        _gpuBytes += levels;
-        SetFilter(_filter);
+    NoteMipmaps();
+}
+
+void Texture::NoteMipmaps() {
+    if (_mipmaps) return;
+    _mipmaps = true;
+    const std::int64_t levels = static_cast<std::int64_t>(MipChain::RgbaBytes(_width, _height, true)) -
+                                std::int64_t(_width) * _height * 4;
+    TextureMemory::Add(TextureMemory::Kind::Texture, levels);
+    _gpuBytes += levels;
+    SetFilter(_filter);
+}
+
+std::shared_ptr<Texture> Texture::Blank(int width, int height, bool mipmaps) {
+    CheckSize(width, height, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::shared_ptr<Texture> t(new Texture());
+    t->Allocate(width, height, nullptr);
+    if (mipmaps) {
+        // Levels allocated as they are, not filtered down: a blank has nothing to filter.
+        const int levels = MipChain::LevelCount(width, height);
+        for (int level = 1; level < levels; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, width >> level),
+                         std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        t->NoteMipmaps();
     }
+    return t;
 }
 
 int Texture::MipmapCount() const {

@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::span<const std::uint8_t> rgba,
                                                std::string name = {});
     static std::shared_ptr<Texture> Solid(const Color& color, int size = 4);
+    // Pixels undefined, with the whole mipmap chain or none: a stand-in sampled as a real one of
+    // that size is (see DrawWarmup).
+    static std::shared_ptr<Texture> Blank(int width, int height, bool mipmaps);
     // Shared 4x4 white texture for renderers without one.
     static const std::shared_ptr<Texture>& White();
     // Round spot with a smooth falloff to transparent edges: particles, soft sprites.
@@ -78,6 +81,8 @@ public:
 protected:
     Texture() = default;
     void Allocate(int width, int height, const std::uint8_t* bottomFirstRgba);
+    // Counts the chain's memory and samples between levels from now on.
+    void NoteMipmaps();
 
     std::uint32_t _id = 0;
     int _generation = 0;

@@ -121,6 +121,9 @@ typedef struct ambient_output_options {
     int frames_per_second; /* of a written video; default 30 */
     int samples;           /* per pixel; default 4 */
     int time_gpu;          /* non-zero: wait for the GPU after drawing, to report its time apart */
+    int warmup_threads;    /* threads drawing the package's materials and the first frame's states
+                            * ahead of the frame thread, for drivers that compile per draw state
+                            * with a cold shader cache; 0 (the default): none */
 } ambient_output_options;
 
 /* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one

@@ -401,17 +401,19 @@ TEST_F(HostApiTest, OutputOptionsOutOfRangeAreRefused) {
     struct Case {
         int width, height, samples;
         const char* out;
+        int warmupThreads = 0;
     };
-    for (const Case& c :
-         {Case{-1, 10, 1, ""}, Case{10, 20000, 1, ""}, Case{10, 10, -2, ""}, Case{10, 10, 1, "frames.bmp"}}) {
+    for (const Case& c : {Case{-1, 10, 1, ""}, Case{10, 20000, 1, ""}, Case{10, 10, -2, ""},
+                          Case{10, 10, 1, "frames.bmp"}, Case{10, 10, 1, "", -1}, Case{10, 10, 1, "", 65}}) {
         ambient_output_options options{};
         options.size = sizeof options;
         options.width = c.width;
         options.height = c.height;
         options.samples = c.samples;
         options.out = c.out;
+        options.warmup_threads = c.warmupThreads;
         EXPECT_NE(ambient_output_open(rt, &options), AMBIENT_OK)
-            << c.width << "x" << c.height << " " << c.out;
+            << c.width << "x" << c.height << " " << c.out << " warm-up threads " << c.warmupThreads;
     }
     EXPECT_EQ(ambient_output_open(rt, nullptr), AMBIENT_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(ambient_output_keep_running(rt), 1);

@@ -18,6 +18,9 @@
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawWarmup.h"
+#include "engine/render/GlInclude.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -622,6 +625,55 @@ TEST_F(PackageAssetsTest, LoadsFailingOrAbandonedWhileShadersLinkLeaveNothingBeh
     auto op = LoadAsync(PondEntries());
     ASSERT_FALSE(op->Failed()) << op->Error();
     EXPECT_NE(op->GetPackage()->Content()->prepared, nullptr);
+}
+
+// Draw states warmed on worker threads before the first frame (the package's materials while the
+// scene is made, then the frame's own states) leave everything the frame thread sees as it was: the
+// frames, pixel for pixel, the GL errors and the count of contexts. With a second camera drawing
+// into a render texture that a material samples, and into a target with and without samples.
+TEST_F(PackageAssetsTest, DrawStatesWarmedOnWorkersLeaveTheFramesAsTheyWere) {
+    const int contexts = GraphicsContext::LiveCount();
+    struct Case {
+        const char* name;
+        int ahead, threads, samples;
+    };
+    const std::vector<Case> cases = {
+        {"no warm-up", 0, 0, 1}, {"materials ahead", 3, 0, 1},       {"the frame's states", 0, 3, 1},
+        {"both", 3, 3, 1},       {"no warm-up, 4 samples", 0, 0, 4}, {"both, 4 samples", 3, 3, 4},
+    };
+    std::map<int, std::vector<test::Image>> baseline;  // per samples: the first two frames unwarmed
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawWarmup::SetAheadThreads(c.ahead);
+        auto op = LoadAsync(TrailEntries(TRAIL, CANVAS));
+        DrawWarmup::SetAheadThreads(0);
+        ASSERT_FALSE(op->Failed()) << op->Error();
+        LoadScene("scenes/Pond.json");
+        auto frame = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, c.samples);
+        RenderWorld warmed;
+        warmed.SetWarmupThreads(c.threads);
+        std::vector<test::Image> frames;
+        for (int i = 0; i < 2; ++i) {
+            runtime.Frame(1.0 / 30);
+            warmed.Render(runtime, *frame);
+            frames.push_back(test::Read(*frame));
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_EQ(GraphicsContext::LiveCount(), contexts) << "a worker's context outlived the warm-up";
+        // Ahead, every state of the frame may have been drawn already.
+        if (c.threads && !c.ahead) {
+            EXPECT_GT(warmed.WarmedStates(), 0u);
+        }
+        if (!c.ahead && !c.threads) {
+            baseline[c.samples] = frames;
+        } else {
+            ASSERT_TRUE(baseline.count(c.samples));
+            for (size_t i = 0; i < frames.size(); ++i)
+                EXPECT_EQ(frames[i].rgba, baseline[c.samples][i].rgba) << "frame " << i;
+        }
+        LoadScene(std::string(SceneManager::EMPTY_SCENE_PATH));
+        op->GetPackage()->Unload(true);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+#include "engine/render/DrawWarmup.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <tuple>
+
+#include "engine/core/StartupTimeline.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlInclude.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderDevice.h"
+
+namespace ambient {
+
+namespace {
+
+DrawWarmup::TextureShape ShapeOf(const Texture& t) {
+    return {t.Width(), t.Height(), t.MipmapCount(), t.Filter(), t.Wrap()};
+}
+
+bool SameState(const DrawWarmup::Draw& a, const Material& material, DrawWarmup::Source source,
+               const DrawWarmup::Target& target, bool depthTest,
+               const std::vector<DrawWarmup::TextureShape>& textures) {
+    return a.material.GetShader() == material.GetShader() && a.material.Blend() == material.Blend() &&
+           a.source == source && a.target.samples == target.samples && a.target.depth == target.depth &&
+           a.depthTest == depthTest && a.textures == textures;
+}
+
+// A small target of the same formats as the frame's: RGBA8 in a texture without samples, in a
+// renderbuffer with them; 24-bit depth beside it, as RenderTexture makes them.
+class WorkerTarget {
+public:
+    static constexpr int SIZE = 8;
+    explicit WorkerTarget(const DrawWarmup::Target& t) : _target(t) {
+        glGenFramebuffers(1, &_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        if (t.samples > 1) {
+            glGenRenderbuffers(1, &_colorBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_RGBA8, SIZE, SIZE);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+        } else {
+            glGenTextures(1, &_colorTexture);
+            glBindTexture(GL_TEXTURE_2D, _colorTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SIZE, SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+        }
+        if (t.depth) {
+            glGenRenderbuffers(1, &_depthBuffer);
+            glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+            if (t.samples > 1)
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, t.samples, GL_DEPTH_COMPONENT24, SIZE,
+                                                 SIZE);
+            else
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, SIZE, SIZE);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+        }
+    }
+    ~WorkerTarget() {
+        glDeleteFramebuffers(1, &_framebuffer);
+        GLuint buffers[2] = {_colorBuffer, _depthBuffer};
+        glDeleteRenderbuffers(2, buffers);
+        glDeleteTextures(1, &_colorTexture);
+    }
+    WorkerTarget(const WorkerTarget&) = delete;
+    WorkerTarget& operator=(const WorkerTarget&) = delete;
+
+    bool Matches(const DrawWarmup::Target& t) const {
+        return t.samples == _target.samples && t.depth == _target.depth;
+    }
+    void Bind() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glViewport(0, 0, SIZE, SIZE);
+    }
+
+private:
+    DrawWarmup::Target _target;
+    GLuint _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0, _colorTexture = 0;
+};
+
+// Set on the workers, whose own draws must not wait for themselves.
+thread_local bool t_worker = false;
+
+// One worker: a shared context, current on this thread, for its draws. Everything made here is
+// deleted here, before the context goes.
+size_t DrawOnWorker(const std::vector<const DrawWarmup::Draw*>& draws) {
+    t_worker = true;
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::ShareForLoading();
+    if (!context) return 0;
+    size_t drawn = 0;
+    try {
+        std::unique_ptr<RenderDevice> device = RenderDevice::ForThisContext();
+        std::vector<std::unique_ptr<WorkerTarget>> targets;
+        std::vector<std::pair<DrawWarmup::TextureShape, std::shared_ptr<Texture>>> standIns;
+        std::shared_ptr<Mesh> mesh = Mesh::Quad();
+        auto standIn = [&](const DrawWarmup::TextureShape& shape) {
+            for (auto& [s, t] : standIns)
+                if (s == shape) return t;
+            auto t = Texture::Blank(shape.width, shape.height, shape.levels > 1);
+            t->SetFilter(shape.filter);
+            t->SetWrap(shape.wrap);
+            standIns.emplace_back(shape, t);
+            return t;
+        };
+        const RenderVertex quad[4] = {{-1, -1, 0, 0, 0, 255, 255, 255, 255},
+                                      {1, -1, 0, 1, 0, 255, 255, 255, 255},
+                                      {1, 1, 0, 1, 1, 255, 255, 255, 255},
+                                      {-1, 1, 0, 0, 1, 255, 255, 255, 255}};
+        const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        for (const DrawWarmup::Draw* draw : draws) {
+            auto target = std::find_if(targets.begin(), targets.end(),
+                                       [&](const auto& t) { return t->Matches(draw->target); });
+            if (target == targets.end()) {
+                targets.push_back(std::make_unique<WorkerTarget>(draw->target));
+                target = targets.end() - 1;
+            }
+            (*target)->Bind();
+            Material material = draw->material;
+            size_t sampler = 0;
+            for (const Shader::Uniform& u : material.GetShader()->Uniforms())
+                if (u.kind == Shader::UniformKind::Sampler && sampler < draw->textures.size())
+                    material.SetTexture(u.propertyId, standIn(draw->textures[sampler++]));
+            device->SetPass({nullptr, 0, WorkerTarget::SIZE, WorkerTarget::SIZE});
+            device->UseMaterial(material, nullptr, nullptr, draw->depthTest);
+            switch (draw->source) {
+                case DrawWarmup::Source::Stream:
+                    device->UploadStream(quad, indices);
+                    device->DrawStream(0, 6);
+                    break;
+                case DrawWarmup::Source::Mesh:
+                    device->DrawMesh(*mesh);
+                    break;
+                case DrawWarmup::Source::FullScreen:
+                    device->DrawFullScreen();
+                    break;
+            }
+            ++drawn;
+        }
+        // The driver compiles at the draw; finishing also hands its results to the cache.
+        glFinish();
+    } catch (const std::exception&) {
+        // The frame thread compiles whatever was not drawn here.
+    }
+    context.reset();
+    return drawn;
+}
+
+}  // namespace
+
+void DrawWarmup::Add(const Material& material, const Texture* mainTexture, Source source,
+                     const Target& target, bool depthTest) {
+    const std::shared_ptr<Shader>& shader = material.GetShader();
+    if (!shader || !shader->ProgramId()) return;
+    std::vector<TextureShape> textures;
+    for (const Shader::Uniform& u : shader->Uniforms()) {
+        if (u.kind != Shader::UniformKind::Sampler) continue;
+        const Texture* t = nullptr;
+        const Material::Property* p = material.Find(u.propertyId);
+        if (u.propertyId == Material::MAIN_TEX && mainTexture)
+            t = mainTexture;
+        else if (p && p->kind == Material::Kind::Texture && p->texture)
+            t = p->texture.get();
+        if (!t) t = Texture::White().get();
+        textures.push_back(ShapeOf(*t));
+    }
+    for (const Draw& d : _draws)
+        if (SameState(d, material, source, target, depthTest, textures)) return;
+    Draw draw{material, source, target, depthTest, std::move(textures)};
+    // The workers bind stand-ins: the frame's own textures stay with the frame thread.
+    for (const Shader::Uniform& u : shader->Uniforms())
+        if (u.kind == Shader::UniformKind::Sampler) draw.material.SetTexture(u.propertyId, nullptr);
+    _draws.push_back(std::move(draw));
+}
+
+size_t DrawWarmup::Run(int threads) {
+    Start(threads);
+    return Wait();
+}
+
+namespace {
+std::atomic<int> g_aheadThreads{0};
+std::atomic<bool> g_aheadRunning{false};
+std::mutex g_aheadMutex;
+std::unique_ptr<DrawWarmup> g_ahead;
+std::unique_ptr<DrawWarmup> g_aheadDone;  // finished, every state drawn
+}  // namespace
+
+void DrawWarmup::SetAheadThreads(int threads) {
+    g_aheadThreads = threads;
+}
+
+void DrawWarmup::RunAhead(const std::vector<const Material*>& materials) {
+    const int threads = g_aheadThreads.load();
+    if (threads < 1 || materials.empty()) return;
+    FinishAhead();
+    {
+        std::lock_guard lock(g_aheadMutex);
+        g_aheadDone.reset();
+    }
+    auto warmup = std::make_unique<DrawWarmup>();
+    for (const Material* m : materials) warmup->Add(*m, nullptr, Source::Mesh, {1, true}, true);
+    if (!warmup->Count()) return;
+    std::lock_guard lock(g_aheadMutex);
+    warmup->Start(threads);
+    g_ahead = std::move(warmup);
+    g_aheadRunning = true;
+}
+
+void DrawWarmup::FinishAhead() {
+    if (t_worker || !g_aheadRunning.load(std::memory_order_acquire)) return;
+    std::lock_guard lock(g_aheadMutex);
+    if (g_ahead) {
+        const size_t drawn = g_ahead->Wait();
+        if (drawn) StartupTimeline::Mark("materials warmed ahead");
+        if (drawn == g_ahead->Count()) g_aheadDone = std::move(g_ahead);
+        g_ahead.reset();
+    }
+    g_aheadRunning = false;
+}
+
+void DrawWarmup::SkipDrawnAhead() {
+    std::lock_guard lock(g_aheadMutex);
+    if (!g_aheadDone) return;
+    std::erase_if(_draws, [](const Draw& d) {
+        for (const Draw& a : g_aheadDone->_draws)
+            if (SameState(a, d.material, d.source, d.target, d.depthTest, d.textures)) return true;
+        return false;
+    });
+}
+
+size_t DrawWarmup::Wait() {
+    for (std::thread& t : _running) t.join();
+    _running.clear();
+    return _drawn.load();
+}
+
+void DrawWarmup::Start(int threads) {
+    if (_draws.empty() || threads < 1) return;
+    // A program's states stay on one worker: the driver keeps a program's compiled variants in one
+    // list, which two contexts should not grow at once.
+    std::map<std::uint32_t, std::vector<const Draw*>> byProgram;
+    for (const Draw& d : _draws) byProgram[d.material.GetShader()->ProgramId()].push_back(&d);
+    std::vector<std::vector<const Draw*>> groups;
+    for (auto& [program, draws] : byProgram) groups.push_back(std::move(draws));
+    std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    const size_t workers = std::min(groups.size(), static_cast<size_t>(threads));
+    // Largest groups first, each to the worker with the fewest draws so far.
+    _work.assign(workers, {});
+    for (auto& g : groups) {
+        auto least = std::min_element(_work.begin(), _work.end(),
+                                      [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        least->insert(least->end(), g.begin(), g.end());
+    }
+    _running.reserve(workers);
+    for (auto& w : _work) _running.emplace_back([this, &w] { _drawn += DrawOnWorker(w); });
+}
+
+}  // namespace ambient

@@ -1,0 +1,93 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace ambient {
+
+class Mesh;
+
+// Draw states handed to worker threads to draw once, each in a context of its own that shares
+// with the frame thread's, before the frame thread first draws them. A driver that compiles its
+// pipeline for the whole draw state at the first draw (Mesa's llvmpipe: blending, depth, target
+// formats and samples, the textures bound and how they are sampled, the vertex layout) then
+// compiles them in parallel, and the frame thread finds them in its shader cache instead of
+// compiling them one after the other. The workers draw into small targets of their own, with
+// textures of their own of the same size, levels, filter and wrap: nothing the frame draws is
+// touched, and nothing is shared with the frame thread but the programs.
+class DrawWarmup {
+public:
+    enum class Source { Stream, Mesh, FullScreen };
+
+    // What the frame thread's draw goes into: only its format counts (samples, depth), not its size.
+    struct Target {
+        int samples = 1;
+        bool depth = false;
+    };
+
+    // A draw of `material` (and `mainTexture` in place of its "_MainTex", when not null) into that
+    // target from that vertex source, depth tested by the shader's pragmas when `depthTest` (what
+    // the draw hands RenderDevice::UseMaterial); states already added are not added twice.
+    DrawWarmup() = default;
+    ~DrawWarmup() { Wait(); }
+    DrawWarmup(const DrawWarmup&) = delete;
+    DrawWarmup& operator=(const DrawWarmup&) = delete;
+
+    void Add(const Material& material, const Texture* mainTexture, Source source, const Target& target,
+             bool depthTest);
+    size_t Count() const { return _draws.size(); }
+
+    // Draws every state on up to `threads` workers (each program's states on one of them) and
+    // returns when all are done: the number of states drawn, 0 when no context could be shared
+    // (no offscreen context, or a window's is current).
+    size_t Run(int threads);
+
+    // Ahead of the frame thread: a package's materials are drawn as a mesh into a single-sample
+    // target with depth (the usual draw of a scene's cameras) while the scene is made, so the
+    // longest compiles start before the scene's first draws are known; states guessed wrong cost
+    // the workers' time only. Until FinishAhead, the frame thread must not draw: the workers use
+    // the package's programs. 0 threads (the default): no warm-up ahead.
+    static void SetAheadThreads(int threads);
+    static void RunAhead(const std::vector<const Material*>& materials);
+    // Waits for the warm-up ahead, if one runs (cheap when none does): before the frame thread
+    // draws, unloads programs or destroys the context the workers share.
+    static void FinishAhead();
+    // Drops the states the last warm-up ahead drew (all of them, or it does nothing): the frame
+    // thread would only wait for the workers to find them in the cache again.
+    void SkipDrawnAhead();
+
+    // How a texture is sampled, which is all a stand-in has to reproduce.
+    struct TextureShape {
+        int width = 0;
+        int height = 0;
+        int levels = 1;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Clamp;
+        bool operator==(const TextureShape&) const = default;
+    };
+
+    struct Draw {
+        Material material;
+        Source source = Source::Stream;
+        Target target;
+        bool depthTest = false;
+        // Per sampler of the shader, in the order of its uniforms: what the draw binds there.
+        std::vector<TextureShape> textures;
+    };
+    const std::vector<Draw>& Draws() const { return _draws; }
+
+private:
+    void Start(int threads);
+    size_t Wait();
+
+    std::vector<Draw> _draws;
+    std::vector<std::vector<const Draw*>> _work;
+    std::vector<std::thread> _running;
+    std::atomic<size_t> _drawn{0};
+};
+
+}  // namespace ambient
