@@ -114,7 +114,7 @@ void Frame(benchmark::State& state, bool batching) {
 // the room.
 class KoiFrameScene {
 public:
-    enum class Kind { Koi, KoiMultisampled, KoiBefore, Floor };
+    enum class Kind { Koi, KoiMultisampled, KoiBefore, Floor, KoiEveryLayer };
 
     KoiFrameScene(Kind kind, int width, int height)
         : _target((Context(), RenderTexture::Create(width, height, true, kind == Kind::Floor ? 1 : 4))) {
@@ -134,6 +134,9 @@ public:
         if (kind == Kind::KoiBefore) MakeBefore();
         if (kind == Kind::Floor) MakeFloor();
         if (kind == Kind::KoiMultisampled) MainCamera().SetAllowMSAA(true);
+        // Every camera visiting every renderer, as before the pond's layers: the baseline of the masks.
+        if (kind == Kind::KoiEveryLayer)
+            for (Camera* c : _rt.FindObjectsOfType<Camera>()) c->SetCullingMask(0xFFFFFFFFu);
         _world.SetWaitForGpu(true);
     }
     ~KoiFrameScene() { Log::SetStderrEnabled(true); }
@@ -224,6 +227,7 @@ void KoiFrame(benchmark::State& state, KoiFrameScene::Kind kind) {
     }
     state.counters["liveRipples"] = ripples / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = scene.World().Stats().drawCalls;
+    state.counters["renderers"] = scene.World().Stats().renderers;
 }
 
 // What the pond adds to its load for the floor's still parts: both bakes, waited for.
@@ -323,9 +327,10 @@ BENCHMARK(BM_OneCallPerSprite)
 
 #ifdef KOI_PACKAGE
 // Koi: the player's frame; KoiMultisampled: the same with the main camera drawing into the
-// target's 4 samples; KoiBefore: the pond's earlier pass structure (procedural floor and shafts
-// over every pixel, the ripple pass over every pixel, 4 samples); Floor: clear, textured quad and
-// fish.
+// target's 4 samples; KoiEveryLayer: the same with every camera's culling mask opened to every
+// layer (each camera visits every renderer; the CPU column is the frame's logic and submission); KoiBefore:
+// the pond's earlier pass structure (procedural floor and shafts over every pixel, the ripple pass over every
+// pixel, 4 samples); Floor: clear, textured quad and fish.
 BENCHMARK_CAPTURE(KoiFrame, Koi, KoiFrameScene::Kind::Koi)
     ->Name("Render/Koi/1920x1080")
     ->Unit(benchmark::kMillisecond)
@@ -336,6 +341,10 @@ BENCHMARK_CAPTURE(KoiFrame, KoiMultisampled, KoiFrameScene::Kind::KoiMultisample
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, KoiBefore, KoiFrameScene::Kind::KoiBefore)
     ->Name("Render/KoiBefore/1920x1080")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(KoiFrame, KoiEveryLayer, KoiFrameScene::Kind::KoiEveryLayer)
+    ->Name("Render/KoiEveryLayer/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, Floor, KoiFrameScene::Kind::Floor)

@@ -42,6 +42,8 @@ std::string SceneSnapshot(const Runtime& runtime) {
         w.Bool(o.ActiveSelf());
         w.Key("activeInHierarchy");
         w.Bool(o.ActiveInHierarchy());
+        w.Key("layer");
+        w.Integer(o.Layer());
         const Transform& t = o.GetTransform();
         const Vector3 p = t.Position(), s = t.LossyScale();
         const Quaternion q = t.Rotation();

@@ -147,10 +147,28 @@ TRAIL_SIZE = (480, 270)
 # shafts' shape texture is one row: across the shafts in r, along them in g.
 FLOOR_SIZE = (960, 540)
 SHAFT_SHAPE_SIZE = (1024, 1)
-# Where the quads that only their own cameras see lie: beside the pond, beyond every other camera's
-# view and clip range.
+# Where the quads that only their own cameras draw lie (on layers of their own): beside the pond,
+# beyond every other camera's view and clip range too.
 FLOOR_AT = (-2000.0, -2000.0, 50.0)
 SHAFT_SHAPE_AT = (-4000.0, -2000.0, 50.0)
+
+# Object layers, and the cameras' culling masks over them: each camera visits only the renderers it
+# draws. Layer 0 (the pads, flowers, drifters, dragonflies and shafts) is the main camera's alone.
+DEFAULT_LAYER, POND_LAYER, FLOOR_LAYER, SHAFT_SHAPE_LAYER = 0, 8, 9, 10
+
+
+def mask(*layers):
+    return sum(1 << layer for layer in layers)
+
+
+def on_layer(node, layer):
+    """`node` and every object under it on `layer` (written after the name)."""
+    out = {"name": node["name"], "layer": layer}
+    out.update((k, v) for k, v in node.items() if k != "name")
+    if "children" in out:
+        out["children"] = [on_layer(child, layer) for child in out["children"]]
+    return out
+
 
 QUAD = {"positions": [-0.5, -0.5, 0, 0.5, -0.5, 0, 0.5, 0.5, 0, -0.5, 0.5, 0],
         "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 1, 2, 0, 2, 3]}
@@ -198,7 +216,8 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, 
     # Paths inside a template start at its root object.
     bones = [name + "/" + "/".join(f"Bone{j}" for j in range(i + 1)) for i in range(BONES)]
     tip = bones[-1] + "/TailTip"
-    return {
+    # The fish and their whiskers are what the trail camera captures, so they share the water's layer.
+    return on_layer({
         "name": name,
         # Spread over the pond, so the first fish surface apart from each other.
         "transform": {"position": [at[0], at[1], 0], "rotation": [0, 0, heading]},
@@ -227,7 +246,7 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, 
                  _velocityThreshold=0.35, _depthThreshold=0.35),
         ],
         "children": [chain],
-    }
+    }, POND_LAYER)
 
 
 KOI = [
@@ -328,17 +347,18 @@ def layout(name, seed, clusters, forces):
 # ---- scene ---------------------------------------------------------------------------------------
 
 
-def offscreen_quad(name, at, size, material, target):
-    """A quad of `size` world units at `at` and the camera that draws only it, into `target`, before
-    the cameras that read it."""
+def offscreen_quad(name, at, size, material, target, layer):
+    """A quad of `size` world units at `at` on `layer` and the camera that draws only that layer, into
+    `target`, before the cameras that read it."""
     x, y, z = at
     centre = [x + size[0] / 2, y + size[1] / 2]
-    return [{"name": name, "transform": {"position": [*centre, z], "scale": [size[0], size[1], 1]},
+    return [{"name": name, "layer": layer, "transform": {"position": [*centre, z], "scale": [size[0], size[1], 1]},
              "components": [{"type": "MeshRenderer", "fields": {"_mesh": asset("KoiQuad"),
                                                                  "_material": asset(material)}}]},
             {"name": f"{name} Camera", "transform": {"position": [*centre, z - 10]},
              "components": [comp("Camera", _orthographic=True, _orthographicSize=size[1] / 2, _nearClipPlane=9,
-                                 _farClipPlane=11, _depth=-2, _targetTexture=asset(target))]}]
+                                 _farClipPlane=11, _depth=-2, _cullingMask=mask(layer),
+                                 _targetTexture=asset(target))]}]
 
 
 
@@ -346,26 +366,29 @@ def scene():
     return {"objects": [
         {"name": "Main Camera", "transform": {"position": [W / 2, H / 2, -10]},
          "components": [comp("Camera", _orthographic=True, _orthographicSize=5, _allowMSAA=False,
+                             _cullingMask=mask(DEFAULT_LAYER, POND_LAYER),
                              _backgroundColor=colour(0.01, 0.03, 0.04))]},
-        # Sees only what lies between the lily pads (z -0.2) and the floor (z 1): the fish and the floor,
-        # so neither light shafts, pads nor dragonflies paint the floor.
+        # Draws the pond's layer alone (the water and the fish), so neither light shafts, pads nor
+        # dragonflies paint the floor; its clip range, between the lily pads (z -0.2) and past the water
+        # (z 1), says the same in depth.
         {"name": "Trail Camera", "transform": {"position": [W / 2, H / 2, -10]},
          "components": [comp("Camera", _orthographic=True, _orthographicSize=5, _nearClipPlane=9.85,
-                             _farClipPlane=11.5, _depth=-1, _backgroundColor=colour(0.01, 0.03, 0.04),
+                             _farClipPlane=11.5, _depth=-1, _cullingMask=mask(POND_LAYER),
+                             _backgroundColor=colour(0.01, 0.03, 0.04),
                              _targetTexture=asset("KoiTrailCapture"))]},
         {"name": "Floor Bake", "components": [
             comp("TextureBake", _material=asset("KoiBed"), _target=asset("KoiBedTexture")),
             comp("TextureBake", _material=asset("KoiNoise"), _target=asset("KoiNoiseTexture"))]},
-        *offscreen_quad("Floor", FLOOR_AT, (W, H), "KoiFloor", "KoiFloorTexture"),
+        *offscreen_quad("Floor", FLOOR_AT, (W, H), "KoiFloor", "KoiFloorTexture", FLOOR_LAYER),
         *offscreen_quad("Light Shaft Shape", SHAFT_SHAPE_AT, SHAFT_SHAPE_SIZE, "KoiLightShaftShape",
-                        "KoiLightShaftShapeTexture"),
+                        "KoiLightShaftShapeTexture", SHAFT_SHAPE_LAYER),
         {"name": "RadarData", "components": [
             {"type": "RadarData"},
             comp("RadarDataPositionMapper", scalePoint={"x": W, "y": H}),
             comp("RadarDataAccessor", _radarData={"object": "RadarData", "component": "RadarData"},
                  _positionMapper={"object": "RadarData", "component": "RadarDataPositionMapper"}),
         ]},
-        {"name": "Water", "transform": {"position": [W / 2, H / 2, 1], "scale": [W, H, 1]},
+        {"name": "Water", "layer": POND_LAYER, "transform": {"position": [W / 2, H / 2, 1], "scale": [W, H, 1]},
          "components": [{"type": "MeshRenderer", "fields": {"_sortingOrder": -100, "_mesh": asset("KoiQuad"),
                                                              "_material": asset("KoiWater")}}]},
         {"name": "Background", "components": [

@@ -97,16 +97,21 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct FieldCodec<T> {
             std::int64_t i;
             if (!v.GetInteger(i)) return ctx.Fail("expected integer");
             if (i < std::numeric_limits<T>::min() || i > std::numeric_limits<T>::max())
-                return ctx.Fail("integer out of range");
+                return OutOfRange(ctx);
         } else {
             std::uint64_t u;
             if (!v.GetUnsigned(u)) {
                 std::int64_t i;
-                return ctx.Fail(v.GetInteger(i) ? "integer out of range" : "expected integer");
+                return v.GetInteger(i) ? OutOfRange(ctx) : ctx.Fail("expected integer");
             }
-            if (u > std::numeric_limits<T>::max()) return ctx.Fail("integer out of range");
+            if (u > std::numeric_limits<T>::max()) return OutOfRange(ctx);
         }
         return true;
+    }
+    // The range named: a mask of 32 bits and a count of 8 read alike otherwise.
+    static bool OutOfRange(MappingContext& ctx) {
+        return ctx.Fail("integer out of range " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                        std::to_string(std::numeric_limits<T>::max()));
     }
     static void Apply(const JsonValue& v, T& out, MappingContext&) {
         if constexpr (std::is_signed_v<T>) {

@@ -1,6 +1,7 @@
 #include "engine/package/SceneDescription.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -159,6 +160,16 @@ struct Parser {
                 node.active = v.GetBool();
             else
                 Problem("'active' must be true or false", node.path, "active");
+        }
+        if (o.Find("layer", v)) {
+            std::int64_t layer = -1;
+            if (v.IsNumber() && v.GetInteger(layer) && layer >= 0 && layer <= SceneObject::MAX_LAYER) {
+                node.layer = static_cast<int>(layer);
+                node.hasLayer = true;
+            } else {
+                Problem(fmt::format("'layer' must be a whole number from 0 to {}", SceneObject::MAX_LAYER),
+                        node.path, "layer");
+            }
         }
         if (o.Find("transform", v)) ReadTransform(v, node);
         if (o.Find("components", v)) {
@@ -354,6 +365,7 @@ struct Builder {
         if (node.templateName.empty() || node.hasPosition) t.SetLocalPosition(node.position);
         if (node.templateName.empty() || node.hasRotation) t.SetLocalRotation(node.rotation);
         if (node.templateName.empty() || node.hasScale) t.SetLocalScale(node.scale);
+        if (node.templateName.empty() || node.hasLayer) o->SetLayer(node.layer);
         o->SetActive(node.active);
         for (const auto& c : node.components) {
             std::unique_ptr<Component> component;

@@ -54,6 +54,8 @@ public:
         std::string path;          // "Root/Child", unique in the description unless sibling names repeat
         std::string templateName;  // an instance of a package template
         bool active = true;
+        int layer = 0;
+        bool hasLayer = false;
         Vector3 position{0, 0, 0};
         Quaternion rotation = Quaternion::Identity();
         Vector3 scale{1, 1, 1};

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // whose edges are smooth of their own (feathered alpha), so the samples would only cost.
     bool AllowMSAA() const { return _allowMSAA; }
     void SetAllowMSAA(bool allow) { _allowMSAA = allow; }
+    // Bit n set: the camera draws the renderers of objects on layer n. Every layer by default.
+    std::uint32_t CullingMask() const { return _cullingMask; }
+    void SetCullingMask(std::uint32_t mask) { _cullingMask = mask; }
+    bool DrawsLayer(int layer) const { return (_cullingMask >> layer) & 1u; }
     // Draws into this texture instead of the frame's target.
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _targetTexture; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _targetTexture = std::move(target); }
@@ -97,6 +102,7 @@ private:
     CameraClearFlags _clearFlags = CameraClearFlags::SolidColor;
     float _depth = 0.0f;
     bool _allowMSAA = true;
+    std::uint32_t _cullingMask = 0xFFFFFFFFu;
     std::shared_ptr<RenderTexture> _targetTexture;
     int _pixelWidth = 1920;
     int _pixelHeight = 1080;

@@ -28,6 +28,7 @@ AMBIENT_REGISTER_TYPE(Camera, [](auto& t) {
         .Field("_clearFlags", &Camera::_clearFlags)
         .Field("_depth", &Camera::_depth)
         .Field("_allowMSAA", &Camera::_allowMSAA)
+        .Field("_cullingMask", &Camera::_cullingMask)
         .Field("_targetTexture", &Camera::_targetTexture);
 });
 

@@ -177,8 +177,10 @@ void RenderWorld::DrawScene(Runtime& runtime, Camera& camera, RenderTexture& tar
     }
     RenderTexture::SetActive(&target);
     _list.Clear();
+    // The mask first: it is the cheapest test, and a camera that draws one quad into its own
+    // texture turns every other renderer away with it.
     for (Renderer* r : Renderer::EnabledRenderers())
-        if (Drawn(*r)) r->Collect(_list, camera);
+        if (camera.DrawsLayer(r->GetSceneObject().Layer()) && Drawn(*r)) r->Collect(_list, camera);
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     RenderDevice& device = RenderDevice::Get();
     device.SetPass({viewProjection.Data(), Time::Now(), static_cast<float>(target.Width()),

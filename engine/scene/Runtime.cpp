@@ -235,6 +235,7 @@ SceneObject* Runtime::Clone(const SceneObject& original, SceneObject* parent, Sc
     SceneObject* o =
         NewObject(top ? original._name + "(Clone)" : original._name, scene, parent && parent->_template);
     o->_activeSelf = original._activeSelf;
+    o->_layer = original._layer;
     map.emplace_back(&original, o);
     // Before any component is added, so that taking the parent runs no hook.
     if (parent) o->_transform.SetParent(&parent->_transform, false);

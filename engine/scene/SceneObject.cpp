@@ -1,5 +1,9 @@
 #include "engine/scene/SceneObject.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
 
@@ -15,6 +19,15 @@ std::string SceneObject::Path() const {
     for (Transform* t = _transform.Parent(); t; t = t->Parent())
         path = t->GetSceneObject().Name() + "/" + path;
     return path;
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > MAX_LAYER) {
+        Log::Error(fmt::format("{}: layer {} is outside 0 to {}; keeping layer {}", Path(), layer, MAX_LAYER,
+                               _layer));
+        return;
+    }
+    _layer = layer;
 }
 
 bool SceneObject::ActiveInHierarchy() const {

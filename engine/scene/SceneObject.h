@@ -27,6 +27,14 @@ public:
     // "parent/child" path from the root, for messages.
     std::string Path() const;
 
+    // Which cameras draw the object's renderers: a camera draws layer n when bit n of its culling
+    // mask is set. Layers run 0 to MAX_LAYER; 0, the default, is drawn by every camera left at its
+    // default mask.
+    static constexpr int MAX_LAYER = 31;
+    int Layer() const { return _layer; }
+    // A layer outside 0 to MAX_LAYER is logged and the object keeps its layer.
+    void SetLayer(int layer);
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
@@ -102,6 +110,7 @@ private:
     Runtime* _runtime;
     std::string _name;
     bool _activeSelf = true;
+    int _layer = 0;
     bool _template = false;
     bool _surviveLoads = false;
     Scene* _scene = nullptr;

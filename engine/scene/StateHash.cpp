@@ -39,6 +39,7 @@ std::uint64_t StateHash(const Runtime& runtime) {
     runtime.ForEachObject([&](SceneObject& o) {
         f.Text(o.Path());
         f.Value(o.ActiveSelf());
+        f.Value(o.Layer());
         const Transform& t = o.GetTransform();
         f.Value(t.LocalPosition());
         f.Value(t.LocalRotation());

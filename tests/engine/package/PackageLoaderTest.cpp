@@ -285,6 +285,30 @@ TEST_F(PackageLoaderTest, TransformsAtTheRangesEdgeLoadAndQuaternionsAreMadeUnit
     EXPECT_EQ(u.w, 0.8f);
 }
 
+// Layers are the object's own: a template's copy keeps the template's layers, and a layer given
+// with the instance changes the copy's root alone.
+TEST_F(PackageLoaderTest, LayersLoadAndTemplateCopiesKeepThemUnlessTheInstanceGivesOne) {
+    Entries e = With(GoodEntries(), "templates/spinner.json",
+                     R"({"name": "Spinner", "layer": 5, "children": [{"name": "Arm", "layer": 6}]})");
+    e = With(e, "scenes/First.json", R"({"objects": [
+      {"name": "Unset", "children": [{"name": "Top", "layer": 31}]},
+      {"name": "Whole", "layer": 4.0},
+      {"template": "Spinner", "name": "Kept"},
+      {"template": "Spinner", "name": "Moved", "layer": 0}]})");
+    ASSERT_TRUE(Load(Write("layers.ambpkg", e)));
+    auto op = scenes.LoadSceneAsync("scenes/First.json");
+    Wait(op);
+    ASSERT_FALSE(op->Failed()) << op->Error();
+    const std::vector<std::pair<const char*, int>> expected = {
+        {"Unset", 0},    {"Unset/Top", 31}, {"Whole", 4},    {"Kept", 5},
+        {"Kept/Arm", 6}, {"Moved", 0},      {"Moved/Arm", 6}};
+    for (const auto& [path, layer] : expected) {
+        SceneObject* o = runtime.Find(path);
+        ASSERT_TRUE(o) << path;
+        EXPECT_EQ(o->Layer(), layer) << path;
+    }
+}
+
 TEST_F(PackageLoaderTest, EditHookClampsHoldForLoadedRecordsAndComponents) {
     // Out-of-range values that an edit would have clamped: a shared record, an inline record, a
     // component's own field.
@@ -482,6 +506,22 @@ std::vector<BadScene> BadScenes() {
              GoodEntries(), "templates/spinner.json",
              R"({"name": "Spinner", "children": [{"name": "Arm", "transform": {"position": [3e38, 0, 0]}}]})"),
          "templates/spinner.json", "Spinner/Arm", "transform.position", "3e+38 is outside"},
+        // A layer is a bit of a camera's 32-bit mask: anything else would shift past the mask.
+        {"layer 32", With(GoodEntries(), first, R"({"objects": [{"name": "Root", "layer": 32}]})"), first,
+         "Root", "layer", "'layer' must be a whole number from 0 to 31"},
+        {"negative layer", With(GoodEntries(), first, R"({"objects": [{"name": "Root", "layer": -1}]})"),
+         first, "Root", "layer", "from 0 to 31"},
+        {"layer beyond an int",
+         With(GoodEntries(), first, R"({"objects": [{"name": "Root", "layer": 4294967304}]})"), first, "Root",
+         "layer", "from 0 to 31"},
+        {"fractional layer", With(GoodEntries(), first, R"({"objects": [{"name": "Root", "layer": 1.5}]})"),
+         first, "Root", "layer", "from 0 to 31"},
+        {"layer as text", With(GoodEntries(), first, R"({"objects": [{"name": "Root", "layer": "8"}]})"),
+         first, "Root", "layer", "from 0 to 31"},
+        {"layer of a template's child",
+         With(GoodEntries(), "templates/spinner.json",
+              R"({"name": "Spinner", "children": [{"name": "Arm", "layer": true}]})"),
+         "templates/spinner.json", "Spinner/Arm", "layer", "from 0 to 31"},
         {"position of a template's copy",
          With(
              GoodEntries(), first,

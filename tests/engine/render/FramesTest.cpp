@@ -535,6 +535,55 @@ TEST_F(Frames, SpritesSharingMaterialAndTextureBatch) {
     EXPECT_EQ(batched.rgba, unbatched.rgba);  // batching changes the calls, not the picture
 }
 
+// Each camera draws the renderers whose object's layer is in its mask, and no other: a renderer
+// turned away is neither drawn nor collected. Moving an object to another layer moves it to the
+// cameras of that layer from the next frame.
+TEST_F(Frames, CamerasDrawOnlyTheLayersInTheirCullingMask) {
+    constexpr int PAD_LAYER = 8;
+    auto white = Sprite::Create(Texture::Solid(Color(1, 1, 1, 1), 32), 16);
+    SpriteRenderer* red = AddSprite("red", Vector3(-3, 0, 0), white, Color(1, 0, 0, 1));
+    SpriteRenderer* green = AddSprite("green", Vector3(3, 0, 0), white, Color(0, 1, 0, 1));
+    green->GetSceneObject().SetLayer(PAD_LAYER);
+    camera->SetCullingMask(~(1u << PAD_LAYER));
+
+    // A second camera over the same view, into its own texture, that draws the pad layer alone.
+    auto capture = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+    auto* padCamera = runtime.CreateObject("pad camera")->AddComponent<Camera>();
+    padCamera->GetTransform().SetPosition(camera->GetTransform().Position());
+    padCamera->SetBackgroundColor(Color(0, 0, 0, 1));
+    padCamera->SetTargetTexture(capture);
+    padCamera->SetCullingMask(1u << PAD_LAYER);
+    padCamera->SetDepth(-1);
+
+    const std::array<int, 4> redPixel{255, 0, 0, 255}, greenPixel{0, 255, 0, 255},
+        background{26, 31, 51, 255}, black{0, 0, 0, 255};
+    test::Image frame = Draw();
+    test::Image captured = test::Read(*capture);
+    EXPECT_TRUE(Near(At(frame, {-3, 0, 0}), redPixel));
+    EXPECT_TRUE(Near(At(frame, {3, 0, 0}), background));
+    EXPECT_TRUE(Near(At(captured, {-3, 0, 0}), black));
+    EXPECT_TRUE(Near(At(captured, {3, 0, 0}), greenPixel));
+    EXPECT_EQ(world.Stats().renderers, 2) << "one renderer collected per camera";
+    EXPECT_EQ(world.Stats().drawCalls, 2);
+
+    red->GetSceneObject().SetLayer(PAD_LAYER);
+    frame = Draw();
+    captured = test::Read(*capture);
+    EXPECT_TRUE(Near(At(frame, {-3, 0, 0}), background));
+    EXPECT_TRUE(Near(At(captured, {-3, 0, 0}), redPixel));
+    EXPECT_TRUE(Near(At(captured, {3, 0, 0}), greenPixel));
+
+    // Nothing in the mask: the camera only clears; everything: it draws both, on any layer.
+    padCamera->SetCullingMask(0);
+    camera->SetCullingMask(0xFFFFFFFFu);
+    red->GetSceneObject().SetLayer(SceneObject::MAX_LAYER);
+    frame = Draw();
+    EXPECT_TRUE(Near(test::Read(*capture).At(160, 90), black));
+    EXPECT_TRUE(Near(At(frame, {-3, 0, 0}), redPixel));
+    EXPECT_TRUE(Near(At(frame, {3, 0, 0}), greenPixel));
+    EXPECT_EQ(world.Stats().renderers, 2);
+}
+
 TEST_F(Frames, OverlayDrawsOnTop) {
     auto white = Sprite::Create(Texture::Solid(Color(1, 1, 1, 1), 64), 8);
     AddSprite("big", Vector3(0, 0, 0), white, Color(1, 1, 1, 1));

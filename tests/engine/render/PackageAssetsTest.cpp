@@ -516,6 +516,67 @@ TEST_F(PackageAssetsTest, BadRenderTexturesAndReferencesToThemAreReported) {
     }
 }
 
+// The trail pond with the pad on layer 8 and both cameras' culling masks given.
+Entries LayeredEntries(const std::string& mainMask, const std::string& captureMask) {
+    Entries entries = TrailEntries(TRAIL, CANVAS);
+    std::string& scene = entries["scenes/Pond.json"];
+    auto insertAfter = [&](const std::string& at, const std::string& text) {
+        const size_t p = scene.find(at);
+        ASSERT_NE(p, std::string::npos) << at;
+        scene.insert(p + at.size(), text);
+    };
+    insertAfter(R"("name": "Pad",)", R"( "layer": 8,)");
+    insertAfter(R"("_orthographicSize": 5,)", R"( "_cullingMask": )" + mainMask + ",");
+    insertAfter(R"("_depth": -1,)", R"( "_cullingMask": )" + captureMask + ",");
+    return entries;
+}
+
+TEST_F(PackageAssetsTest, CullingMasksAndLayersFromThePackageChooseWhatEachCameraDraws) {
+    ASSERT_TRUE(Load(LayeredEntries("4294967039", "256")));  // all but layer 8; layer 8 alone
+    LoadScene("scenes/Pond.json");
+    auto* main = FindComponent<Camera>("Main Camera");
+    auto* capture = FindComponent<Camera>("Capture");
+    ASSERT_TRUE(main && capture);
+    EXPECT_EQ(main->CullingMask(), 0xFFFFFEFFu);
+    EXPECT_EQ(capture->CullingMask(), 0x100u);
+    EXPECT_EQ(runtime.Find("Pad")->Layer(), 8);
+
+    world.Render(runtime, *target);
+    const test::Image frame = test::Read(*target);
+    const test::Image captured = test::Read(*capture->TargetTexture());
+    auto at = [](const test::Image& img, const Camera& camera, Vector3 world) {
+        const Vector3 s = camera.WorldToScreenPoint(world);
+        return img.At(static_cast<int>(s.x), img.height - 1 - static_cast<int>(s.y));
+    };
+    const Vector3 pad(7, 2, 0), koi(1.5f, -1.5f, 0);  // inside the pad's triangle; the plain koi
+    const std::array<int, 4> cyan{0, 255, 255, 255}, magenta{255, 0, 255, 255}, background{26, 31, 51, 255};
+    EXPECT_TRUE(Near(at(frame, *main, pad), background)) << "the main camera leaves layer 8 out";
+    EXPECT_FALSE(Near(at(frame, *main, koi), background)) << "and draws layer 0";
+    EXPECT_TRUE(Near(at(captured, *capture, pad), cyan)) << "the capture camera draws layer 8";
+    EXPECT_TRUE(Near(at(captured, *capture, koi), magenta)) << "and nothing else";
+}
+
+TEST_F(PackageAssetsTest, ACullingMaskOutsideThirtyTwoBitsIsReportedWithItsRange) {
+    const auto good =
+        PackageChecker::CheckBytes(Build(LayeredEntries("0", "4294967295")), "pond.ambpkg", &runtime);
+    for (const PackageError& e : good) ADD_FAILURE() << e.what();
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"-1", "integer out of range 0 to 4294967295"},
+        {"4294967296", "integer out of range 0 to 4294967295"},
+        {"1.5", "expected integer"},
+        {R"("everything")", "expected integer"},
+    };
+    for (const auto& [mask, expected] : cases) {
+        SCOPED_TRACE(mask);
+        const auto problems =
+            PackageChecker::CheckBytes(Build(LayeredEntries(mask, "256")), "pond.ambpkg", &runtime);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].Object(), "Main Camera");
+        EXPECT_EQ(problems[0].Field(), "_cullingMask");
+        EXPECT_NE(problems[0].Problem().find(expected), std::string::npos) << problems[0].what();
+    }
+}
+
 // A texture that asks for it keeps its pixels on the CPU, in image order; the others keep none. The
 // flag must be a boolean.
 TEST_F(PackageAssetsTest, ReadableTexturesKeepACpuCopyOfTheirPixels) {

@@ -167,6 +167,14 @@ TEST_F(SceneTest, InstantiateCopiesFieldsNamesAndPlacement) {
     SceneObject* fin = rt.CreateObject("Fin", tmpl);
     EXPECT_TRUE(fin->IsTemplate());
     EXPECT_TRUE(g_events.empty());  // template components never run
+    tmpl->SetLayer(8);
+    fin->SetLayer(SceneObject::MAX_LAYER);
+    {
+        LogCapture log;
+        for (int bad : {-1, SceneObject::MAX_LAYER + 1}) fin->SetLayer(bad);
+        EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+        EXPECT_TRUE(log.Contains("Fish/Fin: layer 32 is outside 0 to 31; keeping layer 31"));
+    }
 
     SceneObject* parent = rt.CreateObject("Pond");
     parent->GetTransform().SetLocalPosition(Vector3(10, 0, 0));
@@ -176,6 +184,8 @@ TEST_F(SceneTest, InstantiateCopiesFieldsNamesAndPlacement) {
     EXPECT_EQ(copy->FindChild("Fin")->Name(), "Fin");
     EXPECT_FLOAT_EQ(copy->GetTransform().Position().x, 11.0f);
     EXPECT_EQ(copy->GetComponent<Recorder>()->tag, "copy");
+    EXPECT_EQ(copy->Layer(), 8);
+    EXPECT_EQ(copy->FindChild("Fin")->Layer(), SceneObject::MAX_LAYER);
     EXPECT_EQ(g_events, (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
     EXPECT_EQ(rt.Find("Fish(Clone)"), copy);
 

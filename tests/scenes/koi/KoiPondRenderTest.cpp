@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/StateHash.h"
@@ -104,7 +105,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     EXPECT_EQ(log.Count("Cannot spawn additional ripple. Max ripples reached."), 0u);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0x185791bb029f3bacull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0xfe53b8632616c7a3ull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // An author runs the pond straight from content/koi: the folder loads through the same reader as the
@@ -170,6 +171,34 @@ TEST_F(KoiPondRenderTest, PondArtDrawsWithThePackagesMaterials) {
     }
     EXPECT_GE(fish, 2);
     EXPECT_EQ(static_cast<int>(seeds.size()), fish) << "koi share a pattern";
+}
+
+// Every camera of the pond visits only the renderers it draws: the floor and the shafts' shape
+// cameras their one quad each, the trail camera the water and the fish (whiskers too), the main
+// camera everything but those two quads.
+TEST_F(KoiPondRenderTest, EachCameraVisitsOnlyTheRenderersItDraws) {
+    for (int frame = 0; frame < 30 * 12; ++frame) Step();
+    auto expected = [](Renderer& r) -> std::set<std::string> {
+        const std::string& name = r.GetSceneObject().Name();
+        if (name == "Floor") return {"Floor Camera"};
+        if (name == "Light Shaft Shape") return {"Light Shaft Shape Camera"};
+        const std::string material = r.SharedMaterial() ? r.SharedMaterial()->Name() : "";
+        if (material == "KoiWater" || material == "KoiFish" || material == "KoiWhisker")
+            return {"Main Camera", "Trail Camera"};
+        return {"Main Camera"};
+    };
+    const std::vector<Camera*> cameras = rt->FindObjectsOfType<Camera>();
+    EXPECT_EQ(cameras.size(), 4u);
+    std::set<std::string> materials;
+    for (Renderer* r : rt->FindObjectsOfType<Renderer>()) {
+        std::set<std::string> drawnBy;
+        for (Camera* c : cameras)
+            if (c->DrawsLayer(r->GetSceneObject().Layer())) drawnBy.insert(c->GetSceneObject().Name());
+        EXPECT_EQ(drawnBy, expected(*r)) << r->GetSceneObject().Path();
+        if (r->SharedMaterial()) materials.insert(r->SharedMaterial()->Name());
+    }
+    for (const char* m : {"KoiFish", "KoiWhisker", "KoiWater", "KoiLightShafts"})
+        EXPECT_TRUE(materials.count(m)) << m << " is not in the scene";
 }
 
 // The floor shows what the trail camera caught, copied in every tenth of a second and fading with
