@@ -108,7 +108,7 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct FieldCodec<T> {
         }
         return true;
     }
-    // The range named: a mask of 32 bits and a count of 8 read alike otherwise.
+    // Names the type's range: a bad 32-bit mask and a bad byte would read alike otherwise.
     static bool OutOfRange(MappingContext& ctx) {
         return ctx.Fail("integer out of range " + std::to_string(std::numeric_limits<T>::min()) + " to " +
                         std::to_string(std::numeric_limits<T>::max()));
