@@ -3,14 +3,19 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ambient {
 
@@ -60,19 +65,38 @@ bool Same(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g, const Vector3& scale) {
+// A shape's extents after its object's scale, and a compound part's offset, are held within the
+// scene's range, with a warning naming the collider's field: beyond it Bullet's bounds and inertia
+// overflow (a package's radius of 3e38 gives the body a NaN pose on its first step). A nonzero
+// extent under a millionth of a unit is raised to that, quietly: a scale of 1e-20 gives an inertia
+// whose inverse overflows, and the contact a NaN for the body it touches.
+constexpr float MAX_EXTENT = static_cast<float>(Transform::MAX_POSITION);
+constexpr float MIN_EXTENT = 1e-6f;
+
+float Extent(const Collider& c, std::string_view field, float v) {
+    v = LimitMagnitude(c.GetSceneObject().Name(), field, v, MAX_EXTENT);
+    return v != 0 && std::fabs(v) < MIN_EXTENT ? std::copysign(MIN_EXTENT, v) : v;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const ColliderGeometry& g,
+                                            const Vector3& scale) {
     const Vector3 s(std::abs(scale.x), std::abs(scale.y), std::abs(scale.z));
     switch (g.shape) {
         case ColliderGeometry::Shape::Sphere:
-            return std::make_unique<btSphereShape>(g.radius * std::max({s.x, s.y, s.z}));
+            return std::make_unique<btSphereShape>(
+                Extent(c, "SphereCollider._radius", g.radius * std::max({s.x, s.y, s.z})));
         case ColliderGeometry::Shape::Box:
             return std::make_unique<btBoxShape>(
-                btVector3(g.size.x * s.x * 0.5f, g.size.y * s.y * 0.5f, g.size.z * s.z * 0.5f));
+                btVector3(Extent(c, "BoxCollider._size.x", g.size.x * s.x) * 0.5f,
+                          Extent(c, "BoxCollider._size.y", g.size.y * s.y) * 0.5f,
+                          Extent(c, "BoxCollider._size.z", g.size.z * s.z) * 0.5f));
         case ColliderGeometry::Shape::Capsule: {
             const int d = std::clamp(g.direction, 0, 2);
             const float axis[3] = {s.x, s.y, s.z};
-            const float radius = g.radius * std::max(axis[(d + 1) % 3], axis[(d + 2) % 3]);
-            const float cylinder = std::max(0.0f, g.height * axis[d] - 2 * radius);
+            const float radius = Extent(c, "CapsuleCollider._radius",
+                                        g.radius * std::max(axis[(d + 1) % 3], axis[(d + 2) % 3]));
+            const float cylinder =
+                std::max(0.0f, Extent(c, "CapsuleCollider._height", g.height * axis[d]) - 2 * radius);
             if (d == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
             if (d == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
             return std::make_unique<btCapsuleShape>(radius, cylinder);
@@ -205,7 +229,7 @@ void PhysicsWorld::Insert(PhysicsBody& b) {
     bool offset = false;
     for (Collider* c : b.colliders) {
         const ColliderGeometry g = c->Geometry();
-        b.shapes.push_back(MakeShape(g, c->GetTransform().LossyScale()));
+        b.shapes.push_back(MakeShape(*c, g, c->GetTransform().LossyScale()));
         allTriggers = allTriggers && c->IsTrigger();
         offset = offset || !Same(g.center, Vector3());
     }
@@ -216,7 +240,11 @@ void PhysicsWorld::Insert(PhysicsBody& b) {
         for (size_t i = 0; i < b.shapes.size(); ++i) {
             Collider* c = b.colliders[i];
             btTransform local = btTransform::getIdentity();
-            local.setOrigin(ToBt(Scaled(c->Center(), c->GetTransform().LossyScale())));
+            const Vector3 at = Scaled(c->Center(), c->GetTransform().LossyScale());
+            const std::string& name = c->GetSceneObject().Name();
+            local.setOrigin(btVector3(LimitMagnitude(name, "Collider._center.x", at.x, MAX_EXTENT),
+                                      LimitMagnitude(name, "Collider._center.y", at.y, MAX_EXTENT),
+                                      LimitMagnitude(name, "Collider._center.z", at.z, MAX_EXTENT)));
             b.compound->addChildShape(local, b.shapes[i].get());
         }
         shape = b.compound.get();

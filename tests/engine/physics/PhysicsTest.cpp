@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -521,6 +524,91 @@ TEST(PhysicsBouncinessTest, OutsideZeroToOneBouncesAsTheNearestEnd) {
             if (f > 30) highest = std::max(highest, y);
         }
         EXPECT_LT(highest, 3.2f);
+    }
+}
+
+// A shape beyond the scene's range (a package's radius or size of 3e38, or a scale that takes it
+// there) overflows Bullet's bounds and inertia: each extent is held to ±1e6 with a warning naming the
+// field. A tiny one (a scale of 1e-20) has an inertia whose inverse overflows: it is raised quietly
+// to a millionth of a unit. Either way the balls it falls among keep finite poses.
+TEST(PhysicsExtentTest, ShapesOutsideTheSceneRangeAreHeldAndTheBallsAroundStayFinite) {
+    struct Case {
+        const char* name;
+        const char* warned;  // the field named in the warning, or nullptr for none
+        void (*add)(SceneObject&);
+    };
+    const Case cases[] = {
+        {"huge radius", "SphereCollider._radius",
+         [](SceneObject& o) { o.AddComponent<SphereCollider>()->SetRadius(3e38f); }},
+        {"huge negative radius, scaled", "SphereCollider._radius",
+         [](SceneObject& o) {
+             o.GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
+             o.AddComponent<SphereCollider>()->SetRadius(-3e38f);
+         }},
+        {"tiny scale", nullptr,
+         [](SceneObject& o) {
+             o.GetTransform().SetLocalScale({-6.5e-20f, -6.5e-20f, -6.5e-20f});
+             o.AddComponent<SphereCollider>();
+         }},
+        {"huge box", "BoxCollider._size.x",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>()->SetSize({3e38f, 1, 1});
+         }},
+        {"huge capsule", "CapsuleCollider._height",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>()->SetHeight(3e38f); }},
+        {"capsule scaled past the range", "CapsuleCollider._radius",
+         [](SceneObject& o) {
+             o.GetTransform().SetLocalScale({1e6f, 1, 1e6f});
+             o.AddComponent<CapsuleCollider>()->SetRadius(1e6f);
+         }},
+        {"huge centre", "Collider._center.y",
+         [](SceneObject& o) {
+             o.AddComponent<SphereCollider>();
+             o.AddComponent<BoxCollider>()->SetCenter({0, 3e38f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        RegisterPhysicsTypes();
+        std::vector<std::string> lines;
+        const auto sink =
+            Log::AddSink([&](LogLevel, std::string_view m, std::uint64_t) { lines.emplace_back(m); });
+        rt.CreateObject("Floor")->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        // A row of balls as the physics demo drops them, the odd one in the middle.
+        std::vector<SceneObject*> balls;
+        for (int i = 0; i < 5; ++i) {
+            SceneObject* o = rt.CreateObject(i == 2 ? "Odd" : "Ball");
+            o->GetTransform().SetPosition({0.9f * (i - 2), 3 + 0.4f * i, 0});
+            if (i == 2) {
+                c.add(*o);
+            } else {
+                auto* sphere = o->AddComponent<SphereCollider>();
+                sphere->SetBounciness(0.75f);
+                sphere->SetFriction(0.4f);
+            }
+            auto* rb = o->AddComponent<Rigidbody>();
+            rb->SetDrag(0.05f);
+            rb->SetConstraints(56);  // moving in the plane, turning about z only
+            balls.push_back(o);
+        }
+        for (int f = 0; f < 90; ++f) {
+            rt.Frame(1.0 / 30);
+            for (SceneObject* o : balls) {
+                const Vector3 p = o->GetTransform().Position();
+                const Quaternion q = o->GetTransform().Rotation();
+                ASSERT_TRUE(std::isfinite(p.x + p.y + p.z + q.x + q.y + q.z + q.w))
+                    << o->Name() << " at frame " << f;
+            }
+        }
+        Log::RemoveSink(sink);
+        if (!c.warned) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find(std::string("Odd: ") + c.warned), std::string::npos) << lines.front();
+        EXPECT_NE(lines.front().find("keeping"), std::string::npos) << lines.front();
     }
 }
 
