@@ -173,7 +173,10 @@ bool Animator::HasParameter(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, AnimatorParameterType::Float, true); i >= 0) _play.values[i].f = value;
+    // A NaN keeps the value before it: it passes no threshold, so a blend would weigh its poses by NaN
+    // (a package's curve tangent of 3e38 overflows to one in a parameter curve).
+    if (int i = Parameter(name, AnimatorParameterType::Float, true); i >= 0 && !std::isnan(value))
+        _play.values[i].f = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
     if (int i = Parameter(name, AnimatorParameterType::Int, true); i >= 0) _play.values[i].i = value;

@@ -29,7 +29,7 @@ public:
     void SetSpeed(float speed) { _speed = speed; }
 
     // Parameters by name. Setting an unknown name, or one of another type, logs a warning (once per
-    // name) and changes nothing; reading one gives 0 / false.
+    // name) and changes nothing; reading one gives 0 / false. A NaN float changes nothing either.
     bool HasParameter(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;

@@ -239,4 +239,23 @@ TEST_F(AnimatorTest, AParameterCurveRepeatsOverItsPeriod) {
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 1, 1.5f, 0, 0.5f, 1}));
 }
 
+// A NaN parameter (a package's parameter curve with tangents of 3e38 overflows to inf − inf between
+// its keys) keeps the value before it: the blend would weigh its poses by NaN.
+TEST_F(AnimatorTest, ANaNParameterKeepsTheValueBeforeIt) {
+    Animator* a = Make(Parse(R"({"parameters": [{"name": "sway", "type": "Float"}],
+        "states": [{"name": "Sway", "blends": [{"parameter": "sway", "poses": [
+          {"threshold": -1, "clip": )" +
+                             Hold("rotation.z", 10) + R"(},
+          {"threshold": 1, "clip": )" +
+                             Hold("rotation.z", 30) + "}]}]}]}"));
+    a->SetFloat("sway", 0.5f);
+    auto* driver = a->GetSceneObject().AddComponent<AnimatorParameterCurve>();
+    FromJsonOverwrite(R"({"_parameter": "sway", "_period": 2,
+                          "_curve": [{"time": 0, "value": 0, "outTangent": 3e38}, {"time": 2, "value": 0, "inTangent": 3e38}]})",
+                      driver, TypeOf<AnimatorParameterCurve>());
+    rt.Frame(0.5);
+    EXPECT_EQ(a->GetFloat("sway"), 0.5f);
+    EXPECT_NEAR(a->GetTransform().LocalEulerAngles().z, 0.25f * 10 + 0.75f * 30, 1e-3);
+}
+
 }  // namespace
