@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <fmt/format.h>
@@ -138,7 +139,10 @@ void TileConfigs::Update() {
     } else if (!have && now > circleWaveStartTime + circleWaveRepeatRate) {
         // Nobody there: the next slide, brought in by a ring from somewhere off the wall.
         if (!slides.empty()) {
-            currentSlideIndex = (currentSlideIndex + 1) % static_cast<int>(slides.size());
+            // The next slide of the list, in 64 bits and wrapped non-negative: a package's index may
+            // be negative or at the int limit.
+            const auto n = static_cast<std::int64_t>(slides.size());
+            currentSlideIndex = static_cast<int>(((std::int64_t{currentSlideIndex} + 1) % n + n) % n);
             timeUntilImageChange = slides[static_cast<size_t>(currentSlideIndex)].timePerImage;
         }
         circleWaveStartTime = now;

@@ -419,6 +419,20 @@ TEST(MechanicalTilesTest, ImageIndexAtTheIntLimitWrapsToTheFirstImage) {
     EXPECT_LT(b.c->currentImageIndex, 5);
 }
 
+// A slide index from a package, negative or at the int limit, moves on to a slide of the list when
+// the empty room changes slide, instead of reading before the list or overflowing.
+TEST(MechanicalTilesTest, SlideIndexAtTheIntLimitsMovesOnToASlideOfTheList) {
+    for (const int index : {std::numeric_limits<int>::min(), -1, std::numeric_limits<int>::max()}) {
+        Board b;
+        for (int s = 0; s < 3; ++s) b.Slide({Image(N, N, {})}, 0.5f);
+        b.c->circleWaveRepeatRate = 2.0f;
+        b.c->currentSlideIndex = index;
+        b.Frames(30 * 3);  // one change of slide
+        EXPECT_GE(b.c->currentSlideIndex, 0) << index;
+        EXPECT_LT(b.c->currentSlideIndex, 3) << index;
+    }
+}
+
 // The sideways velocity is the mean of the last five differences between the spatially smoothed point
 // and the temporally smoothed one of the step before.
 TEST(MechanicalTilesTest, VelocityIsTheMeanDifferenceOfTheTwoTrackers) {
