@@ -44,8 +44,11 @@ void AnimatePerMap::Update() {
     const float share = maximum > 0.0f ? v / maximum : 0.0f;
     const float k = std::clamp(1.0f - share, scaleDown, 1.0f);
 
+    // A step goes at most all the way to the target: beyond (a package's scaleSpeed of 100 at 30
+    // frames a second) every frame overshoots further, to an infinite scale; a negative speed would
+    // push away from it.
     const Vector3 scale = t.LocalScale();
-    t.SetLocalScale(scale + (k * originalScale - scale) * (dt * scaleSpeed));
+    t.SetLocalScale(scale + (k * originalScale - scale) * std::clamp(dt * scaleSpeed, 0.0f, 1.0f));
 
     currentRotationSpeed =
         std::min(currentRotationSpeed + (1.0f - k) * dt * ratioImpactToSpeed, rotateSpeedMaxFocused);

@@ -166,13 +166,20 @@ TEST_F(EffectsRig, DrawMultipleColorMapsWithoutGreenAndBlueShowsRedOnly) {
     EXPECT_EQ(PixelOfCell(*draw->tex, 3, 4), Color32(255, 255, 0, 255));
 }
 
-TEST_F(EffectsRig, AnimatePerMapShrinksToItsScaleDownAndSpinsUnderTheViewer) {
+// A tile of scale 2 over cell (4, 7), animated by the map.
+AnimatePerMap* AnimatedTile(Runtime& runtime, GridMap* map, RadarDataPositionMapper* mapper) {
     SceneObject* tile = runtime.CreateObject("Tile");
-    tile->GetTransform().SetPosition(Vector3(4.5f, 7.5f, 0));  // cell (4, 7)
+    tile->GetTransform().SetPosition(Vector3(4.5f, 7.5f, 0));
     tile->GetTransform().SetLocalScale(Vector3(2, 2, 2));
     auto* animate = tile->AddComponent<AnimatePerMap>();
     animate->map = map;
     animate->positionMapper = mapper;
+    return animate;
+}
+
+TEST_F(EffectsRig, AnimatePerMapShrinksToItsScaleDownAndSpinsUnderTheViewer) {
+    AnimatePerMap* animate = AnimatedTile(runtime, map, mapper);
+    SceneObject* tile = &animate->GetSceneObject();
     animate->scaleSpeed = 3;
     animate->rotateSpeedMaxFocused = 90;
     animate->rotateSpeedMaxUnfocused = 2;
@@ -192,6 +199,23 @@ TEST_F(EffectsRig, AnimatePerMapShrinksToItsScaleDownAndSpinsUnderTheViewer) {
     map->maxValue = 0;
     for (int i = 0; i < 300; ++i) runtime.Frame(DT);
     EXPECT_NEAR(tile->GetTransform().LocalScale().x, 2.0f, 1e-3f);
+}
+
+// A scale speed past one step a frame (100 from a package at 30 frames a second) reaches the target
+// in that step instead of overshooting further each frame to an infinite scale; a negative one
+// leaves the scale where it is instead of pushing it away.
+TEST_F(EffectsRig, AnimatePerMapScaleSpeedsOutsideOneStepAFrameStayFinite) {
+    for (const float speed : {100.0f, 3e38f, -1e9f}) {
+        AnimatePerMap* animate = AnimatedTile(runtime, map, mapper);
+        SceneObject* tile = &animate->GetSceneObject();
+        animate->scaleSpeed = speed;
+        map->At(4, 7) = 19;  // the map's maximum
+        for (int i = 0; i < 200; ++i) runtime.Frame(DT);
+        EXPECT_NEAR(tile->GetTransform().LocalScale().x, speed > 0 ? 2.0f * animate->scaleDown : 2.0f, 1e-5f)
+            << speed;
+        map->At(4, 7) = 0;
+        runtime.DestroyImmediate(tile);
+    }
 }
 
 TEST_F(EffectsRig, UpdateFieldFromMapDataPullsWithTheMapUnderItsFirstPlace) {
