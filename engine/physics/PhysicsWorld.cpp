@@ -72,6 +72,7 @@ bool Same(const Quaternion& a, const Quaternion& b) {
 // whose inverse overflows, and the contact a NaN for the body it touches.
 constexpr float MAX_EXTENT = static_cast<float>(Transform::MAX_POSITION);
 constexpr float MIN_EXTENT = 1e-6f;
+constexpr float MAX_MASS = 1e9f;
 
 float Extent(const Collider& c, std::string_view field, float v) {
     v = LimitMagnitude(c.GetSceneObject().Name(), field, v, MAX_EXTENT);
@@ -115,7 +116,10 @@ void MassOf(const PhysicsBody& b, btCollisionShape& shape, btScalar& mass, btVec
     inertia.setValue(0, 0, 0);
     mass = 0;
     if (b.rigidbody->IsKinematic()) return;
-    mass = std::max(b.rigidbody->Mass(), 1e-7f);
+    // At most a billion, with a warning: a package's 3e38 makes the body's weight infinite, and its
+    // pose infinite then NaN on the first step.
+    mass =
+        LimitMagnitude(b.Owner().Name(), "Rigidbody._mass", std::max(b.rigidbody->Mass(), 1e-7f), MAX_MASS);
     if (b.empty) {
         const float i = 0.4f * mass * 0.25f;
         inertia.setValue(i, i, i);

@@ -529,8 +529,9 @@ TEST(PhysicsBouncinessTest, OutsideZeroToOneBouncesAsTheNearestEnd) {
 
 // A shape beyond the scene's range (a package's radius or size of 3e38, or a scale that takes it
 // there) overflows Bullet's bounds and inertia: each extent is held to ±1e6 with a warning naming the
-// field. A tiny one (a scale of 1e-20) has an inertia whose inverse overflows: it is raised quietly
-// to a millionth of a unit. Either way the balls it falls among keep finite poses.
+// field, as a mass is to a billion. A tiny shape (a scale of 1e-20) has an inertia whose inverse
+// overflows: it is raised quietly to a millionth of a unit. Either way the balls around keep finite
+// poses.
 TEST(PhysicsExtentTest, ShapesOutsideTheSceneRangeAreHeldAndTheBallsAroundStayFinite) {
     struct Case {
         const char* name;
@@ -566,6 +567,11 @@ TEST(PhysicsExtentTest, ShapesOutsideTheSceneRangeAreHeldAndTheBallsAroundStayFi
              o.AddComponent<SphereCollider>();
              o.AddComponent<BoxCollider>()->SetCenter({0, 3e38f, 0});
          }},
+        {"huge mass", "Rigidbody._mass",
+         [](SceneObject& o) {
+             o.AddComponent<SphereCollider>();
+             o.AddComponent<Rigidbody>()->SetMass(3e38f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -587,7 +593,8 @@ TEST(PhysicsExtentTest, ShapesOutsideTheSceneRangeAreHeldAndTheBallsAroundStayFi
                 sphere->SetBounciness(0.75f);
                 sphere->SetFriction(0.4f);
             }
-            auto* rb = o->AddComponent<Rigidbody>();
+            auto* rb =
+                o->GetComponent<Rigidbody>() ? o->GetComponent<Rigidbody>() : o->AddComponent<Rigidbody>();
             rb->SetDrag(0.05f);
             rb->SetConstraints(56);  // moving in the plane, turning about z only
             balls.push_back(o);
