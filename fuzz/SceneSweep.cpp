@@ -1,5 +1,5 @@
 // ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--list]: every number (or those whose entry and
-// pointer contain TEXT) of the package's scenes, templates and
+// pointer contain TEXT) of the package's scenes, templates, controllers and
 // records (SceneValues) set in turn to each of 0, 1e-30, -1, 1e9, 3e38 and -3e38, the package
 // loaded and run under the simulated walk in a child process of its own. Prints the fields whose
 // run crashed, hung (a frame over 1 s, or the whole run over 60 s) or put a NaN in a transform, and

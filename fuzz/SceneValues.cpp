@@ -91,6 +91,11 @@ SceneValues::SceneValues(const std::string& packagePath) {
         const Json doc = Json::parse(archive.Text(name));
         Collect(doc, "", name, "", _fields);
     }
+    // The animator controllers' numbers (clip curves, thresholds, speeds) come after the others, so
+    // the index of every number above, which inputs and reproducers name, stays what it was.
+    for (const std::string& name : archive.EntryNames())
+        if (name.starts_with("controllers/") && name.ends_with(".json"))
+            Collect(Json::parse(archive.Text(name)), "", name, "", _fields);
 }
 
 std::vector<std::uint8_t> SceneValues::Build(

@@ -7,8 +7,9 @@
 namespace ambient::fuzz {
 
 // A real scene package whose numbers can be changed one by one: every number the package's scenes,
-// templates and records hold (fields, curve keys, list items, vectors, transforms) and every
-// registered number or integer field a component leaves at its default. The changed package is
+// templates and records hold (fields, curve keys, list items, vectors, transforms), every
+// registered number or integer field a component leaves at its default, then every number of its
+// animator controllers (clip curves, thresholds, speeds). The changed package is
 // loaded through the host bridge and run under the radar simulator; the run reports what went wrong.
 class SceneValues {
 public:
