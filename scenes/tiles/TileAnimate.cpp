@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
@@ -53,6 +54,9 @@ int PixelIndex(float offset, float location, float scale, int size) {
 }  // namespace
 
 void TileAnimate::Start() {
+    // A package's angle beyond the transform range (3e38) overflowed the smoothing's step to inf.
+    rotation =
+        LimitMagnitude("TileAnimate", "rotation", rotation, static_cast<float>(Transform::MAX_EULER_DEGREES));
     Transform* parent = GetTransform().Parent();
     Transform* grandparent = parent ? parent->Parent() : nullptr;
     if (!grandparent) return;  // laid out by no spawner: the tile stays as it is

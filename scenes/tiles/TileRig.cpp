@@ -1,5 +1,6 @@
 #include "scenes/tiles/TileRig.h"
 
+#include "engine/core/FieldLimits.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +14,14 @@ AMBIENT_REGISTER_COMPONENT(TileRig, [](auto& t) {
 Quaternion TileRig::Pose(float rotate, float turn) {
     return Quaternion::AngleAxis(-rotate, Vector3(1.0f, 0.0f, 0.0f)) *
            Quaternion::AngleAxis(-turn, Vector3(0.0f, 0.0f, 1.0f));
+}
+
+void TileRig::Awake() {
+    // The flaps smooth towards these angles: beyond the transform range (a package's 3e38) the step
+    // overflowed to inf, a NaN pose, when the slide came round.
+    constexpr float MAX = static_cast<float>(Transform::MAX_EULER_DEGREES);
+    rotate = LimitMagnitude("TileRig", "rotate", rotate, MAX);
+    turn = LimitMagnitude("TileRig", "turn", turn, MAX);
 }
 
 void TileRig::OnValidate() {

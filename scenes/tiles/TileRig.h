@@ -16,6 +16,8 @@ public:
     // then turned about its own axis facing the viewer.
     static Quaternion Pose(float rotate, float turn);
 
+    // Angles beyond the transform range are cut with a warning naming the field.
+    void Awake() override;
     // Tuning it shows the pose on its own node, so the author sees what the tile will take.
     void OnValidate() override;
 };

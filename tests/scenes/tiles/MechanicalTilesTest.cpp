@@ -472,3 +472,78 @@ TEST(MechanicalTilesTest, SpinningUnderAViewerKeepsTheTurnBounded) {
     EXPECT_GT(tile->turnVelocity, 1000.0f);  // a windmill
     EXPECT_LT(worst, 360.0f);
 }
+
+// A package may give a flap's state fields too; its angle at the float limit (-3e38) overflowed the
+// smoothing's step to -inf, then NaN, on the first frame. Every tile's pose stays finite for each
+// state field at either limit; the angle is held to the transform range with a warning.
+TEST(MechanicalTilesTest, StateAtTheFloatLimitsKeepsThePosesFinite) {
+    struct Case {
+        const char* field;
+        float TileAnimate::*member;
+    };
+    const Case cases[] = {
+        {"rotation", &TileAnimate::rotation},
+        {"rotationVelocity", &TileAnimate::rotationVelocity},
+        {"turn", &TileAnimate::turn},
+        {"turnTarget", &TileAnimate::turnTarget},
+        {"turnVelocity", &TileAnimate::turnVelocity},
+        {"turnAccumulation", &TileAnimate::turnAccumulation},
+    };
+    for (const Case& c : cases)
+        for (float value : {3e38f, -3e38f}) {
+            SCOPED_TRACE(::testing::Message() << c.field << " " << value);
+            Board b;
+            b.Slide({Image(N, N, {{3, 3}})});
+            b.spawner->prefab->GetComponent<TileAnimate>()->*c.member = value;
+            bool finite = true;
+            for (int k = 0; k < 90 && finite; ++k) {
+                b.Frames(1);
+                for (size_t t = 0; t < b.Container()->ChildCount(); ++t) {
+                    const Quaternion q = b.Container()->GetChild(t)->Rotation();
+                    finite &=
+                        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+                }
+            }
+            EXPECT_TRUE(finite);
+        }
+}
+
+// An authored pose's angles at the float limits: the flaps jump to them, and when the next slide
+// (without poses) comes round the smoothing towards the plain tip overflowed to a NaN pose. The rig
+// holds its angles to the transform range, with a warning naming the field.
+TEST(MechanicalTilesTest, AuthoredPoseAtTheFloatLimitsIsHeldToTheTransformRange) {
+    for (float value : {3e38f, -3e38f}) {
+        SCOPED_TRACE(value);
+        Board b;
+        b.Slide({Image(N, N, {{3, 3}})});
+        b.Slide({Image(N, N, {{3, 3}})});
+        SceneObject* pose = b.rt.CreateObject("pose");
+        pose->SetActive(false);  // fields given before the rigs wake, as a package's are
+        SceneObject* rows = b.rt.CreateObject("tiles", pose);
+        for (int k = 0; k < N * N; ++k) {
+            TileRig* rig = b.rt.CreateObject("rig", rows)->AddComponent<TileRig>();
+            rig->rotate = value;
+            rig->turn = value;
+            rig->apply = true;
+        }
+        pose->SetActive(true);
+        b.c->slides[0].row1 = pose;
+        b.Frames(2);
+        EXPECT_EQ(b.Tile(0, 0)->rotation, std::copysign(1e6f, value));
+        const std::string kept = value > 0 ? "keeping 1e+06" : "keeping -1e+06";
+        EXPECT_EQ(b.log.Count("TileRig: rotate"), size_t(N * N));
+        EXPECT_EQ(b.log.Count("TileRig: turn"), size_t(N * N));
+        EXPECT_EQ(b.log.Count(kept), size_t(2 * N * N));
+        for (int k = 0; k < N * N; ++k) b.Tile(k / N, k % N)->currentSlideIndex = 1;
+        bool finite = true;
+        for (int k = 0; k < 90 && finite; ++k) {
+            b.Frames(1);
+            for (size_t t = 0; t < b.Container()->ChildCount(); ++t) {
+                const Quaternion q = b.Container()->GetChild(t)->Rotation();
+                finite &=
+                    std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+            }
+        }
+        EXPECT_TRUE(finite);
+    }
+}
