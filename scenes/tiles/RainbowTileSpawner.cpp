@@ -1,5 +1,6 @@
 #include "scenes/tiles/RainbowTileSpawner.h"
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -32,8 +33,9 @@ void RainbowTileSpawner::Start() {
     }
     if (shapesPrefab.empty())
         Log::Warning("RainbowTileSpawner: shapesPrefab is empty; the tiles have no content.");
-    const int count = 1920 / width;
-    const int n = 1080 / height;
+    const int count =
+        LimitCount("RainbowTileSpawner", "columns (1920 / width)", 1920 / width, 0, MAX_PER_SIDE);
+    const int n = LimitCount("RainbowTileSpawner", "rows (1080 / height)", 1080 / height, 0, MAX_PER_SIDE);
     Tiles.clear();
     Tiles.reserve(static_cast<size_t>(count * n));
     for (int i = 0; i < n; ++i)

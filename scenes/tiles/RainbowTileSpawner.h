@@ -11,6 +11,10 @@ namespace ambient {
 // row-major from the bottom row, each given the next content template in turn.
 class RainbowTileSpawner : public Component {
 public:
+    // Tiles a side at most (the wall has 10 x 6): a package's tile of a pixel asked for some two
+    // million copies, and even 128 x 128 took seconds a frame.
+    static constexpr int MAX_PER_SIDE = 32;
+
     int width = 192;
     int height = 180;
     std::vector<Handle<SceneObject>> shapesPrefab;

@@ -428,6 +428,40 @@ TEST(RainbowTileSpawnerTest, BadSizesAreRefusedAndNoShapesGiveEmptyTiles) {
     }
 }
 
+// A tile of a pixel (a package's typing error) asked for 1920 × 1080 copies; each side is cut to the
+// cap with a warning naming the field, and the tiles kept are laid out as before.
+TEST(RainbowTileSpawnerTest, APixelTileIsCutToTheCapWithAWarning) {
+    struct Case {
+        int width, height;
+        int columns, rows;
+        const char* warning;
+    };
+    constexpr int CAP = RainbowTileSpawner::MAX_PER_SIDE;
+    const Case cases[] = {
+        {1, 180, CAP, 6, "RainbowTileSpawner: columns (1920 / width) 1920 is more than 32; keeping 32"},
+        {192, 1, 10, CAP, "RainbowTileSpawner: rows (1080 / height) 1080 is more than 32; keeping 32"},
+        {60, 33, CAP, CAP, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        RainbowWall wall;
+        wall.MakeTileTemplate<RainbowSmallTileController>();
+        wall.MakeShapes(1);
+        wall.MakeSpawner();
+        wall.spawner->width = c.width;
+        wall.spawner->height = c.height;
+        wall.Frames(2);
+        ASSERT_EQ(wall.spawner->Tiles.size(), static_cast<size_t>(c.columns * c.rows));
+        EXPECT_EQ(wall.log.Count(LogLevel::Warning), c.warning ? 1u : 0u);
+        if (c.warning) {
+            EXPECT_EQ(wall.log.Count(c.warning), 1u);
+        }
+        // Row-major from the bottom: the last tile is the top row's last column.
+        EXPECT_EQ(wall.spawner->Tiles.back()->GetTransform().Position(),
+                  Vector3(float((c.columns - 1) * c.width), float((c.rows - 1) * c.height), 0));
+    }
+}
+
 namespace {
 
 SpriteRenderer* ClippedSprite(Runtime& rt, SceneObject* parent) {
