@@ -11,6 +11,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace ambient {
 
@@ -81,6 +82,39 @@ void ForEachClip(const AnimatorController& c, bool withPaths, F&& fn) {
     }
 }
 
+// Why a curve on a transform would leave the range of a package's transform values (a key's value,
+// or what a tangent adds over its span, the Hermite's own terms), or empty: the loader's rule for
+// authored transforms, since beyond it a pose composes to inf - inf, a NaN in the renderer.
+std::string RangeProblem(const Curve& curve, double limit, std::string& field) {
+    const std::vector<Keyframe>& keys = curve.Keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const Keyframe& k = keys[i];
+        if (!(std::fabs(k.value) <= limit)) {
+            field = fmt::format("curve[{}].value", i);
+            return fmt::format("{:g} is outside -{:g} to {:g}", k.value, limit, limit);
+        }
+        if (i + 1 == keys.size()) break;
+        const Keyframe& next = keys[i + 1];
+        const float span = next.time - k.time;  // as the curve takes it
+        if (!std::isfinite(span)) {
+            field = fmt::format("curve[{}].time", i + 1);
+            return fmt::format("{:g} s after the key before it is beyond a float",
+                               double(next.time) - double(k.time));
+        }
+        if (std::isinf(k.outTangent) || std::isinf(next.inTangent)) continue;  // a step adds nothing
+        if (const double rise = double(k.outTangent) * span; !(std::fabs(rise) <= limit)) {
+            field = fmt::format("curve[{}].outTangent", i);
+            return fmt::format("it rises {:g} to the next key, outside -{:g} to {:g}", rise, limit, limit);
+        }
+        if (const double rise = double(next.inTangent) * span; !(std::fabs(rise) <= limit)) {
+            field = fmt::format("curve[{}].inTangent", i + 1);
+            return fmt::format("it rises {:g} from the key before, outside -{:g} to {:g}", rise, limit,
+                               limit);
+        }
+    }
+    return {};
+}
+
 // Why a curve cannot drive anything on `root`'s hierarchy, or empty.
 std::string BindingProblem(SceneObject& root, const AnimationCurveBinding& b, std::string& field) {
     ParsedProperty prop;
@@ -102,6 +136,12 @@ std::string BindingProblem(SceneObject& root, const AnimationCurveBinding& b, st
         field = "property";
         return fmt::format("'{}' has no renderer for '{}'", target->Name(), b.property);
     }
+    const double limit = prop.kind == Kind::Position   ? Transform::MAX_POSITION
+                         : prop.kind == Kind::Rotation ? Transform::MAX_EULER_DEGREES
+                         : prop.kind == Kind::Scale    ? Transform::MAX_SCALE
+                                                       : 0;
+    if (limit > 0)
+        if (std::string why = RangeProblem(b.curve, limit, field); !why.empty()) return why;
     return {};
 }
 

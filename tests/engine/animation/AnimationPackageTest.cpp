@@ -71,6 +71,26 @@ TEST_F(AnimationPackageTest, ABadControllerIsRefusedWithTheEntryAndTheField) {
          "_controller.states[0].blends[0].poses[0].clip.curves[0].property", "unknown property 'rotation.w'"},
         {R"("parameter": "wing", "poses")", R"("parameter": "startle", "poses")",
          "_controller.states[0].blends[0].parameter", "the parameter 'startle' is a trigger, not a float"},
+        // Curves on a transform keep to the range of authored transform values, tangents included:
+        // beyond it the pose composes to inf - inf.
+        {R"({"time": 0, "value": 40})", R"({"time": 0, "value": 3e38})",
+         "_controller.states[0].blends[0].poses[1].clip.curves[0].curve[0].value",
+         "3e+38 is outside -1e+06 to 1e+06"},
+        {R"("property": "rotation.z", "curve": [{"time": 0, "value": -40}])",
+         R"("property": "position.y", "curve": [{"time": 0, "value": 0}, {"time": 2, "value": -2e6}])",
+         "_controller.states[0].blends[0].poses[0].clip.curves[0].curve[1].value",
+         "-2e+06 is outside -1e+06 to 1e+06"},
+        {R"("property": "rotation.z", "curve": [{"time": 0, "value": -40}])",
+         R"("property": "scale.x", "curve": [{"time": 0, "value": 1, "outTangent": 6e5}, {"time": 2, "value": 1}])",
+         "_controller.states[0].blends[0].poses[0].clip.curves[0].curve[0].outTangent",
+         "it rises 1.2e+06 to the next key, outside -1e+06 to 1e+06"},
+        {R"({"time": 0, "value": 40})",
+         R"({"time": 0, "value": 40}, {"time": 1e30, "value": 0, "inTangent": 1})",
+         "_controller.states[0].blends[0].poses[1].clip.curves[0].curve[1].inTangent",
+         "it rises 1e+30 from the key before, outside -1e+06 to 1e+06"},
+        {R"({"time": 0, "value": 40})", R"({"time": -3e38, "value": 40}, {"time": 3e38, "value": 40})",
+         "_controller.states[0].blends[0].poses[1].clip.curves[0].curve[1].time",
+         "6e+38 s after the key before it is beyond a float"},
     };
     for (const Case& c : cases) {
         std::string controller = GOOD;
@@ -85,6 +105,17 @@ TEST_F(AnimationPackageTest, ABadControllerIsRefusedWithTheEntryAndTheField) {
         EXPECT_EQ(e.Field(), c.field);
         EXPECT_EQ(e.Problem(), c.message);
     }
+}
+
+// The edges of the range pass: key values at ±1e6 and tangents rising exactly 1e6 over their span.
+TEST_F(AnimationPackageTest, TransformCurvesAtTheEdgesOfTheRangePass) {
+    std::string controller = GOOD;
+    const std::string from = R"({"time": 0, "value": 40})";
+    controller.replace(
+        controller.find(from), from.size(),
+        R"({"time": 0, "value": 1e6, "outTangent": -1e6}, {"time": 1, "value": -1e6, "inTangent": -1e6}, {"time": 3, "value": 0, "inTangent": 5e5})");
+    const auto problems = Check(controller);
+    for (const PackageError& e : problems) ADD_FAILURE() << e.what();
 }
 
 TEST_F(AnimationPackageTest, AControllerOfTheWrongShapeNamesItsOwnEntry) {
