@@ -6,6 +6,23 @@
 
 namespace ambient {
 
+namespace {
+
+// World values are held within ±MAX_WORLD at every level they compose. Local values keep to a
+// package's range (±1e6), but seven levels of such scales reach inf, and inf − inf is a NaN pose in
+// the renderer. Far beyond any scene (a screen is 1,920 units), the bound leaves room for one more
+// level of local values: 1e30 × 1e6, four terms summed, stays finite. Ordinary values pass unchanged.
+constexpr float MAX_WORLD = 1.0e30f;
+
+float Held(float v) {
+    return std::clamp(v, -MAX_WORLD, MAX_WORLD);
+}
+Vector3 Held(const Vector3& v) {
+    return Vector3(Held(v.x), Held(v.y), Held(v.z));
+}
+
+}  // namespace
+
 // The cached values are computed exactly as an uncached read would, so caching changes no bit.
 Vector3 Transform::Position() const {
     if (_stale & POSITION_STALE) {
@@ -27,7 +44,7 @@ Vector3 Transform::LossyScale() const {
     if (_stale & SCALE_STALE) {
         if (_parent) {
             const Vector3 p = _parent->LossyScale();
-            _lossyScale = Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
+            _lossyScale = Held(Vector3(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z));
         } else {
             _lossyScale = _localScale;
         }
@@ -64,7 +81,9 @@ Matrix4x4 Transform::LocalMatrix() const {
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     if (!_parent) return LocalMatrix();
-    return _parent->LocalToWorldMatrix() * LocalMatrix();
+    Matrix4x4 world = _parent->LocalToWorldMatrix() * LocalMatrix();
+    for (float& v : world.m) v = Held(v);
+    return world;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const {
@@ -73,7 +92,7 @@ Matrix4x4 Transform::WorldToLocalMatrix() const {
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 scaled(p.x * _localScale.x, p.y * _localScale.y, p.z * _localScale.z);
-    Vector3 local = _localRotation * scaled + _localPosition;
+    Vector3 local = Held(_localRotation * scaled + _localPosition);
     return _parent ? _parent->TransformPoint(local) : local;
 }
 
@@ -81,8 +100,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 local = _parent ? _parent->InverseTransformPoint(p) : p;
     Vector3 unrotated = Quaternion::Inverse(_localRotation) * (local - _localPosition);
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return Vector3(div(unrotated.x, _localScale.x), div(unrotated.y, _localScale.y),
-                   div(unrotated.z, _localScale.z));
+    return Held(Vector3(div(unrotated.x, _localScale.x), div(unrotated.y, _localScale.y),
+                        div(unrotated.z, _localScale.z)));
 }
 
 void Transform::DetachFromParent() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,52 @@ TEST(SceneStorageTest, CachedWorldPosesFollowChangesAbove) {
     ExpectNear(l.Position(), l.LocalPosition());
     l.SetPosition({5, 6, 7});
     ExpectNear(l.LocalPosition(), Vector3(5, 6, 7));
+}
+
+// Local values at the edge of a package's range compose past a float after seven levels (1e6^7);
+// inf − inf was a NaN pose. World values stay finite at every depth, and a world position set at
+// the bottom of the chain reads back as a finite local one.
+TEST(SceneStorageTest, DeepChainsOfTheLargestAndSmallestScalesStayFinite) {
+    struct Case {
+        const char* what;
+        Vector3 position, scale;
+        Vector3 turn;  // Euler degrees at every level
+    };
+    const Case cases[] = {
+        {"largest scales", {1e6f, 1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}, {0, 0, 0}},
+        {"largest scales, turned", {1e6f, -1e6f, 1e6f}, {1e6f, -1e6f, 1e6f}, {30, 90, 45}},
+        {"smallest scales", {1e6f, 1e6f, 1e6f}, {1e-6f, 1e-6f, -1e-6f}, {0, 0, 90}},
+    };
+    const auto finite = [](const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        SceneObject* parent = nullptr;
+        std::vector<Transform*> chain;
+        for (int depth = 0; depth < 12; ++depth) {
+            parent = rt.CreateObject("level" + std::to_string(depth), parent);
+            parent->GetTransform().SetLocalPose(c.position, Quaternion::Euler(c.turn), c.scale);
+            chain.push_back(&parent->GetTransform());
+        }
+        for (size_t depth = 0; depth < chain.size(); ++depth) {
+            SCOPED_TRACE(depth);
+            const Transform& t = *chain[depth];
+            EXPECT_TRUE(finite(t.Position()));
+            EXPECT_TRUE(finite(t.LossyScale()));
+            for (float v : t.LocalToWorldMatrix().m) EXPECT_TRUE(std::isfinite(v));
+            const Vector3 point = t.TransformPoint(Vector3(1, 1, 1));
+            EXPECT_TRUE(finite(point));
+        }
+        // Held, not lost: the twelfth level's largest scale is still as large as a world value goes.
+        if (c.scale.x > 1) {
+            EXPECT_EQ(chain.back()->LossyScale().x, 1e30f);
+        }
+        chain.back()->SetPosition(Vector3(1, 2, 3));
+        EXPECT_TRUE(finite(chain.back()->LocalPosition()));
+        EXPECT_TRUE(finite(chain.back()->Position()));
+    }
 }
 
 // A local change stales only the world values that depend on it; every value read after any change
