@@ -107,6 +107,18 @@ struct Board {
         for (int k = 0; k < count; ++k) rt.Frame(dt);
     }
     double Now() const { return rt.GetClock().Now(); }
+    // Whether every tile's pose stays finite over `count` frames.
+    bool PosesStayFinite(int count) {
+        for (int k = 0; k < count; ++k) {
+            Frames(1);
+            for (size_t t = 0; t < Container()->ChildCount(); ++t) {
+                const Quaternion q = Container()->GetChild(t)->Rotation();
+                if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+                    return false;
+            }
+        }
+        return true;
+    }
     void Depth(int i, int j, float value) { depth->values[static_cast<size_t>(j * N + i)] = value; }
     // One slide of these images.
     void Slide(std::vector<std::shared_ptr<Texture>> images, float timePerImage = 1000.0f) {
@@ -495,16 +507,10 @@ TEST(MechanicalTilesTest, StateAtTheFloatLimitsKeepsThePosesFinite) {
             Board b;
             b.Slide({Image(N, N, {{3, 3}})});
             b.spawner->prefab->GetComponent<TileAnimate>()->*c.member = value;
-            bool finite = true;
-            for (int k = 0; k < 90 && finite; ++k) {
-                b.Frames(1);
-                for (size_t t = 0; t < b.Container()->ChildCount(); ++t) {
-                    const Quaternion q = b.Container()->GetChild(t)->Rotation();
-                    finite &=
-                        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-                }
-            }
-            EXPECT_TRUE(finite);
+            EXPECT_TRUE(b.PosesStayFinite(90));
+            // Each flap says so as it starts.
+            const size_t warned = c.member == &TileAnimate::rotation ? N * N : 0;
+            EXPECT_EQ(b.log.Count("TileAnimate: rotation"), warned);
         }
 }
 
@@ -535,15 +541,6 @@ TEST(MechanicalTilesTest, AuthoredPoseAtTheFloatLimitsIsHeldToTheTransformRange)
         EXPECT_EQ(b.log.Count("TileRig: turn"), size_t(N * N));
         EXPECT_EQ(b.log.Count(kept), size_t(2 * N * N));
         for (int k = 0; k < N * N; ++k) b.Tile(k / N, k % N)->currentSlideIndex = 1;
-        bool finite = true;
-        for (int k = 0; k < 90 && finite; ++k) {
-            b.Frames(1);
-            for (size_t t = 0; t < b.Container()->ChildCount(); ++t) {
-                const Quaternion q = b.Container()->GetChild(t)->Rotation();
-                finite &=
-                    std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-            }
-        }
-        EXPECT_TRUE(finite);
+        EXPECT_TRUE(b.PosesStayFinite(90));
     }
 }
