@@ -44,6 +44,10 @@ float ParticleSystem::Random01() {
     return static_cast<float>(_random >> 8) / 16777216.0f;
 }
 
+namespace {
+constexpr float MAX_GRAVITY_MODIFIER = 1.0e6f;
+}  // namespace
+
 void ParticleSystem::SetMaxParticles(int count) {
     _maxParticles =
         LimitCount(GetSceneObject().Name(), "ParticleSystem._maxParticles", count, 0, MAX_PARTICLES);
@@ -55,6 +59,10 @@ void ParticleSystem::SetMaxParticles(int count) {
 void ParticleSystem::Awake() {
     _maxParticles =
         LimitCount(GetSceneObject().Name(), "ParticleSystem._maxParticles", _maxParticles, 0, MAX_PARTICLES);
+    // Beyond a million times gravity (a package's 3e38) the acceleration is inf and the particles,
+    // and the bodies that follow them, NaN.
+    _gravityModifier = LimitMagnitude(GetSceneObject().Name(), "ParticleSystem._gravityModifier",
+                                      _gravityModifier, MAX_GRAVITY_MODIFIER);
     _particles.reserve(static_cast<size_t>(_maxParticles));
     if (_playOnAwake) _playing = true;
 }

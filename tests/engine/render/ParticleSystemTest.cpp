@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "CameraFrameFixture.h"
 #include "RenderTestSupport.h"
 #include "engine/data/JsonMapper.h"
@@ -56,6 +58,30 @@ TEST_F(Particles, AMaximumBeyondAnyEffectIsCutWithAWarning) {
     EXPECT_EQ(set->MaxParticles(), 0);
     set->Emit(3);
     EXPECT_TRUE(set->Particles().empty());
+}
+
+// A gravity modifier of ±3e38 from a package made the acceleration infinite and the particles (and
+// the bubbles' bodies that follow them) NaN; it is held to ±1e6 with a warning and stays finite.
+TEST_F(Particles, AGravityModifierBeyondAMillionIsCutWithAWarning) {
+    LogCapture log;
+    for (float g : {3e38f, -3e38f}) {
+        runtime.BeginAwakeBatch();
+        auto* ps = runtime.CreateObject("fall")->AddComponent<ParticleSystem>();
+        FromJsonOverwrite(
+            fmt::format(R"({{"_gravityModifier": {}, "_startLifetime": 100, "_playOnAwake": false}})", g),
+            *ps);
+        runtime.EndAwakeBatch();
+        EXPECT_EQ(ps->GravityModifier(), std::copysign(1e6f, g));
+        ps->Emit(1);
+        for (int k = 0; k < 300; ++k) runtime.Frame(1.0 / 30);
+        ASSERT_EQ(ps->Particles().size(), 1u);
+        const Vector3 p = ps->Particles()[0].position;
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << g;
+    }
+    EXPECT_EQ(log.Count("ParticleSystem._gravityModifier 3e+38 is outside -1e+06 to 1e+06; keeping 1e+06"),
+              1u);
+    EXPECT_EQ(log.Count("ParticleSystem._gravityModifier -3e+38 is outside -1e+06 to 1e+06; keeping -1e+06"),
+              1u);
 }
 
 // A rate of 1e38 a second is more than any count holds: the system fills up to its maximum.
