@@ -11,6 +11,7 @@
 #pragma default _Saturation 1
 #pragma default _DepthColor 0.05 0.22 0.28 1
 #pragma default _DepthDesaturate 0.6
+#pragma default _Octaves 4
 // The hero's shimmer repeats after ten minutes, so the clock can be handed over wrapped to that.
 #pragma time_period 600
 precision highp float;
@@ -28,6 +29,7 @@ uniform float _Orange;
 uniform float _Black;
 uniform float _Hero;
 uniform vec4 _Time;
+uniform float _Octaves;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -35,9 +37,19 @@ float noise(vec2 p) {
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
-float fbm(vec2 p) {
-    float s = 0.0, a = 0.5;
-    for (int i = 0; i < 4; ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
+// The pattern's three noise sums at once. The octave count is a uniform, not a constant: a constant
+// loop is unrolled, and llvmpipe then compiles each octave's noise anew at the first draw.
+vec3 fbm3(vec2 p) {
+    vec2 q = p * 1.7 + 3.0, r = p * 2.3 + 11.0;
+    vec3 s = vec3(0.0);
+    float a = 0.5;
+    for (int i = 0; i < int(_Octaves); ++i) {
+        s += a * vec3(noise(p), noise(q), noise(r));
+        p = p * 2.03 + 7.1;
+        q = q * 2.03 + 7.1;
+        r = r * 2.03 + 7.1;
+        a *= 0.5;
+    }
     return s;
 }
 // A threshold with an edge about a pixel wide, plus a little softness of its own.
@@ -52,11 +64,12 @@ const vec3 BLACK = vec3(0.08, 0.08, 0.10);
 // The pattern at a point of the body (u along, v across).
 vec3 pattern(vec2 uv, out float shade) {
     vec2 p = vec2(uv.x * 2.6, uv.y * 1.3) + vec2(_Seed * 3.7, _Seed * 1.9);
-    float n = fbm(p);
+    vec3 f = fbm3(p);
+    float n = f.x;
     shade = n;
     float o = edge(0.64 - 0.3 * _Orange, n, 0.012);
-    vec3 col = mix(WHITE, mix(ORANGE, RED, smoothstep(0.45, 0.8, fbm(p * 1.7 + 3.0))), o);
-    float b = edge(0.78 - 0.25 * _Black, fbm(p * 2.3 + 11.0), 0.01);
+    vec3 col = mix(WHITE, mix(ORANGE, RED, smoothstep(0.45, 0.8, f.y)), o);
+    float b = edge(0.78 - 0.25 * _Black, f.z, 0.01);
     col = mix(col, BLACK, b);
     vec3 gold = mix(vec3(1.0, 0.78, 0.34), vec3(1.0, 0.93, 0.70),
                     0.5 + 0.5 * sin(uv.x * 9.0 - _Time.y * (143.0 * 6.28318530718 / 600.0) + uv.y * 4.0));
@@ -68,10 +81,13 @@ void main() {
     vec3 col;
     float alpha;
     float along = v_uv.x;
+    // One pattern for the body and the tail fin, which takes the colour at the tail's end (the
+    // pectoral fins ignore it): each call is inlined, and two would double the compile at first draw.
+    float n;
+    vec3 patterned = pattern(vec2(tissue < 0.5 ? along : 1.0, v_uv.y), n);
     if (tissue < 0.5) {
         float across = abs(v_uv.y * 2.0 - 1.0);
-        float n;
-        col = pattern(v_uv, n);
+        col = patterned;
         // Volume: a darker ridge along the spine, the flanks rounding away, a lighter rim where the
         // belly shows past the back.
         col *= 0.86 + 0.14 * smoothstep(0.0, 0.45, across);
@@ -99,8 +115,7 @@ void main() {
         float x = abs(v_uv.y * 2.0 - 1.0);
         float trailing = 1.0 - 0.44 * pow(1.0 - x, 1.3) - 0.1 * pow(x, 6.0);
         float inside = (1.0 - edge(trailing, along, 0.012)) * (1.0 - edge(0.985, x, 0.01));
-        float n;
-        vec3 base = pattern(vec2(1.0, v_uv.y), n);
+        vec3 base = patterned;
         float ray = 0.5 + 0.5 * cos(v_uv.y * 44.0 + along * 3.0);
         col = mix(base, mix(WHITE, base, 0.35), smoothstep(0.0, 0.6, along)) * (0.9 + 0.1 * ray);
         alpha = inside * mix(0.95, 0.38 + 0.14 * ray, smoothstep(0.0, 0.35, along)) * (1.0 - 0.3 * along);
