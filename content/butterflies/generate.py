@@ -218,6 +218,68 @@ def stem_pixel(x, y, n=16):
     return rgba(c, a)
 
 
+TUFT_SIZE = 128
+
+
+def tuft_pixel():
+    """A tuft of grass blades fanning out of one clump, dark at the root, light or sun-gold at the tips,
+    the clump's bottom fading into the ground."""
+    rng = random.Random(11)
+    blades = []
+    for _ in range(14):
+        x0 = 0.5 + rng.uniform(-0.14, 0.14)
+        lean = rng.uniform(-0.55, 0.55) + (x0 - 0.5) * 2.5
+        length = rng.uniform(0.5, 0.92)
+        bend = rng.uniform(0.1, 0.3) * (1 if lean > 0 else -1)
+        width = rng.uniform(0.022, 0.036)
+        tip = mix((0.42, 0.62, 0.28), (0.7, 0.68, 0.36), rng.random() ** 2)
+        points = []
+        for k in range(9):
+            t = k / 8
+            points.append((length * (math.sin(lean) * t + bend * t * t), 0.04 + length * math.cos(lean) * t * (1 - 0.2 * t)))
+        # Drawn in from the sides where it would reach past the texture's edge.
+        reach = max(abs(px) for px, _ in points)
+        room = min(x0, 1 - x0) - 0.07
+        k = min(1.0, room / reach) if reach > 0 else 1.0
+        blades.append(([(x0 + px * k, py) for px, py in points], width, tip))
+    # The nearest blades are drawn last.
+    blades.sort(key=lambda b: -abs(b[0][-1][0] - 0.5))
+    pixel_size = 1.0 / TUFT_SIZE
+
+    def pixel(x, y):
+        u = (x + 0.5) / TUFT_SIZE
+        v = 1.0 - (y + 0.5) / TUFT_SIZE
+        # The clump the blades grow from, wide enough to hide the foot of the stem in front of it.
+        root = (0.24, 0.42, 0.18)
+        clump = 1 - smooth(0.75, 1.0, math.hypot((u - 0.5) / 0.2, (v - 0.07) / 0.075))
+        c, a = root, clump
+        for points, width, tip in blades:
+            best, along = 1e9, 0.0
+            for k in range(len(points) - 1):
+                ax, ay = points[k]
+                bx, by = points[k + 1]
+                ex, ey = bx - ax, by - ay
+                t = clamp(((u - ax) * ex + (v - ay) * ey) / (ex * ex + ey * ey))
+                d = math.hypot(u - ax - ex * t, v - ay - ey * t)
+                if d < best:
+                    best, along = d, (k + t) / (len(points) - 1)
+            half = width * (1 - along) ** 0.7 + pixel_size * 0.5
+            cover = smooth(half + pixel_size, half - pixel_size, best)
+            if cover <= 0:
+                continue
+            col = mix(root, tip, smooth(0.0, 0.85, along))
+            # A lit edge on one side of the blade.
+            col = mix(col, (0.6, 0.72, 0.4), 0.25 * smooth(0.3, 1.0, along) * (1 - smooth(0.0, half, best)))
+            c = mix(c, col, cover)
+            a = a + (1 - a) * cover
+        if a <= 0:
+            return (0, 0, 0, 0)
+        a *= smooth(0.0, 0.1, v)
+        return rgba(c, a)
+
+    return pixel
+
+
 # ---- meshes --------------------------------------------------------------------------------------
 
 
@@ -241,6 +303,35 @@ MESHES = {
     # A stalk of unit height standing on its foot.
     "Stalk": quad(-0.5, 0.5, 0, 1, 0, 1, 0, 1, plane="xy"),
 }
+
+
+def pivoted(mesh, pivot):
+    """The mesh drawn where it is, its origin (where it sorts among the see-through parts) at pivot."""
+    pos = mesh["positions"]
+    moved = [round(v - pivot[k % 3], 5) for k, v in enumerate(pos)]
+    return dict(mesh, positions=moved)
+
+
+# The plants write depth, so whatever is drawn after them is hidden where a plant stands in front of
+# it, pixel by pixel; among themselves they sort back to front by distance alone (one sorting order).
+# The butterflies are drawn after every plant (the next order): one behind a nearer flower is hidden
+# by it, one on a face or passing its tilted rim is cut where the face really is, and none changes
+# places with a flower from one frame to the next.
+PLANT_ORDER, BUTTERFLY_ORDER = 0, 1
+# A stalk meets its head from behind: its top is set back along the camera's line of sight to the
+# head (so nothing moves on screen) by more than the lower rim of the widest, most tilted face lies
+# behind the head's centre. Its leaves sort a step further back, so the order their soft edges blend
+# in (leaves, stalk, head) holds however the flower sways.
+STALK_SETBACK, SORT_STEP = 0.45, 0.02
+# A tuft sorts this far in front of its stem's foot, beyond the sway of the tallest head (2.5 degrees
+# on 3.4 units), so it always covers the foot it stands on; it stands a hair in front of the stem,
+# not in its plane, for the depth test.
+TUFT_LEAD, TUFT_GAP = 0.3, 0.01
+# A stalk of unit length hanging from its top.
+MESHES["HangingStalk"] = quad(-0.5, 0.5, -1, 0, 0, 1, 0, 1, plane="xy")
+# A tuft standing a little into the ground, and its mirror image.
+for name, (u0, u1) in (("TuftQuad", (0, 1)), ("TuftQuadMirrored", (1, 0))):
+    MESHES[name] = pivoted(quad(-0.5, 0.5, -0.1, 0.9, u0, u1, 0, 1, plane="xy"), (0, 0, -TUFT_LEAD - TUFT_GAP))
 
 # ---- records -------------------------------------------------------------------------------------
 
@@ -307,6 +398,8 @@ def materials():
     out["StemFar"] = cutout("StemTexture", (0.9, 0.95, 0.92, 1), soft=1.0)
     out["Leaf"] = cutout("LeafTexture")
     out["LeafFront"] = cutout("LeafTexture", (0.55, 0.7, 0.5, 1), soft=3.0)
+    out["Tuft"] = cutout("TuftTexture")
+    out["TuftFar"] = cutout("TuftTexture", (0.9, 0.95, 0.92, 1), soft=1.0)
     return out
 
 
@@ -358,7 +451,7 @@ FLOWER_CONTROLLER = {
 # ---- templates -----------------------------------------------------------------------------------
 
 
-def mesh_renderer(mesh, material, order=0):
+def mesh_renderer(mesh, material, order=PLANT_ORDER):
     return {"type": "MeshRenderer", "fields": {"_mesh": {"asset": mesh}, "_material": {"asset": material},
                                                "_sortingOrder": order}}
 
@@ -383,15 +476,16 @@ def butterfly(name):
                  _otherWingRenderers=[ref(w, "MeshRenderer") for w in wings[1:]],
                  _wingMaterials=[{"asset": f"Wing{p}"} for p in PALETTES]),
         ],
+        # Body and wings share the butterfly's origin, so they are drawn in the order they were made.
         "children": [
-            {"name": "Body", "components": [mesh_renderer("BodyMesh", "ButterflyBody", 1)]},
+            {"name": "Body", "components": [mesh_renderer("BodyMesh", "ButterflyBody", BUTTERFLY_ORDER)]},
             {"name": "Wings", "children": [
                 {"name": "Left", "children": [
-                    {"name": "Fore", "components": [mesh_renderer("WingForeLeft", "WingMonarch", 2)]},
-                    {"name": "Hind", "components": [mesh_renderer("WingHindLeft", "WingMonarch", 2)]}]},
+                    {"name": "Fore", "components": [mesh_renderer("WingForeLeft", "WingMonarch", BUTTERFLY_ORDER)]},
+                    {"name": "Hind", "components": [mesh_renderer("WingHindLeft", "WingMonarch", BUTTERFLY_ORDER)]}]},
                 {"name": "Right", "children": [
-                    {"name": "Fore", "components": [mesh_renderer("WingForeRight", "WingMonarch", 2)]},
-                    {"name": "Hind", "components": [mesh_renderer("WingHindRight", "WingMonarch", 2)]}]}]},
+                    {"name": "Fore", "components": [mesh_renderer("WingForeRight", "WingMonarch", BUTTERFLY_ORDER)]},
+                    {"name": "Hind", "components": [mesh_renderer("WingHindRight", "WingMonarch", BUTTERFLY_ORDER)]}]}]},
         ],
     }
 
@@ -403,6 +497,9 @@ FIELD_OF_VIEW = 36
 # The radar's field spans this much of the world's x, centred on the view, at the flowers.
 RADAR_WIDTH = 12.0
 GROUND = -2.4
+
+
+FLOWER_MESHES = {}  # each flower's leaves, filled in as the flowers are made
 
 
 def flower(name, kind, x, z, height, size, rng, far=False, spots=1, leaves=2):
@@ -417,13 +514,42 @@ def flower(name, kind, x, z, height, size, rng, far=False, spots=1, leaves=2):
         spot_children.append({"name": f"Spot {i}", "transform": {"position": [off[0], 0.02, -0.03],
                                                                  "rotation": [-90 + 0, rng.uniform(-25, 25), 0]},
                               "components": [comp("LandingSpot", _disturbDuration=2.5)]})
-    leaf_objects = []
+    # The line of sight to the head at rest, in the flower's own frame (turned by its lean).
+    a = math.radians(lean)
+    head = (x - height * math.sin(a), GROUND + height * math.cos(a), z)
+    sx, sy, sz = (head[k] - CAMERA[k] for k in range(3))
+    n = math.sqrt(sx * sx + sy * sy + sz * sz)
+    sight = [(sx * math.cos(a) + sy * math.sin(a)) / n, (-sx * math.sin(a) + sy * math.cos(a)) / n, sz / n]
+    top = [sight[k] * STALK_SETBACK + (height if k == 1 else 0) for k in range(3)]
+    length = math.sqrt(sum(v * v for v in top))
+    up = [v / length for v in top]
+    stalk_rotation = [round(math.degrees(math.atan2(up[2], up[1])), 4), 0, round(math.degrees(math.asin(-up[0])), 4)]
+    # The leaves are one mesh of the flower's own.
+    pivot = tuple(sight[k] * (STALK_SETBACK + SORT_STEP) + (height if k == 1 else 0) for k in range(3))
+    leaves_mesh = {"positions": [], "uvs": [], "indices": []}
     for j in range(leaves):
         side = -1 if j == 0 else 1
-        leaf_objects.append({"name": f"Leaf {j}", "transform": {"position": [side * 0.02, height * rng.uniform(0.2, 0.45), 0.01],
-                                                           "rotation": [0, 0, side * -rng.uniform(35, 60)],
-                                                           "scale": [size * 0.5, size * 1.1, 1]},
-                       "components": [mesh_renderer("Stalk", "Leaf", 0)]})
+        base = (side * 0.02, height * rng.uniform(0.2, 0.45), 0.01)
+        turn = math.radians(side * -rng.uniform(35, 60))
+        sx, sy = size * 0.5, size * 1.1
+        first = len(leaves_mesh["positions"]) // 3
+        for cx, cy in ((-0.5, 0), (0.5, 0), (0.5, 1), (-0.5, 1)):
+            px, py = cx * sx, cy * sy
+            leaves_mesh["positions"] += [round(base[0] + px * math.cos(turn) - py * math.sin(turn) - pivot[0], 5),
+                                         round(base[1] + px * math.sin(turn) + py * math.cos(turn) - pivot[1], 5),
+                                         round(base[2] - pivot[2], 5)]
+        leaves_mesh["uvs"] += [0, 0, 1, 0, 1, 1, 0, 1]
+        leaves_mesh["indices"] += [first + i for i in (0, 1, 2, 0, 2, 3)]
+    leaves_name = "Leaves" + name.replace(" ", "")
+    FLOWER_MESHES[leaves_name] = leaves_mesh
+    # A tuft of grass where the stem meets the ground, upright whatever the flower's lean; its own
+    # generator, so the flowers drawn from `rng` stay where they were.
+    tuft_rng = random.Random("tuft " + name)
+    tuft = {"name": "Tuft", "transform": {"position": [0, 0, -TUFT_LEAD], "rotation": [0, 0, round(-lean, 3)],
+                                          "scale": [round(size * tuft_rng.uniform(0.7, 0.95), 3),
+                                                    round(size * tuft_rng.uniform(0.5, 0.7), 3), 1]},
+            "components": [mesh_renderer("TuftQuadMirrored" if tuft_rng.random() < 0.5 else "TuftQuad",
+                                         "TuftFar" if far else "Tuft")]}
     return {
         "name": name,
         "transform": {"position": [x, GROUND, z], "rotation": [0, 0, lean]},
@@ -439,15 +565,17 @@ def flower(name, kind, x, z, height, size, rng, far=False, spots=1, leaves=2):
             comp("FlowerDisturbable", _animator=ref(path, "FlowerAnimator"), _disturbCooldown=3.0),
         ],
         "children": [{"name": "Stem", "children": [
-            {"name": "Stalk", "transform": {"scale": [0.045 if not far else 0.035, height, 1]},
-             "components": [mesh_renderer("Stalk", "StemFar" if far else "Stem", 0)]},
-            *leaf_objects,
+            {"name": "Stalk", "transform": {"position": [round(v, 5) for v in top], "rotation": stalk_rotation,
+                                            "scale": [0.045 if not far else 0.035, round(length, 5), 1]},
+             "components": [mesh_renderer("HangingStalk", "StemFar" if far else "Stem")]},
+            *([{"name": "Leaves", "transform": {"position": [round(v, 5) for v in pivot]},
+                "components": [mesh_renderer(leaves_name, "Leaf")]}] if leaves else []),
             {"name": "Head", "transform": {"position": [0, height, 0], "rotation": [head_tilt, 0, 0]},
              "components": [], "children": [
                  {"name": "Face", "transform": {"scale": size},
-                  "components": [mesh_renderer("Quad", head_mat, 1)]},
+                  "components": [mesh_renderer("Quad", head_mat)]},
                  *spot_children]},
-        ]}],
+        ]}, tuft],
     }
 
 
@@ -538,18 +666,21 @@ def main():
         write_png(HERE, f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(look))
     write_png(HERE, "textures/leaf.png", 64, leaf_pixel)
     write_png(HERE, "textures/stem.png", 16, stem_pixel)
+    write_png(HERE, "textures/tuft.png", TUFT_SIZE, tuft_pixel())
 
     assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
     assets += [{"name": f"Wing{n}Texture", "kind": "texture", "entry": f"textures/wing-{n.lower()}.png"} for n in PALETTES]
     assets += [{"name": f"Head{n}Texture", "kind": "texture", "entry": f"textures/head-{n.lower()}.png"} for n in FLOWERS]
     assets += [{"name": "BodyTexture", "kind": "texture", "entry": "textures/body.png"},
                {"name": "LeafTexture", "kind": "texture", "entry": "textures/leaf.png"},
-               {"name": "StemTexture", "kind": "texture", "entry": "textures/stem.png"}]
+               {"name": "StemTexture", "kind": "texture", "entry": "textures/stem.png"},
+               {"name": "TuftTexture", "kind": "texture", "entry": "textures/tuft.png"}]
     for name, material in materials().items():
         entry = f"materials/{name}.json"
         write(entry, material)
         assets.append({"name": name, "kind": "material", "entry": entry})
-    for name, mesh in MESHES.items():
+    flowers, blades = garden_flowers()
+    for name, mesh in {**MESHES, **FLOWER_MESHES}.items():
         entry = f"meshes/{name}.json"
         write(entry, mesh)
         assets.append({"name": name, "kind": "mesh", "entry": entry})
@@ -570,7 +701,6 @@ def main():
                 "entry": "records/behavior.json"}]
     write("templates/butterfly.json", butterfly("Butterfly"))
     assets.append({"name": "Butterfly", "kind": "template", "entry": "templates/butterfly.json"})
-    flowers, blades = garden_flowers()
     write("scenes/Garden.json", scene(flowers, blades))
     write("manifest.json", {"name": "butterflies", "scenes": ["scenes/Garden.json"], "assets": assets})
 

@@ -77,6 +77,7 @@ public:
     void Enter() override {
         _startTime = Now();
         _startWingPosition = _owner._wingPosition;
+        _startLowerPosition = _owner._lowerPosition;
         SetSimulated(true);
     }
     void Tick() override {
@@ -90,8 +91,11 @@ public:
         }
         const float target = down ? -_owner._flapDepth : _owner._flapDepth;
         const Curve& curve = down ? s.DownCurve : s.UpCurve;
-        _owner._wingPosition = Mathf::Lerp(_startWingPosition, target, curve.Evaluate(t));
-        _owner._lowerPosition = WingPositionToLowerPosition(_owner._wingPosition);
+        const float stroke = curve.Evaluate(t);
+        _owner._wingPosition = Mathf::Lerp(_startWingPosition, target, stroke);
+        // In flight this is the lower position of the wings' position; the first stroke after a
+        // rest brings the hindwings out of their folded place along with it instead of at once.
+        _owner._lowerPosition = Mathf::Lerp(_startLowerPosition, WingPositionToLowerPosition(target), stroke);
         RotateBody(down);
         const Vector3 u = _owner.UpNoRoll();
         _owner.ApplyDragForce(u);
@@ -106,6 +110,7 @@ protected:
 private:
     double _startTime = 0.0;
     float _startWingPosition = 0.0f;
+    float _startLowerPosition = 0.0f;
 };
 
 class ButterflyMovement::WindupState final : public StrokeState {
@@ -174,6 +179,7 @@ public:
     using ButterflyState::ButterflyState;
     void Enter() override {
         _startTime = Now();
+        _startWingPosition = _owner._wingPosition;
         SetSimulated(false);
         _owner._targetPosition = _owner._targetPose.position;
         if (Rigidbody* body = Body()) {
@@ -189,7 +195,10 @@ public:
             _owner.SetState(State::Idle);
             return;
         }
-        _owner._wingPosition = s.LandWingPositionCurve.Evaluate(t);
+        // The wings come from wherever the last stroke left them and join the landing's curve over
+        // the first part of the landing, rather than jumping to its start.
+        const float join = Mathf::SmoothStep(0.0f, 1.0f, t / LAND_WING_JOIN);
+        _owner._wingPosition = Mathf::Lerp(_startWingPosition, s.LandWingPositionCurve.Evaluate(t), join);
         _owner._lowerPosition = (1.0f - t) * WingPositionToLowerPosition(_owner._wingPosition);
         Rigidbody* body = Body();
         if (!body) return;
@@ -203,7 +212,9 @@ public:
     void Exit() override {}
 
 private:
+    static constexpr float LAND_WING_JOIN = 0.3f;  // share of the landing
     double _startTime = 0.0;
+    float _startWingPosition = 0.0f;
     Vector3 _startPosition;
     Quaternion _startRotation = Quaternion::Identity();
 };

@@ -1,9 +1,10 @@
 #version 300 es
 // Flowers, stems and leaves: a texture with soft alpha edges. _Soft widens the sampling footprint
 // for things out of the focal plane, so the middle ground and the blades by the lens look defocused.
+// They write depth, so the butterflies drawn after them are hidden wherever a plant is in front.
 #pragma blend alpha
 #pragma queue transparent
-#pragma zwrite off
+#pragma zwrite on
 #pragma default _Color 1 1 1 1
 #pragma default _Soft 0
 precision highp float;

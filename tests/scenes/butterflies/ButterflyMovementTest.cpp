@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,6 +165,38 @@ TEST_F(MovementTest, ArrivalIsToldEveryGlideStepAndLandsOnlyWhenAllowed) {
     m->Startle();
     EXPECT_EQ(m->CurrentState(), State::Windup);
     EXPECT_FALSE(m->Body()->IsKinematic());
+}
+
+// The wings are where the last stroke left them when a landing starts, and the hindwings folded when
+// a rest ends: both move on from there, never jumping to the landing's or the stroke's pose in a frame.
+TEST_F(MovementTest, LandingAndTakingOffMoveTheWingsOnFromWhereTheyWere) {
+    ButterflyMovement* m = Make("B", Vector3(0, 1, 0), FLIGHT, false);
+    m->Settings()->VerticalOffset = 0;
+    m->Settings()->RandomOffset = 0;
+    m->Settings()->MaxGlideDuration = 100;
+    // Gliding wings held low, far from where the landing's curve starts (0.5).
+    m->Settings()->MinGlideWingPosition = m->Settings()->MaxGlideWingPosition = -0.6f;
+    m->SetTargetPose({Vector3(0, 1, 0.2f), Quaternion::Identity()});
+    r.Frames(15, DT);
+    ASSERT_NEAR(m->WingPosition(), -0.6f, 0.05f);
+
+    m->CanLand = true;
+    float wing = m->WingPosition(), largest = 0;
+    for (int i = 0; i < 60 && m->CurrentState() != State::Idle; ++i) {
+        r.rt.Frame(DT);
+        largest = std::max(largest, std::fabs(m->WingPosition() - wing));
+        wing = m->WingPosition();
+    }
+    ASSERT_EQ(m->CurrentState(), State::Idle);
+    EXPECT_LT(largest, 0.5f) << "the wings jumped at the landing";
+    EXPECT_NEAR(wing, 0.8f, 0.1f) << "and ended where the landing's curve does";
+
+    r.Frames(5, DT);
+    ASSERT_EQ(m->LowerPosition(), 0.0f);
+    m->Startle();
+    r.rt.Frame(DT);
+    EXPECT_GT(m->LowerPosition(), 0.0f);
+    EXPECT_LT(m->LowerPosition(), 0.4f) << "the hindwings jumped at the take-off";
 }
 
 TEST_F(MovementTest, ACollisionWithoutAContactIsNotPassedOn) {
