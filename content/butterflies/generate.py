@@ -331,7 +331,7 @@ TUFT_LEAD, TUFT_GAP = 0.3, 0.01
 MESHES["HangingStalk"] = quad(-0.5, 0.5, -1, 0, 0, 1, 0, 1, plane="xy")
 # A tuft standing a little into the ground, and its mirror image.
 for name, (u0, u1) in (("TuftQuad", (0, 1)), ("TuftQuadMirrored", (1, 0))):
-    MESHES[name] = pivoted(quad(-0.5, 0.5, -0.1, 0.9, u0, u1, 0, 1, plane="xy"), (0, 0, -TUFT_LEAD - TUFT_GAP))
+    MESHES[name] = pivoted(quad(-0.5, 0.5, -0.1, 0.9, u0, u1, 0, 1, plane="xy"), (0, 0, TUFT_GAP - TUFT_LEAD))
 
 # ---- records -------------------------------------------------------------------------------------
 
