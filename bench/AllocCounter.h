@@ -15,14 +15,14 @@ std::uint64_t AllocationCount();
 //   for (auto _ : state) { ... }
 class AllocsPerIteration {
 public:
-    explicit AllocsPerIteration(benchmark::State& state) : _state(state), _start(AllocationCount()) {}
+    explicit AllocsPerIteration(benchmark::State& state);
     ~AllocsPerIteration();
     AllocsPerIteration(const AllocsPerIteration&) = delete;
     AllocsPerIteration& operator=(const AllocsPerIteration&) = delete;
 
 private:
     benchmark::State& _state;
-    std::uint64_t _start;
+    std::uint64_t _start = 0;
 };
 
 }  // namespace ambient::bench
