@@ -26,6 +26,9 @@ FullScreenPass::~FullScreenPass() = default;
 
 void FullScreenPass::LimitTo(const std::vector<Rect>& regions) {
     _limited = true;
+    // Room for as many as the caller has room for: one that reserved its list at start never makes
+    // this one grow later, when more rings are alive at once than ever before.
+    if (_regions.capacity() < regions.capacity()) _regions.reserve(regions.capacity());
     _regions.assign(regions.begin(), regions.end());
 }
 

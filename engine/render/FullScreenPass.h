@@ -44,6 +44,7 @@ public:
     // A pass whose material changes only parts of the image can be kept to them: rectangles in
     // fractions of the target (origin bottom left), the rest of the target left as drawn. Limited to
     // no rectangle, the pass costs nothing. Kept apart from the pass's settings: it is per frame.
+    // The pass keeps room for as many rectangles as `regions` has room for.
     void LimitTo(const std::vector<Rect>& regions);
     void Unlimit() { _limited = false; }
     bool IsLimited() const { return _limited; }

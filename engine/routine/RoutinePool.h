@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace ambient {
 
@@ -9,11 +10,28 @@ namespace ambient {
 // while no pool is current comes from the global heap. Every block remembers its pool, so it goes
 // back to the pool it came from whenever it is freed, also after that pool's scheduler is gone (the
 // pool then lives until its last block is back).
+//
+// A component that starts the same routine again and again from events can keep a pool of its own
+// for it (made current by a Scope around the start, prepared at start-up): how many of its routines
+// run at once is its own affair, and the scheduler's pool reaching a new peak of everything running
+// together, long after warm-up, no longer reaches for the heap.
 class RoutinePool {
 public:
     static RoutinePool* Create();
-    // The scheduler is done with the pool; it is deleted once no block of it is in use.
+    // The owner is done with the pool; it is deleted once no block of it is in use.
     void Release();
+
+    // Makes a pool current while it lives, then the one before again.
+    class Scope {
+    public:
+        explicit Scope(RoutinePool* pool) : _previous(Current()) { SetCurrent(pool); }
+        ~Scope() { SetCurrent(_previous); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        RoutinePool* _previous;
+    };
 
     static RoutinePool* Current();
     static void SetCurrent(RoutinePool* pool);
@@ -41,6 +59,12 @@ private:
 };
 
 // A standard allocator over a pool, for the status blocks that handles share.
+// Owns a pool and releases it (its blocks still in use keep it alive until they are back).
+struct RoutinePoolRelease {
+    void operator()(RoutinePool* pool) const { pool->Release(); }
+};
+using OwnRoutinePool = std::unique_ptr<RoutinePool, RoutinePoolRelease>;
+
 template <class T>
 struct RoutinePoolAllocator {
     using value_type = T;

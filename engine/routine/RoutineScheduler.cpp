@@ -16,6 +16,10 @@ void BeginWait(Routine::Handle h, RoutineWait kind) {
     r.condition = nullptr;
     r.awaited.reset();
 }
+
+std::shared_ptr<RoutineStatus> MakeStatus(RoutinePool* pool) {
+    return std::allocate_shared<RoutineStatus>(RoutinePoolAllocator<RoutineStatus>(pool));
+}
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -67,8 +71,14 @@ RoutineScheduler::~RoutineScheduler() {
     _pool->Release();
 }
 
+void RoutineScheduler::Prepare(Routine unstarted) {
+    std::shared_ptr<RoutineStatus> status = MakeStatus(RoutinePool::Current());
+    unstarted = Routine();
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
-    auto status = std::allocate_shared<RoutineStatus>(RoutinePoolAllocator<RoutineStatus>(_pool));
+    RoutinePool* current = RoutinePool::Current();
+    auto status = MakeStatus(current ? current : _pool);
     if (!routine.Valid()) {
         status->done = true;
         return RoutineHandle(status);

@@ -22,8 +22,12 @@ public:
     // A failure escaping a scheduled routine ends it and is reported here.
     void SetFailureHandler(FailureHandler handler) { _onFailure = std::move(handler); }
 
-    // Runs the routine at once up to its first wait.
+    // Runs the routine at once up to its first wait. Its status block comes from the current pool
+    // (where its frame came from), else from this scheduler's.
     RoutineHandle Start(Routine routine, const void* owner);
+    // Leaves the current pool holding what starting a routine like `unstarted` takes (its frame and
+    // a status block), without running it: made while that pool was current, it is discarded.
+    static void Prepare(Routine unstarted);
     // Stops at its next wait when it is running now, else at once.
     void Stop(const RoutineHandle& handle);
     void StopAll(const void* owner);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Runtime.h"
 #include "tests/support/LogCapture.h"
 
@@ -188,4 +189,56 @@ TEST(RoutineTest, AFrameOutlivingItsRuntimeIsFreedSafely) {
         ASSERT_TRUE(outside.Valid());
     }
     outside = Routine();  // back into a pool whose runtime is gone (ASan checks the rest)
+}
+
+namespace {
+
+// Lands now and then, as a dragonfly does, and buzzes while it rests: from a pool of its own,
+// prepared at start.
+struct Lander : Component {
+    OwnRoutinePool own{RoutinePool::Create()};
+    const void* prepared = nullptr;
+    Routine Buzz() {
+        for (;;) co_await WaitSeconds(0.05);
+    }
+    void Start() override {
+        RoutinePool::Scope scope(own.get());
+        Routine r = Buzz();
+        prepared = r.GetHandle().address();
+        RoutineScheduler::Prepare(std::move(r));
+    }
+    const void* Land(RoutineHandle* handle = nullptr) {
+        RoutinePool::Scope scope(own.get());
+        Routine r = Buzz();
+        const void* frame = r.GetHandle().address();
+        RoutineHandle h = StartRoutine(std::move(r));
+        if (handle) *handle = h;
+        return frame;
+    }
+};
+
+}  // namespace
+
+TEST(RoutineTest, AComponentsOwnPoolServesItsRestartsWhateverElseRuns) {
+    Runtime rt;
+    rt.CreateObject("diver")->AddComponent<Diver>();
+    auto* lander = rt.CreateObject("lander")->AddComponent<Lander>();
+    rt.Frame(0.02);
+    ASSERT_NE(lander->prepared, nullptr);
+    EXPECT_EQ(lander->own->BlocksInUse(), 0u) << "preparing leaves nothing in use";
+    for (int i = 0; i < 50; ++i) {
+        const size_t shared = rt.Routines().Pool().BlocksInUse();
+        EXPECT_EQ(lander->Land(), lander->prepared) << "landing " << i << " reuses the prepared frame";
+        EXPECT_EQ(lander->own->BlocksInUse(), 2u) << "the frame and its status block";
+        EXPECT_EQ(rt.Routines().Pool().BlocksInUse(), shared) << "nothing taken from the runtime's pool";
+        rt.Frame(0.02);
+        lander->StopAllRoutines();
+        EXPECT_EQ(lander->own->BlocksInUse(), 0u);
+    }
+    RoutineHandle kept;
+    lander->Land(&kept);
+    rt.DestroyImmediate(lander);  // released while buzzing: the pool lives on in the status kept
+    EXPECT_FALSE(kept.IsRunning());
+    rt.Frame(0.02);
+    kept = RoutineHandle();  // its last block back (ASan checks the rest)
 }
