@@ -4,11 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,7 +111,7 @@ void Frame(benchmark::State& state, bool batching) {
 // the room.
 class KoiFrameScene {
 public:
-    enum class Kind { Koi, KoiMultisampled, KoiBefore, Floor, KoiEveryLayer };
+    enum class Kind { Koi, KoiMultisampled, Floor, KoiEveryLayer };
 
     KoiFrameScene(Kind kind, int width, int height)
         : _target((Context(), RenderTexture::Create(width, height, true, kind == Kind::Floor ? 1 : 4))) {
@@ -131,7 +128,6 @@ public:
         _frames.reserve(FRAMES);
         for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(feed.NextFrame());
         _ripples = _rt.FindObjectOfType<RipplePostProcessEffect>();
-        if (kind == Kind::KoiBefore) MakeBefore();
         if (kind == Kind::Floor) MakeFloor();
         if (kind == Kind::KoiMultisampled) MainCamera().SetAllowMSAA(true);
         // Every camera visiting every renderer, as before the pond's layers: the baseline of the masks.
@@ -163,35 +159,7 @@ public:
     Runtime& GetRuntime() { return _rt; }
 
 private:
-    static std::string ReadText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The pond as it drew before the floor and the shafts were split into what moves and what does
-    // not: their procedural shaders over every pixel (the trail camera's too), no shape or caustics
-    // cameras, and the ripple pass over every pixel.
     Camera& MainCamera() { return *_rt.Find("Main Camera")->GetComponent<Camera>(); }
-    void MakeBefore() {
-        _ripples->SetLimitToRings(false);
-        MainCamera().SetAllowMSAA(true);
-        const std::string vertex = ReadText(KOI_SHADERS "/koi.vert");
-        auto shader = [&](const char* file) {
-            return Shader::FromStages(file, vertex, ReadText(std::string(KOI_BEFORE_SHADERS) + file));
-        };
-        // The old water shader took what the floor material holds now (the trail, its fade, the
-        // theme's colour) and drew it all at full size.
-        auto water =
-            std::make_shared<Material>(*_rt.Find("Floor")->GetComponent<MeshRenderer>()->GetMaterial());
-        water->SetShader(shader("/water.frag"));
-        _rt.Find("Water")->GetComponent<MeshRenderer>()->SetMaterial(water);
-        _rt.Find("Light Shafts")
-            ->GetComponent<MeshRenderer>()
-            ->GetMaterial()
-            ->SetShader(shader("/lightshafts.frag"));
-        for (const char* name : {"Floor Camera", "Light Shaft Shape Camera"})
-            _rt.Find(name)->SetActive(false);
-    }
     // Everything but the fish goes; the water becomes one plain textured quad.
     void MakeFloor() {
         for (const char* name :
@@ -328,19 +296,14 @@ BENCHMARK(BM_OneCallPerSprite)
 #ifdef KOI_PACKAGE
 // Koi: the player's frame; KoiMultisampled: the same with the main camera drawing into the
 // target's 4 samples; KoiEveryLayer: the same with every camera's culling mask opened to every
-// layer (each camera visits every renderer; the CPU column is the frame's logic and submission); KoiBefore:
-// the pond's earlier pass structure (procedural floor and shafts over every pixel, the ripple pass over every
-// pixel, 4 samples); Floor: clear, textured quad and fish.
+// layer (each camera visits every renderer; the CPU column is the frame's logic and submission);
+// Floor: clear, textured quad and fish.
 BENCHMARK_CAPTURE(KoiFrame, Koi, KoiFrameScene::Kind::Koi)
     ->Name("Render/Koi/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, KoiMultisampled, KoiFrameScene::Kind::KoiMultisampled)
     ->Name("Render/KoiMultisampled/1920x1080")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(KoiFrame, KoiBefore, KoiFrameScene::Kind::KoiBefore)
-    ->Name("Render/KoiBefore/1920x1080")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(KoiFrame, KoiEveryLayer, KoiFrameScene::Kind::KoiEveryLayer)
