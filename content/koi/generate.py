@@ -103,18 +103,17 @@ SHADERS = {
 NOISE_DOMAIN = [-4.45, -4.35, 16.0, 12.6667]
 NOISE_SIZE = (768, 608)
 
-# Whiskers: the drawn line is wider than the whisker by two pixels at 1080p, and the shader covers
-# each pixel by the whisker's share of it.
+# Whiskers: the line is the whisker's own width (root, tip) and reaches a pixel past it on either
+# side at any resolution; the shader covers each pixel by the whisker's share of it.
 WHISKER_WIDTHS = (0.009, 0.003)
-WHISKER_LINE = 0.03
+WHISKER_PADDING = 1.0
 
 MATERIALS = {
     # Fish start deep and invisible; the spawner fades them in and the animator drives depth.
     "KoiFish": ("materials/fish.json", {"shader": "Koi/Fish", "parameters": {
         "_Depth": 1.0, "_GradientSkew": 0.0, "_Fade": 0.0, "_Saturation": 1.0,
         "_DepthColor": {"color": [0.05, 0.22, 0.28, 1]}, "_DepthDesaturate": 0.6}}),
-    "KoiWhisker": ("materials/whisker.json", {"shader": "Koi/Whisker", "parameters": {
-        "_Widths": [*WHISKER_WIDTHS, WHISKER_LINE, 0]}}),
+    "KoiWhisker": ("materials/whisker.json", {"shader": "Koi/Whisker", "parameters": {}}),
     # The pond floor, drawn by its own camera at a quarter of the frame's pixels; the background
     # controller sets _FadeColor to the theme's base colour. The floor shows its own last captured
     # image, faded towards _FadeColor, at _TrailStrength: what the capture camera saw (the fish)
@@ -197,7 +196,8 @@ def koi(name, seed, orange, black, hero=False, scale=1.0, at=(0, 0), heading=0, 
                     "transform": {"position": [-0.085 * scale, (0.05 if side == "Left" else -0.05) * scale, 0],
                                   "rotation": [0, 0, angle]},
                     "components": [
-                        comp("LineRenderer", _startWidth=WHISKER_LINE * scale, _endWidth=WHISKER_LINE * scale,
+                        comp("LineRenderer", _startWidth=WHISKER_WIDTHS[0] * scale, _endWidth=WHISKER_WIDTHS[1] * scale,
+                             _pixelPadding=WHISKER_PADDING,
                              _material=asset("KoiWhisker"),
                              _startColor=colour(0.9, 0.85, 0.75, 0), _endColor=colour(0.9, 0.85, 0.75, 0),
                              _sortingOrder=1),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -10,6 +11,16 @@
 #include "engine/scene/Transform.h"
 
 namespace ambient {
+
+namespace {
+// World units one pixel of the camera's target spans at `p`.
+float PixelSpan(const Camera& camera, const Vector3& p) {
+    const float height = static_cast<float>(std::max(camera.PixelHeight(), 1));
+    if (camera.Orthographic()) return 2.0f * camera.OrthographicSize() / height;
+    const float depth = std::abs(camera.WorldToCameraPoint(p).z);
+    return 2.0f * depth * std::tan(0.5f * camera.FieldOfView() * Mathf::Deg2Rad) / height;
+}
+}  // namespace
 
 std::shared_ptr<Material> LineRenderer::DefaultMaterial() const {
     return Material::Default("Lines/Default");
@@ -55,6 +66,8 @@ void LineRenderer::Collect(DrawList& list, const Camera& camera) {
     list.BeginItem(*material, nullptr, SortingLayerID(), SortingOrder(), camera.WorldToCameraPoint(centre).z);
     std::uint32_t first = 0;
     RenderVertex* v = list.AddVertices(static_cast<std::uint32_t>(n * 2), first);
+    // Up to 16 pixels: a package's padding of 1e30 would make each line cover the frame.
+    const float padding = std::isfinite(_pixelPadding) ? std::clamp(_pixelPadding, 0.0f, 16.0f) : 0.0f;
     Vector3 lastSide(0, 1, 0);
     auto sideOf = [&](size_t a, size_t b) {
         const Vector3 side = Vector3::Cross(view, _world[b] - _world[a]);
@@ -79,12 +92,17 @@ void LineRenderer::Collect(DrawList& list, const Camera& camera) {
             mitre = 1 / std::max(Vector3::Dot(side, after), 0.5f);
         }
         const float half = 0.5f * mitre * _widthMultiplier * (_startWidth + (_endWidth - _startWidth) * t);
+        float reach = half, across = 0.5f;
+        if (padding > 0) {
+            reach = half + mitre * padding * PixelSpan(camera, _world[i]);
+            across = 0.5f * reach / std::max(std::abs(half), 1e-20f);
+        }
         const Color c = Color::LerpUnclamped(_startColor, _endColor, t);
         const std::uint8_t cr = render_math::ColorByte(c.r), cg = render_math::ColorByte(c.g),
                            cb = render_math::ColorByte(c.b), ca = render_math::ColorByte(c.a);
-        const Vector3 a = _world[i] + side * half, b = _world[i] - side * half;
-        v[i * 2] = RenderVertex{a.x, a.y, a.z, t, 1, cr, cg, cb, ca};
-        v[i * 2 + 1] = RenderVertex{b.x, b.y, b.z, t, 0, cr, cg, cb, ca};
+        const Vector3 a = _world[i] + side * reach, b = _world[i] - side * reach;
+        v[i * 2] = RenderVertex{a.x, a.y, a.z, t, 0.5f + across, cr, cg, cb, ca};
+        v[i * 2 + 1] = RenderVertex{b.x, b.y, b.z, t, 0.5f - across, cr, cg, cb, ca};
     }
     for (size_t i = 0; i + 1 < n; ++i) {
         const auto k = first + static_cast<std::uint32_t>(i * 2);

@@ -11,6 +11,11 @@ namespace ambient {
 
 // A strip through a list of points, facing the camera. Width and colour run from the start values
 // at the first point to the end values at the last, by distance along the line.
+//
+// With a pixel padding the strip reaches that many pixels of the camera drawing it past the width
+// on either side, and the texture coordinate across it still runs from 0 to 1 over the width
+// (beyond it outside): a shader that covers pixels by the line's share of them sees every pixel
+// the line touches however thin it is, at any resolution.
 class LineRenderer : public Renderer {
 public:
     AMBIENT_REFLECT(LineRenderer);
@@ -37,6 +42,8 @@ public:
     void SetStartColor(const Color& c) { _startColor = c; }
     const Color& EndColor() const { return _endColor; }
     void SetEndColor(const Color& c) { _endColor = c; }
+    float PixelPadding() const { return _pixelPadding; }
+    void SetPixelPadding(float pixels) { _pixelPadding = pixels; }
     // Points are world positions (the default) or local to the object.
     bool UseWorldSpace() const { return _useWorldSpace; }
     void SetUseWorldSpace(bool world) { _useWorldSpace = world; }
@@ -56,6 +63,7 @@ private:
     Color _startColor{1, 1, 1, 1};
     Color _endColor{1, 1, 1, 1};
     bool _useWorldSpace = true;
+    float _pixelPadding = 0.0f;
 };
 
 }  // namespace ambient

@@ -54,7 +54,8 @@ AMBIENT_REGISTER_TYPE(LineRenderer, [](auto& t) {
         .Field("_widthMultiplier", &LineRenderer::_widthMultiplier)
         .Field("_startColor", &LineRenderer::_startColor)
         .Field("_endColor", &LineRenderer::_endColor)
-        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace);
+        .Field("_useWorldSpace", &LineRenderer::_useWorldSpace)
+        .Field("_pixelPadding", &LineRenderer::_pixelPadding);
 });
 
 AMBIENT_REGISTER_TYPE(MeshRenderer,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "CameraFrameFixture.h"
@@ -117,6 +120,64 @@ TEST_F(Frames, LineWithColourRamp) {
     EXPECT_TRUE(Near(At(img, {6.8f, -2.83f, 0}), {255, 255, 0, 255}, 20));
     EXPECT_TRUE(Near(At(img, {0, -2, 0}), {26, 31, 51, 255}));
     EXPECT_TRUE(test::MatchesReference(img, "line_colour_ramp"));
+}
+
+// A line thinner than a pixel, drawn by a shader that covers each pixel by the line's share of it:
+// with a pixel's padding every column it crosses holds its width in coverage, at any size; without,
+// it falls apart into the few pixels whose centres it happens to cross.
+TEST_F(Frames, APaddedHairLineCoversEveryColumnByItsWidthAtAnySize) {
+    // The line's vertices are in world space already.
+    constexpr const char* COVER = R"(#pragma blend alpha
+precision highp float;
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform mat4 u_ViewProjection;
+out vec2 v_uv;
+void main() { v_uv = a_uv; gl_Position = u_ViewProjection * vec4(a_position, 1.0); }
+#else
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+    float across = v_uv.y - 0.5;
+    float pixel = max(fwidth(v_uv.y), 1e-6);
+    float cover = (min(across + 0.5 * pixel, 0.5) - max(across - 0.5 * pixel, -0.5)) / pixel;
+    fragColor = vec4(1.0, 1.0, 1.0, clamp(cover, 0.0, 1.0));
+}
+#endif)";
+    camera->SetBackgroundColor(Color(0, 0, 0, 1));
+    auto* line = runtime.CreateObject("hair")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{-6, -1, 0}, {6, 1, 0}};
+    line->SetPositions(points);
+    const float width = 0.03f, slope = 1.0f / 6.0f;
+    line->SetStartWidth(width);
+    line->SetEndWidth(width);
+    line->SetMaterial(std::make_shared<Material>(Shader::FromSource("Test/Cover", COVER)));
+    // Per column, the summed coverage against the width the column cuts, in pixels.
+    auto columns = [&](int height) {
+        auto frame = RenderTexture::Create(height * 16 / 9, height);
+        world.Render(runtime, *frame);
+        const test::Image img = test::Read(*frame);
+        const float pixelsPerUnit = static_cast<float>(height) / 10.0f;
+        const float expected = width * pixelsPerUnit * std::sqrt(1.0f + slope * slope);
+        float least = 1e9f, most = 0.0f;
+        for (int x = img.width / 4; x < img.width * 3 / 4; ++x) {  // inside the line's ends
+            float sum = 0.0f;
+            for (int y = 0; y < img.height; ++y) sum += static_cast<float>(img.At(x, y)[0]) / 255.0f;
+            least = std::min(least, sum / expected);
+            most = std::max(most, sum / expected);
+        }
+        return std::pair(least, most);
+    };
+    for (int height : {180, 720, 2160}) {
+        SCOPED_TRACE(height);
+        line->SetPixelPadding(1.0f);
+        const auto [least, most] = columns(height);
+        EXPECT_GT(least, 0.75f);
+        EXPECT_LT(most, 1.25f);
+    }
+    line->SetPixelPadding(0.0f);
+    EXPECT_LT(columns(180).first, 0.1f) << "unpadded, a column misses the line altogether";
 }
 
 TEST_F(Frames, ParticlesEmittedAndWrittenBack) {

@@ -105,7 +105,7 @@ TEST(KoiPondReplayTest, ThreeThousandFramesOfTheRecordedWalkReplayToThePinnedSta
     EXPECT_EQ(log.Count("Cannot spawn additional ripple. Max ripples reached."), 0u);
     EXPECT_EQ(hash, run(WALL_CLOCK)) << "the same inputs replay differently";
     EXPECT_NE(hash, run(WALL_CLOCK + 1)) << "the wall clock does not seed the pond";
-    EXPECT_EQ(hash, 0xfe53b8632616c7a3ull) << fmt::format("state hash {:#018x}", hash);
+    EXPECT_EQ(hash, 0xb81df8ded4c9b1a3ull) << fmt::format("state hash {:#018x}", hash);
 }
 
 // An author runs the pond straight from content/koi: the folder loads through the same reader as the
