@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     std::string only;  // a part of the entry and pointer of the fields to sweep
     bool distinct = false;
     bool list = false;
+    bool bad = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-j" && i + 1 < argc)
@@ -62,17 +64,26 @@ int main(int argc, char** argv) {
             distinct = true;
         else if (a == "--frames" && i + 1 < argc)
             frames = std::max(1, std::atoi(argv[++i]));
+        else if (a.starts_with("-") || !package.empty())
+            bad = true;  // an unknown option (e.g. "-j4" for "-j 4") would otherwise be taken for the package
         else
             package = a;
     }
-    if (package.empty()) {
+    if (package.empty() || bad) {
         std::fprintf(
             stderr, "usage: ambient-sweep PACKAGE [-j N] [--frames N] [--only TEXT] [--distinct] [--list]\n");
         return 2;
     }
     Log::SetStderrEnabled(false);
     RegisterAllModules();
-    fuzz::SceneValues values(package);
+    std::optional<fuzz::SceneValues> read;
+    try {
+        read.emplace(package);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ambient-sweep: %s\n", e.what());
+        return 2;
+    }
+    const fuzz::SceneValues& values = *read;
     const auto& fields = values.Fields();
     if (list) {
         for (size_t i = 0; i < fields.size(); ++i)
