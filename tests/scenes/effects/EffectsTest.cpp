@@ -81,6 +81,21 @@ protected:
         return radar;
     }
 
+    // A particle system whose particles live until removed and that emits none of its own, as the
+    // radar views drive theirs.
+    ParticleSystem* AddHeldSystem(SceneObject* o) {
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->SetStartLifetime(std::numeric_limits<float>::infinity());
+        ps->SetEmissionRate(0);
+        return ps;
+    }
+    // A radar particle view on its own object, drawing through `ps`.
+    RadarParticleOscillation* AddParticleView(ParticleSystem* ps) {
+        auto* view = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
+        view->particleSystem = ps;
+        return view;
+    }
+
     static Color32 PixelOfCell(const Texture& t, int x, int y) { return t.GetPixel(x, t.Height() - 1 - y); }
 
     Runtime runtime;
@@ -392,14 +407,9 @@ TEST_F(EffectsRig, MockPlaybackFeedsEachRecordedFrameToTheRadarOwnerAndWraps) {
     RadarData* radar = runtime.CreateObject("RadarData")->AddComponent<RadarData>();
     radar->invertDataYAxis = false;
     SceneObject* cells = runtime.CreateObject("Cells");
-    auto* ps = cells->AddComponent<ParticleSystem>();
-    ps->SetStartLifetime(std::numeric_limits<float>::infinity());
-    ps->SetEmissionRate(0);
-    auto* ts = runtime.CreateObject("Tracking")->AddComponent<ParticleSystem>();
-    ts->SetStartLifetime(std::numeric_limits<float>::infinity());
-    ts->SetEmissionRate(0);
-    auto* view = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
-    view->particleSystem = ps;
+    auto* ps = AddHeldSystem(cells);
+    auto* ts = AddHeldSystem(runtime.CreateObject("Tracking"));
+    auto* view = AddParticleView(ps);
     view->trackingSystem = ts;
     view->radarData = Recording(3);
     view->useMockData = true;
@@ -433,11 +443,8 @@ TEST_F(EffectsRig, MockPlaybackFeedsEachRecordedFrameToTheRadarOwnerAndWraps) {
 // particles; the pool is held to what a particle system keeps, then follows the radar's grid.
 TEST_F(EffectsRig, ParticleViewHoldsAHugeAuthoredGridToWhatASystemKeeps) {
     AddRadar();
-    auto* ps = runtime.CreateObject("Cells")->AddComponent<ParticleSystem>();
-    ps->SetStartLifetime(std::numeric_limits<float>::infinity());
-    ps->SetEmissionRate(0);
-    auto* view = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
-    view->particleSystem = ps;
+    auto* ps = AddHeldSystem(runtime.CreateObject("Cells"));
+    auto* view = AddParticleView(ps);
     view->radarData.azimuthBinCount = view->radarData.elevationBinCount = 100000;
     LogCapture log;
     view->Start();
@@ -449,11 +456,8 @@ TEST_F(EffectsRig, ParticleViewHoldsAHugeAuthoredGridToWhatASystemKeeps) {
 
 TEST_F(EffectsRig, ParticleViewRebuildsItsPoolOnceWhenTheGridChangesAndSkipsWhatIsMissing) {
     RadarData* radar = AddRadar();
-    auto* ps = runtime.CreateObject("Cells")->AddComponent<ParticleSystem>();
-    ps->SetStartLifetime(std::numeric_limits<float>::infinity());
-    ps->SetEmissionRate(0);
-    auto* view = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
-    view->particleSystem = ps;
+    auto* ps = AddHeldSystem(runtime.CreateObject("Cells"));
+    auto* view = AddParticleView(ps);
     view->radarData.azimuthBinCount = view->radarData.elevationBinCount = 12;
     LogCapture log;
     for (int i = 0; i < 3; ++i) runtime.Frame(DT);
@@ -494,11 +498,8 @@ TEST_F(EffectsRig, ParticleColoursFollowTheGradientRelativeToTheLargestValueSeen
     EXPECT_EQ(view.GradientTime(-1), 0.0f);
 
     RadarData* radar = AddRadar();
-    auto* ps = runtime.CreateObject("Cells")->AddComponent<ParticleSystem>();
-    ps->SetStartLifetime(std::numeric_limits<float>::infinity());
-    ps->SetEmissionRate(0);
-    auto* v = runtime.CreateObject("View")->AddComponent<RadarParticleOscillation>();
-    v->particleSystem = ps;
+    auto* ps = AddHeldSystem(runtime.CreateObject("Cells"));
+    auto* v = AddParticleView(ps);
     v->colorGradient = Gradient({{Color(1, 0, 0, 1), 0}, {Color(0, 0, 1, 1), 1}}, {{1, 0}, {1, 1}});
     radar->radarProcessed.depth[0] = 38;
     radar->radarProcessed.depth[1] = 19;
