@@ -29,6 +29,8 @@ public:
     std::vector<std::string> GetAllAssetNames() const { return _assetNames; }
     bool IsLoaded() const { return _loaded; }
     bool HasScene(std::string_view path) const;
+    // The runtime it was loaded into (or is checked against).
+    Runtime& GetRuntime() const { return *_runtime; }
 
     // Forgets the package. With unloadAllLoadedObjects its templates are destroyed and its records and
     // GPU assets released (fields that hold a record keep their copy alive); without, whatever was

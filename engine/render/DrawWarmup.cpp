@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <thread>
 #include <tuple>
 
-#include "engine/core/StartupTimeline.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
@@ -181,52 +179,13 @@ size_t DrawWarmup::Run(int threads) {
     return Wait();
 }
 
-namespace {
-std::atomic<int> g_aheadThreads{0};
-std::atomic<bool> g_aheadRunning{false};
-std::mutex g_aheadMutex;
-std::unique_ptr<DrawWarmup> g_ahead;
-std::unique_ptr<DrawWarmup> g_aheadDone;  // finished, every state drawn
-}  // namespace
-
-void DrawWarmup::SetAheadThreads(int threads) {
-    g_aheadThreads = threads;
+bool DrawWarmup::OnWorker() {
+    return t_worker;
 }
 
-void DrawWarmup::RunAhead(const std::vector<const Material*>& materials) {
-    const int threads = g_aheadThreads.load();
-    if (threads < 1 || materials.empty()) return;
-    FinishAhead();
-    {
-        std::lock_guard lock(g_aheadMutex);
-        g_aheadDone.reset();
-    }
-    auto warmup = std::make_unique<DrawWarmup>();
-    for (const Material* m : materials) warmup->Add(*m, nullptr, Source::Mesh, {1, true}, true);
-    if (!warmup->Count()) return;
-    std::lock_guard lock(g_aheadMutex);
-    warmup->Start(threads);
-    g_ahead = std::move(warmup);
-    g_aheadRunning = true;
-}
-
-void DrawWarmup::FinishAhead() {
-    if (t_worker || !g_aheadRunning.load(std::memory_order_acquire)) return;
-    std::lock_guard lock(g_aheadMutex);
-    if (g_ahead) {
-        const size_t drawn = g_ahead->Wait();
-        if (drawn) StartupTimeline::Mark("materials warmed ahead");
-        if (drawn == g_ahead->Count()) g_aheadDone = std::move(g_ahead);
-        g_ahead.reset();
-    }
-    g_aheadRunning = false;
-}
-
-void DrawWarmup::SkipDrawnAhead() {
-    std::lock_guard lock(g_aheadMutex);
-    if (!g_aheadDone) return;
-    std::erase_if(_draws, [](const Draw& d) {
-        for (const Draw& a : g_aheadDone->_draws)
+void DrawWarmup::Skip(const DrawWarmup& drawn) {
+    std::erase_if(_draws, [&](const Draw& d) {
+        for (const Draw& a : drawn._draws)
             if (SameState(a, d.material, d.source, d.target, d.depthTest, d.textures)) return true;
         return false;
     });

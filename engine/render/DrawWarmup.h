@@ -46,19 +46,10 @@ public:
     // (no offscreen context, or a window's is current).
     size_t Run(int threads);
 
-    // Ahead of the frame thread: a package's materials are drawn as a mesh into a single-sample
-    // target with depth (the usual draw of a scene's cameras) while the scene is made, so the
-    // longest compiles start before the scene's first draws are known; states guessed wrong cost
-    // the workers' time only. Until FinishAhead, the frame thread must not draw: the workers use
-    // the package's programs. 0 threads (the default): no warm-up ahead.
-    static void SetAheadThreads(int threads);
-    static void RunAhead(const std::vector<const Material*>& materials);
-    // Waits for the warm-up ahead, if one runs (cheap when none does): before the frame thread
-    // draws, unloads programs or destroys the context the workers share.
-    static void FinishAhead();
-    // Drops the states the last warm-up ahead drew (all of them, or it does nothing): the frame
-    // thread would only wait for the workers to find them in the cache again.
-    void SkipDrawnAhead();
+    // Drops the states `drawn` holds (see AheadWarmup::SkipDrawn).
+    void Skip(const DrawWarmup& drawn);
+    // True on a worker's thread, whose own draws must not wait for the workers.
+    static bool OnWorker();
 
     // How a texture is sampled, which is all a stand-in has to reproduce.
     struct TextureShape {
@@ -81,6 +72,8 @@ public:
     const std::vector<Draw>& Draws() const { return _draws; }
 
 private:
+    // The warm-up ahead starts its workers and joins them later.
+    friend class AheadWarmup;
     void Start(int threads);
     size_t Wait();
 

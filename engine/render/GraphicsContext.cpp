@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/core/StartupTimeline.h"
-#include "engine/render/DrawWarmup.h"
 #include "engine/render/GlInclude.h"
 
 namespace ambient {
@@ -159,7 +158,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::ShareForLoading() {
     Sharing& sharing = Shared();
     std::unique_lock lock(sharing.mutex);
     sharing.changed.wait(lock, [&] { return sharing.primary || sharing.creating == 0; });
-    const GraphicsContext* primary = sharing.primary;
+    GraphicsContext* primary = sharing.primary;
     // A window's context is the frame thread's now: nothing made here would serve it.
     if (!primary || primary->_generation != g_generation.load()) return nullptr;
     auto display = static_cast<EGLDisplay>(primary->_display);
@@ -173,6 +172,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::ShareForLoading() {
     ctx->_context = context;
     ctx->_config = primary->_config;
     ctx->_shared = true;
+    ctx->_sharesWith = primary;
+    ++primary->_sharers;
     ctx->_generation = primary->_generation;
     ctx->_surfaceless = primary->_surfaceless;
     ctx->_rendererName = primary->_rendererName;
@@ -211,15 +212,22 @@ GraphicsContext::~GraphicsContext() {
         if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
         eglDestroyContext(display, static_cast<EGLContext>(_context));
         --g_live;
+        Sharing& sharing = Shared();
+        {
+            std::lock_guard lock(sharing.mutex);
+            --_sharesWith->_sharers;
+        }
+        sharing.changed.notify_all();
         return;
     }
-    // Workers drawing ahead in contexts shared with this one are done first.
-    DrawWarmup::FinishAhead();
     {
-        // A loader making a context from this one finishes first.
+        // No context is made from this one any more, and those made from it go first: a loader's,
+        // and the draw-state workers of any runtime, which may still draw with its share group's
+        // programs (the frame thread's runtime finishing its own workers is not enough).
         Sharing& sharing = Shared();
-        std::lock_guard lock(sharing.mutex);
+        std::unique_lock lock(sharing.mutex);
         if (sharing.primary == this) sharing.primary = nullptr;
+        sharing.changed.wait(lock, [&] { return _sharers == 0; });
     }
     if (_context) {
         --g_live;

@@ -54,7 +54,9 @@ private:
     void* _surface = nullptr;
     void* _config = nullptr;
     bool _surfaceless = false;
-    bool _shared = false;  // made by ShareForLoading
+    bool _shared = false;                    // made by ShareForLoading
+    GraphicsContext* _sharesWith = nullptr;  // when shared: the context it was made from
+    int _sharers = 0;                        // contexts made from this one still alive
     int _generation = 0;
     std::string _rendererName;
 };

@@ -10,7 +10,7 @@
 #include "engine/package/PackageContent.h"
 #include "engine/package/PackageError.h"
 #include "engine/package/PackageManager.h"
-#include "engine/render/DrawWarmup.h"
+#include "engine/render/AheadWarmup.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -48,7 +48,8 @@ Vector4 VectorAt(const std::vector<float>& values, size_t element) {
 
 }  // namespace
 
-std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& content) {
+std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& content,
+                                                     std::shared_ptr<AheadWarmup> ahead) {
     try {
         GraphicsContext::EnsureCurrent();
     } catch (const GraphicsError& e) {
@@ -155,13 +156,14 @@ std::shared_ptr<PackageAssets> PackageAssets::Create(const PackageContent& conte
     StartupTimeline::Mark("assets made");
     std::vector<const Material*> materials;
     for (const auto& [name, m] : assets->_materials) materials.push_back(m.get());
-    DrawWarmup::RunAhead(materials);
+    if (ahead) ahead->Run(materials);
+    assets->_ahead = std::move(ahead);
     return assets;
 }
 
 PackageAssets::~PackageAssets() {
     // Workers drawing its materials ahead are done before its programs go.
-    DrawWarmup::FinishAhead();
+    if (_ahead) _ahead->Finish();
     for (auto& [name, t] : _textures) t->Release();
     for (auto& [name, m] : _materials) m->Release();
     for (auto& [name, m] : _meshes) m->Release();
@@ -224,7 +226,7 @@ void RegisterRenderAssetHooks() {
 static void SetRenderAssetHooks() {
     RenderAssetHooks hooks;
     hooks.createAssets = [](const Package& package) -> std::shared_ptr<void> {
-        return PackageAssets::Create(*package.Content());
+        return PackageAssets::Create(*package.Content(), AheadWarmup::Of(package.GetRuntime()));
     };
     hooks.findAsset = [](const Package& package, std::string_view name) -> Object* {
         if (const auto& made = package.RenderAssets())

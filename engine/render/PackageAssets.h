@@ -6,6 +6,7 @@
 
 namespace ambient {
 
+class AheadWarmup;
 class Material;
 class Mesh;
 class Object;
@@ -21,8 +22,10 @@ enum class AssetKind;
 class PackageAssets {
 public:
     // Makes a graphics context first when none is current, so headless hosts can load packages.
+    // Its materials are warmed up ahead on `ahead` (the loading runtime's), when that has threads.
     // Throws PackageError naming the package file and the entry that could not be made.
-    static std::shared_ptr<PackageAssets> Create(const PackageContent& content);
+    static std::shared_ptr<PackageAssets> Create(const PackageContent& content,
+                                                 std::shared_ptr<AheadWarmup> ahead = nullptr);
     ~PackageAssets();
     PackageAssets(const PackageAssets&) = delete;
     PackageAssets& operator=(const PackageAssets&) = delete;
@@ -45,6 +48,7 @@ private:
     std::map<std::string, std::shared_ptr<Shader>, std::less<>> _shaders;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> _meshes;
+    std::shared_ptr<AheadWarmup> _ahead;
 };
 
 // Registers the renderer's package hooks (GPU assets on load, {"asset": name} references, shader

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/render/DrawWarmup.h"
+#include "engine/render/AheadWarmup.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
@@ -105,7 +105,7 @@ void RenderDevice::ShaderTime(double seconds, double period, float out[4]) {
 
 void RenderDevice::UseMaterial(const Material& material, const Texture* mainTexture, const float* model,
                                bool targetHasDepth) {
-    DrawWarmup::FinishAhead();
+    AheadWarmup::FinishBeforeDraw();
     const Shader& shader = *material.GetShader();
     glUseProgram(shader.ProgramId());
     ApplyBlend(material.Blend());

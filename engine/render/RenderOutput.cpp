@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/StartupTimeline.h"
-#include "engine/render/DrawWarmup.h"
+#include "engine/render/AheadWarmup.h"
 #include "engine/render/FrameSink.h"
 #include "engine/render/FrameWriter.h"
 #include "engine/render/GlInclude.h"
@@ -43,7 +43,6 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
     Screen::SetSize(options.width, options.height);
     _world = std::make_unique<RenderWorld>();
     _world->SetWarmupThreads(options.warmupThreads);
-    DrawWarmup::SetAheadThreads(options.warmupThreads);
     if (!options.out.empty()) {
         _writer = std::make_unique<FrameWriter>(FrameSink::ForPath(options.out, options.framesPerSecond));
         _readback = std::make_unique<PixelReadback>();
@@ -51,7 +50,8 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
 }
 
 RenderOutput::~RenderOutput() {
-    DrawWarmup::SetAheadThreads(0);
+    // Without an output the runtime's later loads are not warmed up ahead.
+    if (_ahead) _ahead->SetThreads(0);
     // GL objects go before the context they live in.
     _writer.reset();
     _readback.reset();
@@ -60,6 +60,11 @@ RenderOutput::~RenderOutput() {
 }
 
 void RenderOutput::Attach(Runtime& runtime) {
+    // The runtime's packages are warmed up ahead on this output's threads.
+    const std::shared_ptr<AheadWarmup>& ahead = AheadWarmup::Of(runtime);
+    if (_ahead && _ahead != ahead) _ahead->SetThreads(0);
+    _ahead = ahead;
+    _ahead->SetThreads(_options.warmupThreads);
     runtime.SetRenderHook([this, &runtime] {
         _world->Render(runtime, *_target);
         Deliver();

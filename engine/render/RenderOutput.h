@@ -9,6 +9,7 @@
 
 namespace ambient {
 
+class AheadWarmup;
 class FrameWriter;
 class GraphicsContext;
 class PixelReadback;
@@ -31,9 +32,10 @@ public:
         // Waits for the GPU after drawing (glFinish), so its time is reported apart instead of
         // landing wherever the driver next synchronises; costs the overlap of GPU and logic.
         bool timeGpu = false;
-        // Workers that draw a package's materials and then the first frame's states before the
-        // frame thread does (DrawWarmup); 0: none. Off by default: with the driver's shader cache
-        // warm, the workers only find there what the frame thread then finds again.
+        // Workers that draw the attached runtime's packages' materials (AheadWarmup) and then the
+        // first frame's states before the frame thread does (DrawWarmup); 0: none. Off by default:
+        // with the driver's shader cache warm, the workers only find there what the frame thread
+        // then finds again.
         int warmupThreads = 0;
     };
 
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<RenderWorld> _world;
     std::unique_ptr<PixelReadback> _readback;
     std::unique_ptr<FrameWriter> _writer;
+    std::shared_ptr<AheadWarmup> _ahead;  // the attached runtime's
     RenderStats _stats;
     bool _delivered = false;  // a frame went out (start-up marks the first)
 };

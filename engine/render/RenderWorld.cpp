@@ -5,6 +5,7 @@
 
 #include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
+#include "engine/render/AheadWarmup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawWarmup.h"
 #include "engine/render/FullScreenPass.h"
@@ -61,7 +62,7 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
         for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
             std::swap(_cameras[j], _cameras[j - 1]);
     if (_cameras.empty()) target.Clear(true, true, Color(0, 0, 0, 1));
-    if (_warmupThreads > 0 && !_warmedUp && !_cameras.empty()) WarmUp(target);
+    if (_warmupThreads > 0 && !_warmedUp && !_cameras.empty()) WarmUp(runtime, target);
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
         RenderCamera(runtime, *c, out);
@@ -74,9 +75,9 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RenderWorld::WarmUp(RenderTexture& target) {
+void RenderWorld::WarmUp(Runtime& runtime, RenderTexture& target) {
     _warmedUp = true;
-    DrawWarmup::FinishAhead();
+    AheadWarmup::FinishBeforeDraw();
     DrawWarmup warmup;
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
@@ -105,7 +106,7 @@ void RenderWorld::WarmUp(RenderTexture& target) {
                 warmup.Add(*p->GetMaterial(), &out, DrawWarmup::Source::FullScreen, {1, false}, false);
     }
     _list.Clear();
-    warmup.SkipDrawnAhead();
+    if (const AheadWarmup* ahead = AheadWarmup::Find(runtime)) ahead->SkipDrawn(warmup);
     _warmedStates = warmup.Run(_warmupThreads);
     if (_warmedStates) StartupTimeline::Mark("draw states warmed");
 }

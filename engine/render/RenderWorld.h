@@ -48,7 +48,7 @@ public:
 private:
     void DrawScene(Runtime& runtime, Camera& camera, RenderTexture& target);
     void DrawItems(RenderTexture& target);
-    void WarmUp(RenderTexture& target);
+    void WarmUp(Runtime& runtime, RenderTexture& target);
 
     DrawList _list;
     std::vector<std::uint32_t> _order;

@@ -17,6 +17,7 @@
 #include "engine/package/PackageLoadOperation.h"
 #include "engine/package/PackageManager.h"
 #include "engine/package/SceneManager.h"
+#include "engine/render/AheadWarmup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawWarmup.h"
 #include "engine/render/GlInclude.h"
@@ -199,12 +200,13 @@ protected:
         target = RenderTexture::Create(test::WIDTH, test::HEIGHT);
     }
 
-    std::string Write(const Entries& entries) {
+    std::string Write(const Entries& entries, const std::string& suffix = "") {
         const auto dir = std::filesystem::path(AMBIENT_BINARY_DIR) / "render-packages";
         std::filesystem::create_directories(dir);
         // One file per test: CTest runs them side by side.
         const auto path =
-            dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".ambpkg");
+            dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix +
+                   ".ambpkg");
         PackageBuilder b;
         for (const auto& [name, data] : entries) b.AddText(name, data);
         b.Write(path);
@@ -705,9 +707,9 @@ TEST_F(PackageAssetsTest, DrawStatesWarmedOnWorkersLeaveTheFramesAsTheyWere) {
     std::map<int, std::vector<test::Image>> baseline;  // per samples: the first two frames unwarmed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawWarmup::SetAheadThreads(c.ahead);
+        AheadWarmup::Of(runtime)->SetThreads(c.ahead);
         auto op = LoadAsync(TrailEntries(TRAIL, CANVAS));
-        DrawWarmup::SetAheadThreads(0);
+        AheadWarmup::Of(runtime)->SetThreads(0);
         ASSERT_FALSE(op->Failed()) << op->Error();
         LoadScene("scenes/Pond.json");
         auto frame = RenderTexture::Create(test::WIDTH, test::HEIGHT, true, c.samples);
@@ -735,6 +737,123 @@ TEST_F(PackageAssetsTest, DrawStatesWarmedOnWorkersLeaveTheFramesAsTheyWere) {
         LoadScene(std::string(SceneManager::EMPTY_SCENE_PATH));
         op->GetPackage()->Unload(true);
     }
+}
+
+// Two runtimes in one process (in the one context, as hosts with several sessions draw), each
+// with its own warm-up ahead or none, loading their packages at the same time. Each draws the
+// frames it draws alone, its workers draw ahead the states they draw alone and its first frame
+// warms the states it warms alone; the other one going, while workers may still draw, leaves its
+// setting and its states as they were. The trail package's material and another runtime's trail
+// package share a built-in shader, the pond package shares none with it.
+TEST_F(PackageAssetsTest, TwoRuntimesWarmUpAheadEachForItself) {
+    const int contexts = GraphicsContext::LiveCount();
+    struct Session {
+        Runtime runtime;
+        PackageManager packages{runtime};
+        SceneManager scenes{packages};
+        RenderWorld world;
+        std::shared_ptr<RenderTexture> frame = RenderTexture::Create(test::WIDTH, test::HEIGHT);
+        std::shared_ptr<PackageLoadOperation> load;
+    };
+    struct Outcome {
+        std::vector<test::Image> frames;
+        size_t ahead = 0, warmed = 0;
+    };
+    struct Side {
+        const char* package;
+        int threads;
+    };
+    const Entries trail = TrailEntries(TRAIL, CANVAS), pond = PondEntries();
+    auto entries = [&](const Side& s) { return std::string(s.package) == "trail" ? trail : pond; };
+
+    auto start = [&](Session& s, const Side& side, const std::string& file) {
+        AheadWarmup::Of(s.runtime)->SetThreads(side.threads);
+        s.world.SetWarmupThreads(side.threads);
+        s.load = s.packages.LoadFromFileAsync(Write(entries(side), file));
+    };
+    auto complete = [](Session& s) {
+        Runtime::CurrentScope current(s.runtime);
+        for (int i = 0; i < 2000 && !s.load->IsDone(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(s.load->IsDone());
+        ASSERT_FALSE(s.load->Failed()) << s.load->Error();
+        auto op = s.scenes.LoadSceneAsync("scenes/Pond.json");
+        for (int i = 0; i < 100 && !op->IsDone(); ++i) s.runtime.Frame(0.02f);
+        ASSERT_TRUE(op->IsDone());
+        ASSERT_FALSE(op->Failed()) << op->Error();
+    };
+    auto draw = [](Session& s, Outcome& o) {
+        s.runtime.Frame(1.0 / 30);
+        s.world.Render(s.runtime, *s.frame);
+        o.frames.push_back(test::Read(*s.frame));
+        o.ahead = AheadWarmup::Of(s.runtime)->DrawnStates();
+        o.warmed = s.world.WarmedStates();
+    };
+    auto alone = [&](const Side& side, Outcome& o) {
+        Session s;
+        start(s, side, "-alone");
+        complete(s);
+        for (int i = 0; i < 2; ++i) draw(s, o);
+    };
+    auto same = [](const Outcome& got, const Outcome& want, const char* who) {
+        SCOPED_TRACE(who);
+        ASSERT_EQ(got.frames.size(), want.frames.size());
+        for (size_t i = 0; i < got.frames.size(); ++i)
+            EXPECT_EQ(got.frames[i].rgba, want.frames[i].rgba) << "frame " << i;
+        EXPECT_EQ(got.ahead, want.ahead) << "states drawn ahead";
+        EXPECT_EQ(got.warmed, want.warmed) << "states the first frame warmed (those drawn ahead left out)";
+    };
+
+    struct Case {
+        const char* name;
+        Side a, b;
+    };
+    const std::vector<Case> cases = {
+        {"A ahead, B without", {"trail", 3}, {"pond", 0}},
+        {"A without, B ahead", {"trail", 0}, {"pond", 3}},
+        {"both ahead", {"trail", 3}, {"pond", 2}},
+        {"both ahead, a shader in common", {"trail", 3}, {"trail", 2}},
+    };
+    enum class Order { AGoesFirst, BGoesFirst, TurnAbout };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome aloneA, aloneB;
+        alone(c.a, aloneA);
+        alone(c.b, aloneB);
+        if (c.a.threads) {
+            EXPECT_GT(aloneA.ahead, 0u);
+        }
+        for (Order order : {Order::AGoesFirst, Order::BGoesFirst, Order::TurnAbout}) {
+            SCOPED_TRACE(order == Order::AGoesFirst   ? "A goes before either draws"
+                         : order == Order::BGoesFirst ? "B goes before either draws"
+                                                      : "both draw, turn about");
+            auto a = std::make_unique<Session>();
+            auto b = std::make_unique<Session>();
+            start(*a, c.a, "-a");
+            start(*b, c.b, "-b");
+            complete(*a);
+            complete(*b);
+            Outcome gotA, gotB;
+            if (order == Order::TurnAbout) {
+                for (int i = 0; i < 2; ++i) {
+                    draw(*a, gotA);
+                    draw(*b, gotB);
+                }
+                same(gotA, aloneA, "A");
+                same(gotB, aloneB, "B");
+            } else {
+                const bool aStays = order == Order::BGoesFirst;
+                std::unique_ptr<Session>& stays = aStays ? a : b;
+                (aStays ? b : a).reset();
+                EXPECT_EQ(AheadWarmup::Of(stays->runtime)->Threads(), (aStays ? c.a : c.b).threads);
+                Outcome& got = aStays ? gotA : gotB;
+                for (int i = 0; i < 2; ++i) draw(*stays, got);
+                same(got, aStays ? aloneA : aloneB, aStays ? "A" : "B");
+            }
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
+    }
+    EXPECT_EQ(GraphicsContext::LiveCount(), contexts) << "a worker's context outlived its runtime";
 }
 
 }  // namespace
