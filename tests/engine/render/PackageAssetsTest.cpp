@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -854,6 +855,35 @@ TEST_F(PackageAssetsTest, TwoRuntimesWarmUpAheadEachForItself) {
         }
     }
     EXPECT_EQ(GraphicsContext::LiveCount(), contexts) << "a worker's context outlived its runtime";
+}
+
+// A context goes only after the contexts made from it (a loader's, the draw-state workers of any
+// runtime, which may share with another runtime's context than their own): its owner finishing its
+// own runtime's workers is not enough. In a process of its own, as it ends the program's context.
+[[noreturn]] void DestroyAContextAnotherWasMadeFrom() {
+    auto primary = GraphicsContext::CreateOffscreen();
+    std::atomic<bool> made{false}, released{false};
+    std::thread worker([&] {
+        auto context = GraphicsContext::ShareForLoading();
+        if (!context) std::_Exit(2);
+        made = true;
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!made) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        released = true;
+    });
+    primary.reset();
+    const bool waited = released;
+    worker.join();
+    releaser.join();
+    std::_Exit(waited && GraphicsContext::LiveCount() == 0 ? 0 : 1);
+}
+
+TEST(GraphicsContextSharing, AContextGoesOnlyAfterTheContextsMadeFromIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DestroyAContextAnotherWasMadeFrom(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
