@@ -329,8 +329,12 @@ BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/MockFrame/144")->Arg(1)->Un
 // The butterfly garden headless in a calm room: flight steps on the rigid bodies and the physics
 // world, behaviour, the director, presence columns and the flowers' sway and animators. The second
 // form runs a fixed ten simulated minutes, in which every butterfly lands and takes off several
-// times (each a kinematic switch of its body), and counts them.
-void ButterfliesFrame(benchmark::State& state, bool countSwitches) {
+// times (each a kinematic switch of its body), and counts them. The drawn forms add a render hook
+// that draws nothing, so the frame poses the butterflies for drawing and puts them back: at their
+// physics poses (the baseline) or between their last two, as the package asks.
+enum class GardenDrawing { None, PhysicsPoses, Interpolated };
+void ButterfliesFrame(benchmark::State& state, bool countSwitches,
+                      GardenDrawing drawing = GardenDrawing::None) {
     Log::SetStderrEnabled(false);
     {
         auto context = GraphicsContext::CreateOffscreen();
@@ -347,10 +351,15 @@ void ButterfliesFrame(benchmark::State& state, bool countSwitches) {
         RadarData* radar = RadarData::radarData.Get();
         RadarFeed feed = RadarFeed::Open("sim:empty");
         double now = 0.0;
+        if (drawing != GardenDrawing::None) rt.SetRenderHook([] {});
         auto frame = [&] {
             while (feed.Due(now)) radar->UpdateData(feed.NextFrame());
             rt.Frame(DT);
             now += DT;
+            if (drawing == GardenDrawing::PhysicsPoses)
+                for (ButterflyBehavior* b : director->Butterflies())
+                    if (ButterflyMovement* m = b->Movement(); m && m->Body())
+                        m->Body()->SetInterpolation(RigidbodyInterpolation::None);
         };
         // Everyone in, and most of them settled on the flowers.
         while (static_cast<int>(director->ButterflyCount()) < state.range(0) || now < 60.0) frame();
@@ -386,6 +395,14 @@ void ButterfliesFrame(benchmark::State& state, bool countSwitches) {
 
 BENCHMARK_CAPTURE(ButterfliesFrame, calm, false)
     ->Name("Butterflies/Frame")
+    ->Arg(18)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButterfliesFrame, drawnAtPhysicsPoses, false, GardenDrawing::PhysicsPoses)
+    ->Name("Butterflies/DrawnFrame/physicsPoses")
+    ->Arg(18)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButterfliesFrame, drawnInterpolated, false, GardenDrawing::Interpolated)
+    ->Name("Butterflies/DrawnFrame/interpolated")
     ->Arg(18)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ButterfliesFrame, landings, true)

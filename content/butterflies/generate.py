@@ -464,7 +464,10 @@ def butterfly(name):
         "name": name,
         "transform": {"scale": 1.0},
         "components": [
-            comp("Rigidbody", _mass=1, _drag=2.4, _angularDrag=5, _constraints=16 | 32 | 64),
+            # Flight steps at 50 Hz and frames come at the TV's rate: drawn between its last two poses,
+            # a butterfly moves the same distance every frame.
+            comp("Rigidbody", _mass=1, _drag=2.4, _angularDrag=5, _constraints=16 | 32 | 64,
+                 _interpolation="Interpolate"),
             comp("SphereCollider", _radius=0.07, _friction=0.2),
             {"type": "Animator", "fields": {"_controller": {"asset": "ButterflyController"}}},
             comp("ButterflyMovement", _rigidbody=ref(root, "Rigidbody"), _animator=ref(root, "Animator"),

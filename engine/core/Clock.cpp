@@ -81,6 +81,11 @@ void Clock::EndFixedStep() {
     _inFixedStep = false;
 }
 
+double Clock::FixedStepFraction() const {
+    const double f = double(_fixedAccumulator) / double(_fixedStepTicks);
+    return f < 0.0 ? 0.0 : f < 1.0 ? f : 1.0;
+}
+
 double Clock::Now() const {
     return _inFixedStep ? FixedTime() : FrameTime();
 }

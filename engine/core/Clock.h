@@ -32,6 +32,9 @@ public:
     void BeginFixedStep();
     void EndFixedStep();
     bool InFixedStep() const { return _inFixedStep; }
+    // How far scene time has run past the last fixed step, in fixed steps: in [0, 1) once a frame's
+    // steps are done. Renderers place interpolated bodies by it.
+    double FixedStepFraction() const;
 
     // Scene time; inside a fixed step, the fixed-step clock.
     double Now() const;

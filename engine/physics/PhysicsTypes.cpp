@@ -17,7 +17,8 @@ AMBIENT_REGISTER_TYPE(Rigidbody, [](auto& t) {
         .Field("_angularDrag", &Rigidbody::_angularDrag)
         .Field("_useGravity", &Rigidbody::_useGravity)
         .Field("_isKinematic", &Rigidbody::_isKinematic)
-        .Field("_constraints", &Rigidbody::_constraints);
+        .Field("_constraints", &Rigidbody::_constraints)
+        .Field("_interpolation", &Rigidbody::_interpolation);
 });
 
 AMBIENT_REGISTER_TYPE(Collider, [](auto& t) {

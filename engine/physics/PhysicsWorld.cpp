@@ -33,6 +33,13 @@ struct PhysicsBody {
     Vector3 position;
     Quaternion rotation;
     Vector3 velocityBefore;  // at the start of the last step, for the contacts it made
+    // A rigid body's physics poses at the ends of the last two steps, drawn between.
+    Vector3 previousPosition, currentPosition;
+    Quaternion previousRotation, currentRotation;
+    // The object's own local pose while it is drawn at an interpolated one.
+    Vector3 heldLocalPosition;
+    Quaternion heldLocalRotation;
+    bool shown = false;
     bool trigger = false;
 
     btCollisionObject* Object() const {
@@ -180,6 +187,8 @@ PhysicsWorld& PhysicsWorld::Of(Runtime& runtime) {
         w._attached = true;
         w._impl->runtime = &runtime;
         runtime.SetPhysicsStep([&w](float dt) { w.Step(dt); });
+        runtime.SetRenderPoseHooks([&w](float fraction) { w.ShowInterpolatedPoses(fraction); },
+                                   [&w] { w.RestorePoses(); });
     }
     return w;
 }
@@ -261,6 +270,7 @@ void PhysicsWorld::Insert(PhysicsBody& b) {
     const Transform& t = b.Owner().GetTransform();
     b.position = t.Position();
     b.rotation = t.Rotation();
+    Settle(b);
     const btTransform pose(ToBt(b.rotation), ToBt(b.position));
 
     if (b.rigidbody) {
@@ -509,6 +519,7 @@ void PhysicsWorld::Follow(PhysicsBody& b) {
     if (Same(p, b.position) && Same(q, b.rotation)) return;
     b.position = p;
     b.rotation = q;
+    Settle(b);
     btCollisionObject* o = b.Object();
     o->setWorldTransform(btTransform(ToBt(q), ToBt(p)));
     if (b.Dynamic()) {
@@ -545,6 +556,45 @@ void PhysicsWorld::Step(float dt) {
         b->rotation = t.Rotation();
     }
     Notify();
+    // After the notifications: a pose a listener sets is where this step leaves the body.
+    for (PhysicsBody* b : _bodies) {
+        if (!b->rigidbody) continue;
+        b->previousPosition = b->currentPosition;
+        b->previousRotation = b->currentRotation;
+        b->currentPosition = b->position;
+        b->currentRotation = b->rotation;
+    }
+}
+
+void PhysicsWorld::Settle(PhysicsBody& b) {
+    b.previousPosition = b.currentPosition = b.position;
+    b.previousRotation = b.currentRotation = b.rotation;
+}
+
+void PhysicsWorld::ShowInterpolatedPoses(float fraction) {
+    for (PhysicsBody* b : _bodies) {
+        if (!b->rigidbody || b->rigidbody->Interpolation() != RigidbodyInterpolation::Interpolate) continue;
+        if (Same(b->previousPosition, b->currentPosition) && Same(b->previousRotation, b->currentRotation))
+            continue;
+        Transform& t = b->Owner().GetTransform();
+        // Moved since the step by its object or a jump: drawn where it was put.
+        if (!Same(t.Position(), b->currentPosition) || !Same(t.Rotation(), b->currentRotation)) continue;
+        b->heldLocalPosition = t.LocalPosition();
+        b->heldLocalRotation = t.LocalRotation();
+        b->shown = true;
+        t.SetPosition(Vector3::Lerp(b->previousPosition, b->currentPosition, fraction));
+        t.SetRotation(Quaternion::Slerp(b->previousRotation, b->currentRotation, fraction));
+    }
+}
+
+void PhysicsWorld::RestorePoses() {
+    for (PhysicsBody* b : _bodies) {
+        if (!b->shown) continue;
+        b->shown = false;
+        Transform& t = b->Owner().GetTransform();
+        t.SetLocalPosition(b->heldLocalPosition);
+        t.SetLocalRotation(b->heldLocalRotation);
+    }
 }
 
 namespace {
@@ -728,7 +778,7 @@ Quaternion PhysicsWorld::Rotation(const PhysicsBody& b) {
     return FromBt(b.Object()->getWorldTransform().getRotation());
 }
 
-void PhysicsWorld::SetPose(PhysicsBody& b, const Vector3* position, const Quaternion* rotation) {
+void PhysicsWorld::SetPose(PhysicsBody& b, const Vector3* position, const Quaternion* rotation, bool jump) {
     btCollisionObject* o = b.Object();
     btTransform pose = o->getWorldTransform();
     if (position) pose.setOrigin(ToBt(*position));
@@ -743,6 +793,7 @@ void PhysicsWorld::SetPose(PhysicsBody& b, const Vector3* position, const Quater
     if (rotation) t.SetRotation(*rotation);
     b.position = t.Position();
     b.rotation = t.Rotation();
+    if (jump) Settle(b);
 }
 
 bool PhysicsWorld::IsSleeping(const PhysicsBody& b) {

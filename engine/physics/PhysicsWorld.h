@@ -44,6 +44,12 @@ public:
 
     void Step(float dt);
 
+    // Draws every body that interpolates between its last two physics poses, `fraction` of the way
+    // (a body moved by other means since the last step stays where it was put); RestorePoses puts
+    // the physics poses back. The runtime calls both around its render hook.
+    void ShowInterpolatedPoses(float fraction);
+    void RestorePoses();
+
     // ---- for the components ----
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
@@ -65,8 +71,9 @@ public:
     static void AddTorque(PhysicsBody& b, const Vector3& torque, ForceMode mode);
     static Vector3 Position(const PhysicsBody& b);
     static Quaternion Rotation(const PhysicsBody& b);
-    // Moves the body and its object.
-    static void SetPose(PhysicsBody& b, const Vector3* position, const Quaternion* rotation);
+    // Moves the body and its object. A jump is drawn at once; otherwise the move belongs to the
+    // step under way and an interpolated body is drawn moving there.
+    static void SetPose(PhysicsBody& b, const Vector3* position, const Quaternion* rotation, bool jump);
     static bool IsSleeping(const PhysicsBody& b);
     static void WakeUp(PhysicsBody& b);
 
@@ -77,6 +84,8 @@ private:
     void Extract(PhysicsBody& b);
     // Puts the body where its object is, if someone moved the object since the world last looked.
     void Follow(PhysicsBody& b);
+    // Both of the poses drawn between are now the body's pose: nothing is drawn across a jump.
+    static void Settle(PhysicsBody& b);
     void Release(PhysicsBody* b);
     PhysicsBody* FindById(std::uint32_t id) const;
     void Notify();

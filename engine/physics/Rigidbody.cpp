@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ambient {
@@ -60,16 +61,21 @@ Quaternion Rigidbody::Rotation() const {
     return _link.body ? PhysicsWorld::Rotation(*_link.body) : GetTransform().Rotation();
 }
 
+// Between fixed steps nothing steps the body toward a new pose, so it can only be a jump.
+bool Rigidbody::SetsAJump() const {
+    return !GetRuntime().GetClock().InFixedStep();
+}
+
 void Rigidbody::SetPosition(const Vector3& position) {
     if (_link.body)
-        PhysicsWorld::SetPose(*_link.body, &position, nullptr);
+        PhysicsWorld::SetPose(*_link.body, &position, nullptr, SetsAJump());
     else
         GetTransform().SetPosition(position);
 }
 
 void Rigidbody::SetRotation(const Quaternion& rotation) {
     if (_link.body)
-        PhysicsWorld::SetPose(*_link.body, nullptr, &rotation);
+        PhysicsWorld::SetPose(*_link.body, nullptr, &rotation, SetsAJump());
     else
         GetTransform().SetRotation(rotation);
 }

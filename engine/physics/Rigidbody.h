@@ -14,6 +14,14 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 AMBIENT_ENUM(ForceMode, {"Force", ForceMode::Force}, {"Acceleration", ForceMode::Acceleration},
              {"Impulse", ForceMode::Impulse}, {"VelocityChange", ForceMode::VelocityChange})
 
+// Where a body is drawn between fixed steps. None: at its last physics pose, so at 50 steps a second
+// and 30 frames it moves one step in some frames and two in others. Interpolate: between its last two
+// physics poses by the frame's leftover fraction of a step, one step behind but even; only the
+// drawing sees that pose, scripts and the world keep the physics pose.
+enum class RigidbodyInterpolation { None, Interpolate };
+AMBIENT_ENUM(RigidbodyInterpolation, {"None", RigidbodyInterpolation::None},
+             {"Interpolate", RigidbodyInterpolation::Interpolate})
+
 // A body moved by the physics world, with the colliders of its object as its shape (a body without
 // colliders still falls, with the inertia of a ball of radius 0.5). Drag slows the body by a factor
 // 1 / (1 + drag·Δt) each step. A kinematic body is not moved by the world: its pose is set directly
@@ -38,6 +46,8 @@ public:
     // Switches the body in place (a butterfly does it on every landing and take-off): the pose and
     // its contacts are kept, it starts at rest, and nothing is allocated.
     void SetKinematic(bool kinematic);
+    RigidbodyInterpolation Interpolation() const { return _interpolation; }
+    void SetInterpolation(RigidbodyInterpolation interpolation) { _interpolation = interpolation; }
 
     Vector3 Velocity() const;
     void SetVelocity(const Vector3& velocity);
@@ -49,7 +59,9 @@ public:
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
-    // The body's pose; setting it moves the object too.
+    // The body's pose; setting it moves the object too. Set in a fixed step it is where the physics
+    // put the body (an interpolated body is drawn moving there); set between steps it is a jump,
+    // drawn at once, as is moving the object itself.
     Vector3 Position() const;
     Quaternion Rotation() const;
     void SetPosition(const Vector3& position);
@@ -64,6 +76,7 @@ public:
 private:
     AMBIENT_REFLECT(Rigidbody);
     friend class PhysicsWorld;
+    bool SetsAJump() const;
 
     float _mass = 1.0f;
     float _drag = 0.0f;
@@ -71,6 +84,7 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     int _constraints = 0;
+    RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
     PhysicsLink _link;
 };
 

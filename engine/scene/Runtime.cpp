@@ -531,7 +531,17 @@ void Runtime::Frame(double dt) {
     _routines.ResumeFrame();
     ForEachRunning(
         _lateUpdaters, [](Component& c) { c.LateUpdate(); }, "LateUpdate");
-    if (_render) _render();
+    if (_render) {
+        if (_showPoses) _showPoses(static_cast<float>(_clock.FixedStepFraction()));
+        // Put back even when drawing fails, so the frame goes on with the physics poses.
+        struct Restore {
+            const std::function<void()>& restore;
+            ~Restore() {
+                if (restore) restore();
+            }
+        } restore{_restorePoses};
+        _render();
+    }
     _routines.ResumeEndOfFrame();
     EndOfFrameCleanup();
     _inFrame = false;

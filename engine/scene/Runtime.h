@@ -137,6 +137,13 @@ public:
     void Frame(double dt);
     void SetPhysicsStep(std::function<void(float)> step) { _physicsStep = std::move(step); }
     void SetRenderHook(std::function<void()> render) { _render = std::move(render); }
+    // Around the render hook: `show` gets the fraction of a fixed step that scene time has run past
+    // the last step and may pose objects for drawing; `restore` puts them back before anything else
+    // runs, so scripts and the next step never see the drawn poses.
+    void SetRenderPoseHooks(std::function<void(float)> show, std::function<void()> restore) {
+        _showPoses = std::move(show);
+        _restorePoses = std::move(restore);
+    }
     bool InFrame() const { return _inFrame; }
 
     // Logs an exception escaping a hook as an error naming the component and its object.
@@ -205,6 +212,8 @@ private:
     std::function<void()> _messagePump;
     std::function<void(float)> _physicsStep;
     std::function<void()> _render;
+    std::function<void(float)> _showPoses;
+    std::function<void()> _restorePoses;
     Runtime* _previousCurrent = nullptr;
 };
 
