@@ -31,6 +31,42 @@ def write_png(folder, path, size, pixel, level=9):
         f.write(data)
 
 
+def bled(size, pixel, reach=8):
+    """The pixels of a soft-edged size x size texture with the colour at its edges carried out into
+    the transparent texels around them, `reach` texels deep (their alpha stays 0), the rest given
+    the mean of what was carried. A filtered read at an edge mixes in the texels beyond it by their
+    weight, not by their alpha: left black, they dim every feathered edge to a dark rim."""
+    px = [[tuple(pixel(x, y)) for x in range(size)] for y in range(size)]
+    frontier = [(x, y) for y in range(size) for x in range(size) if px[y][x][3] == 0]
+    open_ = set(frontier)
+    carried = []
+    for _ in range(reach):
+        fills = []
+        for x, y in frontier:
+            r = g = b = n = 0
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    nx, ny = x + dx, y + dy
+                    if 0 <= nx < size and 0 <= ny < size and (nx, ny) not in open_:
+                        p = px[ny][nx]
+                        r, g, b, n = r + p[0], g + p[1], b + p[2], n + 1
+            if n:
+                fills.append((x, y, (int(round(r / n)), int(round(g / n)), int(round(b / n)), 0)))
+        if not fills:
+            break
+        for x, y, p in fills:
+            px[y][x] = p
+            open_.discard((x, y))
+            carried.append(p)
+        frontier = [t for t in frontier if t in open_]
+    if open_:
+        k = max(len(carried), 1)
+        mean = tuple(int(round(sum(p[i] for p in carried) / k)) for i in range(3)) + (0,)
+        for x, y in open_:
+            px[y][x] = mean
+    return lambda x, y: px[y][x]
+
+
 def key(t, v, i=0.0, o=0.0):
     return {"time": t, "value": v, "inTangent": i, "outTangent": o}
 

@@ -15,7 +15,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-from authoring import colour, comp, key, linear, ref, write_json, write_png  # noqa: E402
+from authoring import bled, colour, comp, key, linear, ref, write_json, write_png  # noqa: E402
 
 
 def write(path, data):
@@ -148,7 +148,7 @@ FLOWERS = {
     "Daisy": (((0.99, 0.97, 0.92), (0.95, 0.9, 0.85)), (0.98, 0.75, 0.15), 16, 0.16),
     "Cosmos": (((0.98, 0.62, 0.78), (0.88, 0.35, 0.58)), (0.95, 0.8, 0.25), 8, 0.38),
     "Poppy": (((0.98, 0.45, 0.2), (0.9, 0.25, 0.12)), (0.22, 0.16, 0.12), 5, 0.62),
-    "Aster": (((0.68, 0.6, 0.95), (0.5, 0.4, 0.85)), (0.98, 0.85, 0.3), 22, 0.12),
+    "Aster": (((0.68, 0.6, 0.95), (0.5, 0.4, 0.85)), (0.98, 0.85, 0.3), 44, 0.24),
 }
 HEAD_SIZE = 192
 
@@ -177,7 +177,9 @@ def flower_pixel(look):
         a = math.atan2(py, px)
         # Petal outline: r < R(a), each petal a rounded lobe.
         phase = (a * count / (2 * math.pi)) % 1.0
-        lobe = math.cos((phase - 0.5) * math.pi * (0.5 / max(width, 0.05)))
+        # Past a quarter turn the cosine would rise again: a sliver of a petal in each gap of the
+        # narrow-petalled heads, too thin to draw but a pixel's whisker at 1080p.
+        lobe = math.cos(min(abs(phase - 0.5) * math.pi * (0.5 / max(width, 0.05)), math.pi / 2))
         lobe = max(lobe, 0.0) ** 0.5
         outer = 0.55 + 0.42 * lobe
         alpha = smooth(outer, outer - 0.04, r)
@@ -661,15 +663,20 @@ def scene(flowers, blades):
     ]}
 
 
+def soft_png(path, size, pixel):
+    """Every texture of the garden has feathered edges, read filtered (and blurred where defocused)."""
+    write_png(HERE, path, size, bled(size, pixel))
+
+
 def main():
     for name, palette in PALETTES.items():
-        write_png(HERE, f"textures/wing-{name.lower()}.png", WING_SIZE, wing_pixel(palette, sum(map(ord, name))))
-    write_png(HERE, "textures/body.png", 64, body_pixel)
+        soft_png(f"textures/wing-{name.lower()}.png", WING_SIZE, wing_pixel(palette, sum(map(ord, name))))
+    soft_png("textures/body.png", 64, body_pixel)
     for name, look in FLOWERS.items():
-        write_png(HERE, f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(look))
-    write_png(HERE, "textures/leaf.png", 64, leaf_pixel)
-    write_png(HERE, "textures/stem.png", 16, stem_pixel)
-    write_png(HERE, "textures/tuft.png", TUFT_SIZE, tuft_pixel())
+        soft_png(f"textures/head-{name.lower()}.png", HEAD_SIZE, flower_pixel(look))
+    soft_png("textures/leaf.png", 64, leaf_pixel)
+    soft_png("textures/stem.png", 16, stem_pixel)
+    soft_png("textures/tuft.png", TUFT_SIZE, tuft_pixel())
 
     assets = [{"name": name, "kind": "shader", "vertex": v, "fragment": f} for name, (v, f) in SHADERS.items()]
     assets += [{"name": f"Wing{n}Texture", "kind": "texture", "entry": f"textures/wing-{n.lower()}.png"} for n in PALETTES]
