@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,10 @@ TEST(RigidbodyInterpolationTest, ScriptsInEveryHookSeeThePhysicsPose) {
     }
     EXPECT_GT(checks, 100);
     EXPECT_GT(differed, 30) << "the drawn pose was the physics one, so nothing was shown";
+    // Drawing that fails still leaves the physics pose behind.
+    rig.rt.SetRenderHook([] { throw std::runtime_error("no context"); });
+    EXPECT_THROW(rig.rt.Frame(1.0 / 30), std::runtime_error);
+    EXPECT_EQ(rb->GetTransform().Position().x, rb->Position().x);
 }
 
 // Moving a body to a new place is drawn there at once, and the drawing goes on from there: no frame

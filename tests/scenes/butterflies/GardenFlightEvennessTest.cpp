@@ -19,7 +19,8 @@ using namespace ambient;
 namespace {
 
 // How evenly the flying butterflies cross a 1920 × 1080 screen at 30 frames a second, from where
-// they are drawn: per flight (a run of frames in the air), the per-frame steps in pixels.
+// they are drawn: per flight (a run of frames in the air and on the screen), the per-frame steps in
+// pixels.
 struct Evenness {
     double variation = 0;  // mean over flights of the steps' standard deviation / their mean
     double judder = 0;     // mean over flights of RMS(step − mean of its two neighbours) / mean step
@@ -49,15 +50,17 @@ Evenness Fly(bool interpolate) {
             if (!interpolate) body->SetInterpolation(RigidbodyInterpolation::None);
             if (!recording) continue;
             std::vector<Vector3>& f = flight[m];
-            if (body->IsKinematic()) {
+            const Vector3 p = camera->WorldToScreenPoint(body->GetTransform().Position());
+            // A flight ends where the butterfly lands or leaves the screen.
+            if (body->IsKinematic() || p.x < 0 || p.x > 1920 || p.y < 0 || p.y > 1080 || p.z <= 0) {
                 if (f.size() > 10) flights.push_back(f);
                 f.clear();
                 continue;
             }
-            f.push_back(camera->WorldToScreenPoint(body->GetTransform().Position()));
+            f.push_back(p);
         }
     });
-    garden.Run("sim:empty", 3.0);  // the first ones fly in
+    garden.Run("sim:empty", 8.0);  // the first ones are on their way in
     recording = true;
     garden.Run("sim:empty", 10.0);
     for (auto& [m, f] : flight)
