@@ -13,6 +13,7 @@
 
 #include "bench/AllocCounter.h"
 #include "bench/PackageScene.h"
+#include "bench/RecordedFeed.h"
 #include "boids/BoidsTypes.h"
 #include "engine/core/Log.h"
 #include "engine/data/JsonMapper.h"
@@ -69,10 +70,17 @@ namespace {
 
 constexpr float DT = 1.0f / 60.0f;
 
+// Presence that comes and goes: three walks past the screen, then an empty room long enough for
+// everything that presence raised to fall back.
+bench::RecordedFeed ComingAndGoing() {
+    return bench::RecordedFeed({{"walk", 42.0}, {"empty", 40.0}});
+}
+
 // The koi package loaded headless; the art components make their GPU objects but nothing is drawn.
 class KoiPond {
 public:
-    explicit KoiPond(int fish) {
+    // With `calmDragonflies`, three dragonflies stay however much the walker moves.
+    KoiPond(int fish, bench::RecordedFeed feed, bool calmDragonflies = true) : _feed(std::move(feed)) {
         Log::SetStderrEnabled(false);
         _context = GraphicsContext::CreateOffscreen();
         RegisterRenderTypes();
@@ -83,25 +91,18 @@ public:
         _scene.emplace(_rt, KOI_PACKAGE, DT);
         _director = _rt.FindObjectOfType<FishSceneDirector>();
         _spawner = _rt.FindObjectOfType<FishSpawner>();
-        // Three dragonflies however much the walker moves; a fixed fish count filled one a frame.
-        FromJsonOverwrite("{\"_dragonflyMinCount\": 3}", *_director);
+        if (calmDragonflies) FromJsonOverwrite("{\"_dragonflyMinCount\": 3}", *_director);
+        // A fixed fish count, filled one a frame.
         if (fish != 6)
             FromJsonOverwrite("{\"_fishCount\": " + std::to_string(fish) + ", \"_fishLowCount\": " +
                                   std::to_string(fish) + ", \"_fishActivityDelaySeconds\": 0}",
                               *_director);
         _radar = RadarData::radarData.Get();
-        RadarFeed feed = RadarFeed::Open("sim:walk");
-        _frameRate = feed.FrameRate();
-        _frames.reserve(FRAMES);
-        for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(feed.NextFrame());
     }
     ~KoiPond() { Log::SetStderrEnabled(true); }
 
-    // The radar frames arrive as the host sends them: text the runtime parses. The simulator writes
-    // them ahead, so the timed loop measures the runtime and not the simulator's JSON formatting.
     void Frame() {
-        while (static_cast<double>(_sent) / _frameRate <= _now)
-            _radar->UpdateData(_frames[static_cast<size_t>(_sent++) % _frames.size()]);
+        _feed.Send(*_radar, _now);
         _rt.Frame(DT);
         _now += DT;
     }
@@ -109,8 +110,12 @@ public:
     void Settle(int fish) {
         while (_spawner->ActiveFishCount() < fish || _now < 40.0) Frame();
     }
+    void Run(double seconds) {
+        for (const double end = _now + seconds; _now < end;) Frame();
+    }
     int Fish() const { return _spawner->ActiveFishCount(); }
     int Dragonflies() const { return _director->Dragonflies()->DragonflyCount(); }
+    double FeedSeconds() const { return _feed.Seconds(); }
 
 private:
     std::unique_ptr<GraphicsContext> _context;
@@ -119,16 +124,13 @@ private:
     FishSceneDirector* _director = nullptr;
     FishSpawner* _spawner = nullptr;
     RadarData* _radar = nullptr;
-    static constexpr size_t FRAMES = 6000;  // ten minutes of the walk, then it starts over
-    std::vector<std::string> _frames;
-    double _frameRate = 10.0;
-    std::int64_t _sent = 0;
+    bench::RecordedFeed _feed;
     double _now = 0.0;
 };
 
 void KoiFrame(benchmark::State& state) {
     const int fish = static_cast<int>(state.range(0));
-    KoiPond pond(fish);
+    KoiPond pond(fish, bench::RecordedFeed({{"walk", 600.0}}));  // ten minutes, then it starts over
     pond.Settle(fish);
     {
         bench::AllocsPerIteration allocs(state);
@@ -138,14 +140,43 @@ void KoiFrame(benchmark::State& state) {
     state.counters["dragonflies"] = pond.Dragonflies();
 }
 
+// The pond's events over and over: fish arriving and leaving between three and six (each an
+// appearance or a disappearance, a fade and dives), a dive every few seconds, dragonflies flying off
+// from the walker and coming back (each a return and buzzes). Warmed by two cycles of the feed; the
+// counters give how many of each the counted frames saw.
+void KoiEvents(benchmark::State& state) {
+    KoiPond pond(6, ComingAndGoing(), false);
+    pond.Run(2.0 * pond.FeedSeconds());
+    double arrivals = 0, departures = 0, dragonfliesIn = 0, dragonfliesOut = 0;
+    int fish = pond.Fish(), dragonflies = pond.Dragonflies();
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) {
+            pond.Frame();
+            const int f = pond.Fish(), d = pond.Dragonflies();
+            arrivals += f > fish;
+            departures += f < fish;
+            dragonfliesIn += d > dragonflies;
+            dragonfliesOut += d < dragonflies;
+            fish = f;
+            dragonflies = d;
+        }
+    }
+    state.counters["arrivals"] = arrivals;
+    state.counters["departures"] = departures;
+    state.counters["dragonfliesIn"] = dragonfliesIn;
+    state.counters["dragonfliesOut"] = dragonfliesOut;
+}
+
 BENCHMARK(KoiFrame)->Name("Koi/Frame")->Arg(6)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KoiEvents)->Name("Koi/Events/6")->Iterations(36000)->Unit(benchmark::kMicrosecond);
 
 #ifdef BLUE_TILES_PACKAGE
 // A tile wall's package loaded headless, fed one simulator scenario.
 template <class Spawner>
 class TileWall {
 public:
-    TileWall(const char* package, const char* scenario) : _feed(RadarFeed::Open(scenario)) {
+    TileWall(const char* package, bench::RecordedFeed feed) : _feed(std::move(feed)) {
         Log::SetStderrEnabled(false);
         _context = GraphicsContext::CreateOffscreen();
         RegisterRenderTypes();
@@ -162,13 +193,14 @@ public:
     ~TileWall() { Log::SetStderrEnabled(true); }
 
     void Frame() {
-        while (_feed.Due(_now)) _radar->UpdateData(_feed.NextFrame());
+        _feed.Send(*_radar, _now);
         _rt.Frame(DT);
         _now += DT;
     }
     void Run(double seconds) {
         for (const double end = _now + seconds; _now < end;) Frame();
     }
+    double FeedSeconds() const { return _feed.Seconds(); }
     // Settles for `seconds`, then times ordinary frames.
     void Measure(benchmark::State& state, double seconds) {
         Run(seconds);
@@ -188,29 +220,44 @@ private:
     std::optional<bench::PackageScene> _scene;
     RadarData* _radar = nullptr;
     Spawner* _spawner = nullptr;
-    RadarFeed _feed;
+    bench::RecordedFeed _feed;
     double _now = 0.0;
 };
+
+bench::RecordedFeed Still() {
+    return bench::RecordedFeed({{"still", 60.0}});
+}
+bench::RecordedFeed Walks() {
+    return bench::RecordedFeed({{"walk", 140.0}});
+}
 
 // Ordinary frames: a viewer standing in front of the wall after the arrival wave has swept it, so
 // the tiles sample their focus, scale their stars and hold their rest angles; nothing starts.
 void BlueTilesFrame(benchmark::State& state) {
-    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, "sim:still").Measure(state, 15.0);
+    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, Still()).Measure(state, 15.0);
 }
 
 // The walk in, stand and walk out, over and over: spins, guided and two-way waves, routines started.
 void BlueTilesWalkFrame(benchmark::State& state) {
-    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, "sim:walk").Measure(state, 5.0);
+    TileWall<BlueTileSpawner>(BLUE_TILES_PACKAGE, Walks()).Measure(state, 5.0);
+}
+
+// Presence coming and going, warmed by two cycles: arrival waves, spins, second waves and the
+// shadows' transitions, started many times in the counted frames.
+void BlueTilesEvents(benchmark::State& state) {
+    TileWall<BlueTileSpawner> wall(BLUE_TILES_PACKAGE, ComingAndGoing());
+    wall.Measure(state, 2.0 * wall.FeedSeconds());
 }
 
 BENCHMARK(BlueTilesFrame)->Name("BlueTiles/Frame/66")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlueTilesWalkFrame)->Name("BlueTiles/WalkFrame/66")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlueTilesEvents)->Name("BlueTiles/Events/66")->Iterations(36000)->Unit(benchmark::kMicrosecond);
 
 #ifdef MECHANICAL_TILES_PACKAGE
 // Ordinary frames of the mechanical wall: a viewer standing in range long after the arrival ring
 // crossed it; the flaps under them tip and spin, the slide's images change on their own clock.
 void MechanicalTilesFrame(benchmark::State& state) {
-    TileWall<MechanicalTileSpawner> wall(MECHANICAL_TILES_PACKAGE, "sim:still");
+    TileWall<MechanicalTileSpawner> wall(MECHANICAL_TILES_PACKAGE, Still());
     wall.Run(15.0);
     {
         bench::AllocsPerIteration allocs(state);
@@ -244,20 +291,27 @@ using RainbowTileWall = TileWall<RainbowTileSpawner>;
 // the tiles in front of them step on a state a second, each step starting its delayed set, and the
 // idle flips keep firing; 120 animators play.
 void RainbowTilesFrame(benchmark::State& state) {
-    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, "sim:still");
+    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, Still());
     wall.Measure(state, 15.0);
     state.counters["animators"] = static_cast<double>(wall.GetRuntime().FindObjectsOfType<Animator>().size());
 }
 
 // The walk in, stand and walk out, over and over: arrival fronts, steps and rests across the wall.
 void RainbowTilesWalkFrame(benchmark::State& state) {
-    RainbowTileWall(RAINBOW_TILES_PACKAGE, "sim:walk").Measure(state, 15.0);
+    RainbowTileWall(RAINBOW_TILES_PACKAGE, Walks()).Measure(state, 15.0);
+}
+
+// Presence coming and going, warmed by two cycles: arrival fronts, steps, rests and the delayed
+// sets and peaks they start.
+void RainbowTilesEvents(benchmark::State& state) {
+    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, ComingAndGoing());
+    wall.Measure(state, 2.0 * wall.FeedSeconds());
 }
 
 // As ordinary frames, with every tile sent to rest once a second: 60 delayed sets started in one
 // frame, from the routine pool.
 void RainbowTilesRestAllFrame(benchmark::State& state) {
-    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, "sim:still");
+    RainbowTileWall wall(RAINBOW_TILES_PACKAGE, Still());
     wall.Run(15.0);
     {
         Runtime::CurrentScope scope(wall.GetRuntime());
@@ -269,6 +323,10 @@ void RainbowTilesRestAllFrame(benchmark::State& state) {
 BENCHMARK(RainbowTilesFrame)->Name("RainbowTiles/Frame/60")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RainbowTilesRestAllFrame)->Name("RainbowTiles/RestAllFrame/60")->Unit(benchmark::kMicrosecond);
 BENCHMARK(RainbowTilesWalkFrame)->Name("RainbowTiles/WalkFrame/60")->Unit(benchmark::kMicrosecond);
+BENCHMARK(RainbowTilesEvents)
+    ->Name("RainbowTiles/Events/60")
+    ->Iterations(36000)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 #ifdef RADAR_PARTICLES_PACKAGE
@@ -329,11 +387,13 @@ BENCHMARK(RadarParticlesFrame)->Name("RadarParticles/MockFrame/144")->Arg(1)->Un
 // The butterfly garden headless in a calm room: flight steps on the rigid bodies and the physics
 // world, behaviour, the director, presence columns and the flowers' sway and animators. The second
 // form runs a fixed ten simulated minutes, in which every butterfly lands and takes off several
-// times (each a kinematic switch of its body), and counts them. The drawn forms add a render hook
-// that draws nothing, so the frame poses the butterflies for drawing and puts them back: at their
-// physics poses (the baseline) or between their last two, as the package asks.
+// times (each a kinematic switch of its body), and counts them. The third has presence coming and
+// going, warmed by two cycles: startles, take-offs, departures and the spawns that replace them.
+// The drawn forms add a render hook that draws nothing, so the frame poses the butterflies for
+// drawing and puts them back: at their physics poses (the baseline) or between their last two, as
+// the package asks.
 enum class GardenDrawing { None, PhysicsPoses, Interpolated };
-void ButterfliesFrame(benchmark::State& state, bool countSwitches,
+void ButterfliesFrame(benchmark::State& state, bool countSwitches, bool events,
                       GardenDrawing drawing = GardenDrawing::None) {
     Log::SetStderrEnabled(false);
     {
@@ -349,11 +409,11 @@ void ButterfliesFrame(benchmark::State& state, bool countSwitches,
         auto* director = rt.FindObjectOfType<ButterflySceneDirector>();
         director->Settings()->ButterflyCount = static_cast<int>(state.range(0));
         RadarData* radar = RadarData::radarData.Get();
-        RadarFeed feed = RadarFeed::Open("sim:empty");
+        bench::RecordedFeed feed = events ? ComingAndGoing() : bench::RecordedFeed({{"empty", 60.0}});
         double now = 0.0;
         if (drawing != GardenDrawing::None) rt.SetRenderHook([] {});
         auto frame = [&] {
-            while (feed.Due(now)) radar->UpdateData(feed.NextFrame());
+            feed.Send(*radar, now);
             rt.Frame(DT);
             now += DT;
             if (drawing == GardenDrawing::PhysicsPoses)
@@ -363,6 +423,8 @@ void ButterfliesFrame(benchmark::State& state, bool countSwitches,
         };
         // Everyone in, and most of them settled on the flowers.
         while (static_cast<int>(director->ButterflyCount()) < state.range(0) || now < 60.0) frame();
+        if (events)
+            for (const double end = now + 2.0 * feed.Seconds(); now < end;) frame();
         std::vector<char> kinematic(director->ButterflyCount() + 8);
         double landings = 0, takeOffs = 0;
         auto count = [&] {
@@ -393,20 +455,25 @@ void ButterfliesFrame(benchmark::State& state, bool countSwitches,
     Log::SetStderrEnabled(true);
 }
 
-BENCHMARK_CAPTURE(ButterfliesFrame, calm, false)
+BENCHMARK_CAPTURE(ButterfliesFrame, calm, false, false)
     ->Name("Butterflies/Frame")
     ->Arg(18)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ButterfliesFrame, drawnAtPhysicsPoses, false, GardenDrawing::PhysicsPoses)
+BENCHMARK_CAPTURE(ButterfliesFrame, drawnAtPhysicsPoses, false, false, GardenDrawing::PhysicsPoses)
     ->Name("Butterflies/DrawnFrame/physicsPoses")
     ->Arg(18)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ButterfliesFrame, drawnInterpolated, false, GardenDrawing::Interpolated)
+BENCHMARK_CAPTURE(ButterfliesFrame, drawnInterpolated, false, false, GardenDrawing::Interpolated)
     ->Name("Butterflies/DrawnFrame/interpolated")
     ->Arg(18)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(ButterfliesFrame, landings, true)
+BENCHMARK_CAPTURE(ButterfliesFrame, landings, true, false)
     ->Name("Butterflies/TenMinutes")
+    ->Arg(18)
+    ->Iterations(36000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ButterfliesFrame, events, true, true)
+    ->Name("Butterflies/Events")
     ->Arg(18)
     ->Iterations(36000)
     ->Unit(benchmark::kMicrosecond);
@@ -417,7 +484,7 @@ BENCHMARK_CAPTURE(ButterfliesFrame, landings, true)
 // (for the leaves) the physics world; nothing is drawn.
 class EffectsScene {
 public:
-    explicit EffectsScene(const char* package) : _feed(RadarFeed::Open("sim:walk")) {
+    explicit EffectsScene(const char* package) : _feed({{"walk", 140.0}}) {  // two periods of the walk
         Log::SetStderrEnabled(false);
         _context = GraphicsContext::CreateOffscreen();
         RegisterRenderTypes();
@@ -428,15 +495,11 @@ public:
         RegisterEffectsTypes();
         _scene.emplace(_rt, package, DT);
         _radar = RadarData::radarData.Get();
-        _frames.reserve(FRAMES);
-        for (size_t i = 0; i < FRAMES; ++i) _frames.emplace_back(_feed.NextFrame());
-        _frameRate = _feed.FrameRate();
     }
     ~EffectsScene() { Log::SetStderrEnabled(true); }
 
     void Frame() {
-        while (static_cast<double>(_sent) / _frameRate <= _now)
-            _radar->UpdateData(_frames[static_cast<size_t>(_sent++) % _frames.size()]);
+        _feed.Send(*_radar, _now);
         _rt.Frame(DT);
         _now += DT;
     }
@@ -449,11 +512,7 @@ private:
     Runtime _rt;
     std::optional<bench::PackageScene> _scene;
     RadarData* _radar = nullptr;
-    RadarFeed _feed;
-    static constexpr size_t FRAMES = 1400;  // two periods of the walk, then it starts over
-    std::vector<std::string> _frames;
-    double _frameRate = 10.0;
-    std::int64_t _sent = 0;
+    bench::RecordedFeed _feed;
     double _now = 0.0;
 };
 

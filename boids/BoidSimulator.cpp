@@ -58,7 +58,16 @@ void BoidSimulator::ThrowModified() {
 
 void BoidSimulator::AddBoid(IBoid* boid) {
     if (!boid) throw ArgumentNullException("boid");
-    if (!_registered.insert(boid).second) return;
+    if (_registered.contains(boid)) return;
+    // Nodes of boids removed earlier serve again, so that a boid coming back allocates nothing.
+    if (_spareNodes.empty()) {
+        _registered.insert(boid);
+    } else {
+        auto node = std::move(_spareNodes.back());
+        _spareNodes.pop_back();
+        node.value() = boid;
+        _registered.insert(std::move(node));
+    }
     _boids.push_back(boid);
     _boidLives.push_back(LifeOf(boid));
     _queuedForce.push_back(Vector2(0, 0));
@@ -67,7 +76,9 @@ void BoidSimulator::AddBoid(IBoid* boid) {
 
 bool BoidSimulator::RemoveBoid(IBoid* boid) {
     if (!boid) throw ArgumentNullException("boid");
-    if (_registered.erase(boid) == 0) return false;
+    auto node = _registered.extract(boid);
+    if (!node) return false;
+    _spareNodes.push_back(std::move(node));
     const auto i = std::find(_boids.begin(), _boids.end(), boid) - _boids.begin();
     _boids.erase(_boids.begin() + i);
     _boidLives.erase(_boidLives.begin() + i);
@@ -101,7 +112,7 @@ Vector2 BoidSimulator::QueuedForce(const IBoid* boid) const {
 void BoidSimulator::PruneDestroyed() {
     for (size_t i = _boids.size(); i-- > 0;)
         if (IsGone(_boidLives[i])) {
-            _registered.erase(_boids[i]);
+            if (auto node = _registered.extract(_boids[i])) _spareNodes.push_back(std::move(node));
             _boids.erase(_boids.begin() + i);
             _boidLives.erase(_boidLives.begin() + i);
             _queuedForce.erase(_queuedForce.begin() + i);

@@ -99,6 +99,7 @@ private:
     std::vector<std::shared_ptr<ObjectLife>> _boidLives;
     std::vector<Vector2> _queuedForce;
     std::unordered_set<const IBoid*> _registered;
+    std::vector<std::unordered_set<const IBoid*>::node_type> _spareNodes;
     std::vector<IBoidForce*> _forces;
     std::vector<std::shared_ptr<ObjectLife>> _forceLives;
 

@@ -19,6 +19,10 @@ FloatKalmanFilter::FloatKalmanFilter(std::shared_ptr<const Settings> settings,
     : _settings(std::move(settings)), _processModel(std::move(processModel)) {
     if (!_settings) throw ArgumentNullException("settings");
     if (!_processModel) _processModel = std::make_unique<StaticProcess>();
+    Reset();
+}
+
+void FloatKalmanFilter::Reset() {
     _value = _settings->InitialEstimate;
     _errorCovariance = _settings->InitialErrorCovariance;
 }

@@ -23,6 +23,8 @@ public:
                       std::unique_ptr<IKalmanFilterProcess> processModel);
 
     float Update(float measurement, float deltaTime);
+    // Back to the state a new filter starts in, keeping the settings and the model.
+    void Reset();
 
     const Settings& FilterSettings() const { return *_settings; }
     float Value() const { return _value; }

@@ -46,7 +46,7 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
 
-        // Frames come from the current scheduler's pool, so starting routines does not allocate.
+        // Frames come from the current runtime's pool, so starting routines does not allocate.
         static void* operator new(std::size_t size) { return RoutinePool::AllocateCurrent(size); }
         static void operator delete(void* p) noexcept { RoutinePool::Free(p); }
     };
@@ -113,6 +113,7 @@ struct RoutineRecord {
     std::function<bool()> condition;
     std::shared_ptr<RoutineStatus> awaited;
     bool resuming = false;
+    RoutineRecord* next = nullptr;  // in the scheduler's running or spare list
 };
 
 // Refers to a scheduled routine; reads as not running once it ended or was stopped.

@@ -5,33 +5,22 @@
 
 namespace ambient {
 
-// Recycled storage for routine frames and their status blocks, so that starting a routine in steady
-// operation allocates nothing. A scheduler owns one and makes it current on its thread; a frame made
-// while no pool is current comes from the global heap. Every block remembers its pool, so it goes
-// back to the pool it came from whenever it is freed, also after that pool's scheduler is gone (the
-// pool then lives until its last block is back).
+// Recycled storage for routine frames, their status blocks and the scheduler's records, so that
+// starting a routine in steady operation allocates nothing. A runtime's scheduler owns one and it is
+// current on its thread while that runtime is; a frame made while no pool is current comes from the
+// global heap. Every block remembers its pool, so it goes back to the pool it came from whenever it
+// is freed, also after that pool's scheduler is gone (the pool then lives until its last block is
+// back).
 //
-// A component that starts the same routine again and again from events can keep a pool of its own
-// for it (made current by a Scope around the start, prepared at start-up): how many of its routines
-// run at once is its own affair, and the scheduler's pool reaching a new peak of everything running
-// together, long after warm-up, no longer reaches for the heap.
+// Freed blocks wait in a list per size class. A size class that has none left carves a new block
+// from the pool's chunk, and only a full chunk reaches for the heap: the next chunk is as large as
+// all before it, so a class reaching a new peak long after warm-up (three dragonflies resting at once
+// for the first time) finds room without allocating.
 class RoutinePool {
 public:
     static RoutinePool* Create();
     // The owner is done with the pool; it is deleted once no block of it is in use.
     void Release();
-
-    // Makes a pool current while it lives, then the one before again.
-    class Scope {
-    public:
-        explicit Scope(RoutinePool* pool) : _previous(Current()) { SetCurrent(pool); }
-        ~Scope() { SetCurrent(_previous); }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        RoutinePool* _previous;
-    };
 
     static RoutinePool* Current();
     static void SetCurrent(RoutinePool* pool);
@@ -41,7 +30,17 @@ public:
     static void* Allocate(RoutinePool* pool, std::size_t size);
     static void Free(void* p) noexcept;
 
-    std::size_t BlocksInUse() const { return _inUse; }
+    struct Statistics {
+        std::size_t blocksInUse = 0;
+        std::size_t blocksCarved = 0;     // blocks made so far; recycled ones are not counted again
+        std::size_t heapAllocations = 0;  // chunks, and blocks too large for any size class
+        std::size_t bytesReserved = 0;    // in chunks
+    };
+    const Statistics& Stats() const { return _stats; }
+    std::size_t BlocksInUse() const { return _stats.blocksInUse; }
+
+    static constexpr std::size_t GRANULE = 64;
+    static constexpr std::size_t CLASSES = 64;  // blocks up to 4 KB; larger frames use the heap
 
 private:
     RoutinePool() = default;
@@ -50,21 +49,20 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    static constexpr std::size_t GRANULE = 64;
-    static constexpr std::size_t CLASSES = 32;  // blocks up to 2 KB; larger frames use the heap
+    struct Chunk;
+    void* Carve(std::size_t bytes);
+
+    static constexpr std::size_t FIRST_CHUNK = 16 * 1024;
 
     std::array<FreeBlock*, CLASSES> _free{};
-    std::size_t _inUse = 0;
+    Chunk* _chunks = nullptr;
+    char* _cursor = nullptr;
+    char* _end = nullptr;
+    Statistics _stats;
     bool _released = false;
 };
 
 // A standard allocator over a pool, for the status blocks that handles share.
-// Owns a pool and releases it (its blocks still in use keep it alive until they are back).
-struct RoutinePoolRelease {
-    void operator()(RoutinePool* pool) const { pool->Release(); }
-};
-using OwnRoutinePool = std::unique_ptr<RoutinePool, RoutinePoolRelease>;
-
 template <class T>
 struct RoutinePoolAllocator {
     using value_type = T;

@@ -1,6 +1,6 @@
 #include "engine/routine/RoutineScheduler.h"
 
-#include <algorithm>
+#include <new>
 
 namespace ambient {
 
@@ -67,42 +67,40 @@ RoutineScheduler::RoutineScheduler() : _pool(RoutinePool::Create()) {}
 
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
-    _spare.clear();
+    while (_spare) {
+        RoutineRecord* next = _spare->next;
+        _spare->~RoutineRecord();
+        RoutinePool::Free(_spare);
+        _spare = next;
+    }
     _pool->Release();
 }
 
-void RoutineScheduler::Prepare(Routine unstarted) {
-    std::shared_ptr<RoutineStatus> status = MakeStatus(RoutinePool::Current());
-    unstarted = Routine();
+RoutineRecord* RoutineScheduler::NewRecord() {
+    if (RoutineRecord* r = _spare) {
+        _spare = r->next;
+        r->next = nullptr;
+        return r;
+    }
+    return new (RoutinePool::Allocate(_pool, sizeof(RoutineRecord))) RoutineRecord();
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
-    RoutinePool* current = RoutinePool::Current();
-    auto status = MakeStatus(current ? current : _pool);
+    auto status = MakeStatus(_pool);
     if (!routine.Valid()) {
         status->done = true;
         return RoutineHandle(status);
     }
-    std::unique_ptr<RoutineRecord> rec;
-    if (_spare.empty()) {
-        rec = std::make_unique<RoutineRecord>();
-        // Any record made may sit in either list: room for all of them in both, reserved while a
-        // record is being made anyway, so that stopping and sweeping never allocate.
-        ++_made;
-        if (_spare.capacity() < _made) _spare.reserve(2 * _made);
-        if (_records.capacity() < _made) _records.reserve(2 * _made);
-    } else {
-        rec = std::move(_spare.back());
-        _spare.pop_back();
-    }
-    rec->root = std::move(routine);
-    rec->leaf = rec->root.GetHandle();
-    rec->scheduler = this;
-    rec->owner = owner;
-    rec->status = status;
-    rec->root.GetHandle().promise().record = rec.get();
-    RoutineRecord& r = *rec;
-    _records.push_back(std::move(rec));
+    ++_started;
+    RoutineRecord& r = *NewRecord();
+    r.root = std::move(routine);
+    r.leaf = r.root.GetHandle();
+    r.scheduler = this;
+    r.owner = owner;
+    r.status = status;
+    r.root.GetHandle().promise().record = &r;
+    (_last ? _last->next : _first) = &r;
+    _last = &r;
     ++_passDepth;
     Resume(r);
     --_passDepth;
@@ -112,7 +110,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     if (!handle.Status()) return;
-    for (auto& r : _records) {
+    for (RoutineRecord* r = _first; r; r = r->next) {
         if (r->status == handle.Status() && !r->status->done) {
             r->status->stopped = true;
             if (!r->resuming) Finish(*r);
@@ -122,7 +120,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-    for (auto& r : _records) {
+    for (RoutineRecord* r = _first; r; r = r->next) {
         if (r->owner == owner && !r->status->done) {
             r->status->stopped = true;
             if (!r->resuming) Finish(*r);
@@ -132,7 +130,7 @@ void RoutineScheduler::StopAll(const void* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& r : _records) {
+    for (RoutineRecord* r = _first; r; r = r->next) {
         if (!r->status->done) {
             r->status->stopped = true;
             if (!r->resuming) Finish(*r);
@@ -186,47 +184,47 @@ void RoutineScheduler::Finish(RoutineRecord& r) {
 void RoutineScheduler::ResumeFrame() {
     ++_passDepth;
     // Routines started during this pass are appended; they already ran up to their first wait.
-    for (size_t i = 0; i < _records.size(); ++i) {
-        RoutineRecord& r = *_records[i];
-        if (r.wait != RoutineWait::EndOfFrame && Ready(r)) Resume(r);
-    }
+    for (RoutineRecord* r = _first; r; r = r->next)
+        if (r->wait != RoutineWait::EndOfFrame && Ready(*r)) Resume(*r);
     --_passDepth;
     Sweep();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     ++_passDepth;
-    for (size_t i = 0; i < _records.size(); ++i) {
-        RoutineRecord& r = *_records[i];
-        if (!r.status->done && !r.resuming && r.wait == RoutineWait::EndOfFrame) Resume(r);
-    }
+    for (RoutineRecord* r = _first; r; r = r->next)
+        if (!r->status->done && !r->resuming && r->wait == RoutineWait::EndOfFrame) Resume(*r);
     --_passDepth;
     Sweep();
-    if (RoutinePool::Current() == _pool) RoutinePool::SetCurrent(_previousPool);
 }
 
 void RoutineScheduler::Sweep() {
     if (_passDepth > 0) return;
-    auto kept = _records.begin();
-    for (auto& r : _records) {
+    RoutineRecord** link = &_first;
+    _last = nullptr;
+    while (RoutineRecord* r = *link) {
         if (r->status->done) {
+            *link = r->next;
             *r = RoutineRecord();
-            _spare.push_back(std::move(r));
+            r->next = _spare;
+            _spare = r;
         } else {
-            if (&*kept != &r) *kept = std::move(r);
-            ++kept;
+            _last = r;
+            link = &r->next;
         }
     }
-    _records.erase(kept, _records.end());
 }
 
 size_t RoutineScheduler::Count() const {
-    return std::count_if(_records.begin(), _records.end(), [](auto& r) { return !r->status->done; });
+    size_t n = 0;
+    for (const RoutineRecord* r = _first; r; r = r->next) n += !r->status->done;
+    return n;
 }
 
 size_t RoutineScheduler::CountFor(const void* owner) const {
-    return std::count_if(_records.begin(), _records.end(),
-                         [owner](auto& r) { return !r->status->done && r->owner == owner; });
+    size_t n = 0;
+    for (const RoutineRecord* r = _first; r; r = r->next) n += !r->status->done && r->owner == owner;
+    return n;
 }
 
 }  // namespace ambient

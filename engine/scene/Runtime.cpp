@@ -37,6 +37,9 @@ void Runtime::MakeCurrent(Runtime* runtime) {
     g_current = runtime;
     Time::SetCurrent(runtime ? &runtime->_clock : nullptr);
     Random::SetCurrent(runtime ? &runtime->_random : nullptr);
+    // Routine frames made while a runtime is current (in its frames, hooks and scopes) come from
+    // its own pool; with none current, from the heap.
+    RoutinePool::SetCurrent(runtime ? &runtime->_routines.Pool() : nullptr);
 }
 
 Runtime::CurrentScope::CurrentScope(Runtime& runtime) : _previous(g_current) {
@@ -209,12 +212,18 @@ void Runtime::OnHierarchyActiveChanged(SceneObject& o, bool nowActive) {
             _routines.StopAll(&c);
         }
     }
-    // Children whose own flag is off do not change.
-    auto children = o._transform.Children();
-    for (Transform* t : children) {
-        SceneObject& child = t->GetSceneObject();
+    // Children whose own flag is off do not change. The hooks may reparent, so the children of the
+    // moment are walked from a list that every level of the walk shares (by index: deeper levels
+    // append to it) and that keeps its room from one activation to the next.
+    const size_t first = _activationWalk.size();
+    const auto& children = o._transform.Children();
+    _activationWalk.insert(_activationWalk.end(), children.begin(), children.end());
+    const size_t last = _activationWalk.size();
+    for (size_t i = first; i < last; ++i) {
+        SceneObject& child = _activationWalk[i]->GetSceneObject();
         if (child._activeSelf) OnHierarchyActiveChanged(child, nowActive);
     }
+    _activationWalk.resize(first);
 }
 
 void Runtime::BeginAwakeBatch() {

@@ -200,6 +200,7 @@ private:
     Scene* _activeScene = nullptr;
     int _nextSceneHandle = 1;
     int _awakeBatch = 0;
+    std::vector<Transform*> _activationWalk;  // children still to visit, of every level of a walk
     bool _inFrame = false;
 
     struct Message {

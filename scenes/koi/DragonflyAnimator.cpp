@@ -4,7 +4,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/RenderAssetCodecs.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/HandleCodec.h"
 #include "engine/scene/ReferenceCodecs.h"
@@ -43,14 +42,8 @@ void DragonflyAnimator::Start() {
     });
     _stopId = movement->OnStop().Add([this](IDragonfly*) {
         Show(_idleSprite);
-        RoutinePool::Scope own(_buzzPool.get());
         StartRoutine(BuzzRoutine());
     });
-    // Every landing starts a buzz: its frame and status come from a pool of this animator's own,
-    // holding one of each from now on.
-    _buzzPool.reset(RoutinePool::Create());
-    RoutinePool::Scope own(_buzzPool.get());
-    RoutineScheduler::Prepare(BuzzRoutine());
 }
 
 void DragonflyAnimator::OnDestroy() {

@@ -36,7 +36,6 @@ private:
     Handle<IDragonfly> _movement;
     std::uint64_t _flyId = 0;
     std::uint64_t _stopId = 0;
-    OwnRoutinePool _buzzPool;
 };
 
 }  // namespace ambient

@@ -40,7 +40,7 @@ SceneObject* DragonflyController::CreateDragonfly(const SceneObject& dragonflyTe
     SceneObject* object = nullptr;
     while (!_pooled.empty() && !object) {
         object = _pooled.front().Get();
-        _pooled.pop_front();
+        _pooled.erase(_pooled.begin());
     }
     if (object) {
         object->SetActive(true);

@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -50,7 +49,7 @@ private:
     Rect _bounds{0.0f, 0.0f, 17.7778f, 10.0f};
     int _count = 0;
     std::vector<Handle<IDragonfly>> _active;
-    std::deque<Handle<SceneObject>> _pooled;
+    std::vector<Handle<SceneObject>> _pooled;  // oldest first; a deque allocated as it moved
 };
 
 }  // namespace ambient

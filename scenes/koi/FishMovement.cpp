@@ -40,13 +40,24 @@ void FishMovement::Initialize(RadarFieldAccumulator* attractField, RadarFieldAcc
     _attractField = attractField;
     _repelField = repelField;
     if (!_settings) _settings = std::make_shared<FishMovementSettings>();
-    _attractionKalmanFilter = std::make_unique<FloatKalmanFilter>(
-        std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->AttractionKalmanFilter),
-        std::make_unique<PredictorRef>(_attractPredictor));
-    _repulsionKalmanFilter = std::make_unique<FloatKalmanFilter>(
-        std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->RepulsionKalmanFilter),
-        std::make_unique<PredictorRef>(_repelPredictor));
-    _projectedAttractRollingAverage = RollingAverage(_settings->DeltaAttractionRollingAverageWindow);
+    // A fish that comes back starts afresh; filters already built on these settings are reset
+    // rather than rebuilt, so that a fish arriving allocates nothing.
+    if (_attractionKalmanFilter &&
+        &_attractionKalmanFilter->FilterSettings() == &_settings->AttractionKalmanFilter)
+        _attractionKalmanFilter->Reset();
+    else
+        _attractionKalmanFilter = std::make_unique<FloatKalmanFilter>(
+            std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->AttractionKalmanFilter),
+            std::make_unique<PredictorRef>(_attractPredictor));
+    if (_repulsionKalmanFilter &&
+        &_repulsionKalmanFilter->FilterSettings() == &_settings->RepulsionKalmanFilter)
+        _repulsionKalmanFilter->Reset();
+    else
+        _repulsionKalmanFilter = std::make_unique<FloatKalmanFilter>(
+            std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->RepulsionKalmanFilter),
+            std::make_unique<PredictorRef>(_repelPredictor));
+    _projectedAttractRollingAverage.Clear();
+    _projectedAttractRollingAverage.WindowSize = _settings->DeltaAttractionRollingAverageWindow;
 }
 
 void FishMovement::Start() {

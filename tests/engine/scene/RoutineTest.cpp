@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -193,52 +194,111 @@ TEST(RoutineTest, AFrameOutlivingItsRuntimeIsFreedSafely) {
 
 namespace {
 
-// Lands now and then, as a dragonfly does, and buzzes while it rests: from a pool of its own,
-// prepared at start.
-struct Lander : Component {
-    OwnRoutinePool own{RoutinePool::Create()};
-    const void* prepared = nullptr;
-    Routine Buzz() {
-        for (;;) co_await WaitSeconds(0.05);
+// Routines whose frames fall in different size classes: each keeps `N` bytes across its waits.
+struct Sizes : Component {
+    int sum = 0;
+    template <size_t N>
+    Routine Hold(int frames) {
+        std::array<char, N> pad{};
+        pad[N - 1] = 1;
+        for (int i = 0; i < frames; ++i) co_await NextFrame();
+        sum += pad[N - 1];
     }
-    void Start() override {
-        RoutinePool::Scope scope(own.get());
-        Routine r = Buzz();
-        prepared = r.GetHandle().address();
-        RoutineScheduler::Prepare(std::move(r));
-    }
-    const void* Land(RoutineHandle* handle = nullptr) {
-        RoutinePool::Scope scope(own.get());
-        Routine r = Buzz();
-        const void* frame = r.GetHandle().address();
-        RoutineHandle h = StartRoutine(std::move(r));
-        if (handle) *handle = h;
-        return frame;
+    // `count` of each size at once, each living 1 to 3 frames.
+    void StartBatch(int count) {
+        for (int i = 0; i < count; ++i) {
+            StartRoutine(Hold<8>(1 + i % 3));
+            StartRoutine(Hold<300>(1 + (i + 1) % 3));
+            StartRoutine(Hold<1200>(1 + (i + 2) % 3));
+            StartRoutine(Hold<3000>(1 + i % 2));
+        }
     }
 };
 
+RoutinePool::Statistics RunBatches(Runtime& rt, Sizes& s, int batches, int count) {
+    for (int b = 0; b < batches; ++b) {
+        s.StartBatch(count);
+        for (int i = 0; i < 4; ++i) rt.Frame(0.02);
+    }
+    return rt.Routines().Pool().Stats();
+}
+
 }  // namespace
 
-TEST(RoutineTest, AComponentsOwnPoolServesItsRestartsWhateverElseRuns) {
+TEST(RoutineTest, AWarmedPoolStartsRoutinesOfEverySizeWithoutGrowing) {
     Runtime rt;
-    rt.CreateObject("diver")->AddComponent<Diver>();
-    auto* lander = rt.CreateObject("lander")->AddComponent<Lander>();
+    auto* s = rt.CreateObject("sizes")->AddComponent<Sizes>();
     rt.Frame(0.02);
-    ASSERT_NE(lander->prepared, nullptr);
-    EXPECT_EQ(lander->own->BlocksInUse(), 0u) << "preparing leaves nothing in use";
-    for (int i = 0; i < 50; ++i) {
-        const size_t shared = rt.Routines().Pool().BlocksInUse();
-        EXPECT_EQ(lander->Land(), lander->prepared) << "landing " << i << " reuses the prepared frame";
-        EXPECT_EQ(lander->own->BlocksInUse(), 2u) << "the frame and its status block";
-        EXPECT_EQ(rt.Routines().Pool().BlocksInUse(), shared) << "nothing taken from the runtime's pool";
-        rt.Frame(0.02);
-        lander->StopAllRoutines();
-        EXPECT_EQ(lander->own->BlocksInUse(), 0u);
+    const RoutinePool::Statistics warm = RunBatches(rt, *s, 1, 4);
+    EXPECT_GT(warm.blocksCarved, 0u);
+    const RoutinePool::Statistics later = RunBatches(rt, *s, 200, 4);
+    EXPECT_EQ(later.blocksCarved, warm.blocksCarved) << "recycled by size class";
+    EXPECT_EQ(later.heapAllocations, warm.heapAllocations);
+    EXPECT_EQ(later.bytesReserved, warm.bytesReserved);
+    EXPECT_EQ(later.blocksInUse, warm.blocksInUse) << "only the scheduler's spare records stay in use";
+    EXPECT_EQ(s->sum, 201 * 4 * 4);
+}
+
+TEST(RoutineTest, ANewPeakAfterWarmUpIsCarvedFromTheRoomThePoolHolds) {
+    Runtime rt;
+    RoutinePool& pool = rt.Routines().Pool();
+    const std::array<size_t, 4> sizes{24, 200, 900, 3000};
+    auto cycle = [&](int count) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < count; ++i)
+            for (size_t size : sizes) blocks.push_back(RoutinePool::Allocate(&pool, size));
+        for (void* p : blocks) RoutinePool::Free(p);
+    };
+    cycle(2);
+    const RoutinePool::Statistics warm = pool.Stats();
+    EXPECT_EQ(warm.heapAllocations, 1u) << "one chunk holds them";
+    for (int i = 0; i < 100; ++i) cycle(2);
+    EXPECT_EQ(pool.Stats().blocksCarved, warm.blocksCarved);
+    cycle(3);  // one more of each at once than ever before
+    EXPECT_EQ(pool.Stats().blocksCarved, warm.blocksCarved + sizes.size());
+    EXPECT_EQ(pool.Stats().heapAllocations, warm.heapAllocations) << "no heap for a new peak";
+    cycle(40);  // far past the chunk: the next one is as large as all before it
+    const RoutinePool::Statistics big = pool.Stats();
+    EXPECT_LE(big.heapAllocations, warm.heapAllocations + 4);
+    EXPECT_GE(big.bytesReserved, 40 * (24 + 200 + 900 + 3000));
+    cycle(40);
+    EXPECT_EQ(pool.Stats().heapAllocations, big.heapAllocations);
+    // Too large for any size class: the heap, counted, and freed there.
+    RoutinePool::Free(RoutinePool::Allocate(&pool, RoutinePool::GRANULE * RoutinePool::CLASSES + 1));
+    EXPECT_EQ(pool.Stats().heapAllocations, big.heapAllocations + 1);
+    EXPECT_EQ(pool.BlocksInUse(), 0u);
+}
+
+TEST(RoutineTest, TwoRuntimesKeepTheirRoutineStorageApart) {
+    Runtime a;
+    auto* sa = a.CreateObject("sizes")->AddComponent<Sizes>();
+    a.Frame(0.02);
+    RunBatches(a, *sa, 2, 4);
+    Runtime b;
+    auto* sb = b.CreateObject("sizes")->AddComponent<Sizes>();
+    b.Frame(0.02);
+    const RoutinePool::Statistics aWarm = a.Routines().Pool().Stats();
+    // b's routines start in b's frames, in a's hooks' frames when a calls its hooks.
+    const RoutinePool::Statistics bWarm = RunBatches(b, *sb, 3, 4);
+    EXPECT_GT(bWarm.blocksCarved, 0u) << "b carves its own";
+    EXPECT_EQ(a.Routines().Pool().Stats().blocksCarved, aWarm.blocksCarved) << "nothing of a's taken";
+    // Made outside any frame, a frame comes from the pool of the runtime current then.
+    const size_t aIdle = a.Routines().Pool().BlocksInUse(), bIdle = b.Routines().Pool().BlocksInUse();
+    {
+        Runtime::CurrentScope scope(a);
+        sa->StartBatch(1);
+        EXPECT_GT(a.Routines().Pool().BlocksInUse(), aIdle);
+        EXPECT_EQ(b.Routines().Pool().BlocksInUse(), bIdle);
+        const size_t aBusy = a.Routines().Pool().BlocksInUse();
+        sb->StartBatch(1);  // b's routines made while a is current: their frames are a's
+        EXPECT_EQ(a.Routines().Pool().BlocksInUse(), aBusy + 4);
+        EXPECT_EQ(b.Routines().Pool().BlocksInUse(), bIdle + 4) << "their status blocks are b's";
     }
-    RoutineHandle kept;
-    lander->Land(&kept);
-    rt.DestroyImmediate(lander);  // released while buzzing: the pool lives on in the status kept
-    EXPECT_FALSE(kept.IsRunning());
-    rt.Frame(0.02);
-    kept = RoutineHandle();  // its last block back (ASan checks the rest)
+    for (int i = 0; i < 4; ++i) {
+        a.Frame(0.02);
+        b.Frame(0.02);
+    }
+    EXPECT_EQ(a.Routines().Pool().BlocksInUse(), aIdle) << "every block back to the pool it came from";
+    EXPECT_EQ(b.Routines().Pool().BlocksInUse(), bIdle);
+    EXPECT_EQ(b.Routines().Pool().Stats().blocksCarved, bWarm.blocksCarved);
 }

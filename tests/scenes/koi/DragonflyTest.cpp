@@ -259,14 +259,9 @@ TEST(DragonflyAnimatorTest, BuzzesSingleOrDoubleByChance) {
         movement->SetTarget(Vector2(0.0f, 5.0f));
         rig.Frames(5, 0.02f);
         EXPECT_EQ(sprite->GetSprite(), fly);
-        const size_t shared = rig.rt.Routines().Pool().BlocksInUse();
         movement->SetTarget(Vector2(o->GetTransform().Position().x, o->GetTransform().Position().y));
         rig.rt.Frame(0.02f);
         ASSERT_EQ(sprite->GetSprite(), idle);
-        // The buzz takes nothing from the runtime's routine storage: however many dragonflies rest at
-        // once, it never has to grow.
-        EXPECT_EQ(rig.rt.Routines().Pool().BlocksInUse(), shared)
-            << "the buzz runs from the animator's own pool";
         int buzzes = 0;
         bool wasFly = false;
         for (int i = 0; i < 140; ++i) {  // 2.8 s of rest: two buzz cycles
@@ -276,5 +271,15 @@ TEST(DragonflyAnimatorTest, BuzzesSingleOrDoubleByChance) {
             wasFly = isFly;
         }
         EXPECT_EQ(buzzes, chance == 0 ? 2 : 4) << "chance " << chance;
+        // Off and down again: the new buzz runs in the storage the first one gave back.
+        const size_t carved = rig.rt.Routines().Pool().Stats().blocksCarved;
+        const Vector3 rest = o->GetTransform().Position();
+        movement->SetTarget(Vector2(rest.x, rest.y + 5.0f));
+        rig.Frames(5, 0.02f);
+        ASSERT_EQ(sprite->GetSprite(), fly);
+        movement->SetTarget(Vector2(o->GetTransform().Position().x, o->GetTransform().Position().y));
+        rig.rt.Frame(0.02f);
+        ASSERT_EQ(sprite->GetSprite(), idle);
+        EXPECT_EQ(rig.rt.Routines().Pool().Stats().blocksCarved, carved);
     }
 }
