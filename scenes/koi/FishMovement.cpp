@@ -30,6 +30,18 @@ private:
     LinearProcess& _process;
 };
 
+// A filter already built on these settings is reset rather than rebuilt, so that a fish arriving
+// allocates nothing.
+void Refresh(std::unique_ptr<FloatKalmanFilter>& filter, const std::shared_ptr<FishMovementSettings>& owner,
+             const FloatKalmanFilter::Settings& settings, LinearProcess& predictor) {
+    if (filter && &filter->FilterSettings() == &settings)
+        filter->Reset();
+    else
+        filter = std::make_unique<FloatKalmanFilter>(
+            std::shared_ptr<const FloatKalmanFilter::Settings>(owner, &settings),
+            std::make_unique<PredictorRef>(predictor));
+}
+
 Vector3 Flat(Vector2 v) {
     return Vector3(v.x, v.y, 0.0f);
 }
@@ -40,22 +52,9 @@ void FishMovement::Initialize(RadarFieldAccumulator* attractField, RadarFieldAcc
     _attractField = attractField;
     _repelField = repelField;
     if (!_settings) _settings = std::make_shared<FishMovementSettings>();
-    // A fish that comes back starts afresh; filters already built on these settings are reset
-    // rather than rebuilt, so that a fish arriving allocates nothing.
-    if (_attractionKalmanFilter &&
-        &_attractionKalmanFilter->FilterSettings() == &_settings->AttractionKalmanFilter)
-        _attractionKalmanFilter->Reset();
-    else
-        _attractionKalmanFilter = std::make_unique<FloatKalmanFilter>(
-            std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->AttractionKalmanFilter),
-            std::make_unique<PredictorRef>(_attractPredictor));
-    if (_repulsionKalmanFilter &&
-        &_repulsionKalmanFilter->FilterSettings() == &_settings->RepulsionKalmanFilter)
-        _repulsionKalmanFilter->Reset();
-    else
-        _repulsionKalmanFilter = std::make_unique<FloatKalmanFilter>(
-            std::shared_ptr<const FloatKalmanFilter::Settings>(_settings, &_settings->RepulsionKalmanFilter),
-            std::make_unique<PredictorRef>(_repelPredictor));
+    // A fish that comes back starts afresh.
+    Refresh(_attractionKalmanFilter, _settings, _settings->AttractionKalmanFilter, _attractPredictor);
+    Refresh(_repulsionKalmanFilter, _settings, _settings->RepulsionKalmanFilter, _repelPredictor);
     _projectedAttractRollingAverage.Clear();
     _projectedAttractRollingAverage.WindowSize = _settings->DeltaAttractionRollingAverageWindow;
 }

@@ -45,6 +45,20 @@ TEST(FloatKalmanFilter, UsesTheProcessModelAndLiveSettings) {
     EXPECT_THROW(FloatKalmanFilter(nullptr, nullptr), ArgumentNullException);
 }
 
+TEST(FloatKalmanFilter, ResetStartsAgainAsANewFilterOnTheSameSettings) {
+    auto settings = MakeSettings(0, 1, 0.2f, 0.5f);
+    FloatKalmanFilter used(settings, std::make_unique<Climb>());
+    for (int i = 0; i < 20; ++i) used.Update(static_cast<float>(i), 0.1f);
+    settings->InitialEstimate = 3;  // read when it starts again, as a new filter reads it
+    used.Reset();
+    FloatKalmanFilter fresh(settings, std::make_unique<Climb>());
+    for (int i = 0; i < 20; ++i) {
+        const float m = std::sin(static_cast<float>(i));
+        EXPECT_EQ(used.Update(m, 0.1f), fresh.Update(m, 0.1f)) << i;
+        EXPECT_EQ(used.ErrorCovariance(), fresh.ErrorCovariance()) << i;
+    }
+}
+
 TEST(Matrix3x3, InverseRejectsNearlySingularMatrices) {
     struct Case {
         float d0;

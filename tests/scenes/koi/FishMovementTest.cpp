@@ -99,6 +99,18 @@ TEST(RollingAverageTest, GrowsPastItsFirstCapacityKeepingOrder) {
     EXPECT_NEAR(avg.Value, (sum - 45.0f + 600.0f) / 100.0f, 1e-4f);  // 0 to 9 left, oldest first
 }
 
+TEST(RollingAverageTest, ClearedAfterGrowingAveragesAsANewOne) {
+    RollingAverage used(0.5f);
+    for (int i = 0; i < 70; ++i) used.AddValue(static_cast<float>(i), 0.01f);  // past its first room
+    used.Clear();
+    RollingAverage fresh(0.5f);
+    for (int i = 0; i < 90; ++i) {
+        const float v = static_cast<float>(i % 7), dt = i % 5 == 0 ? 0.0f : 0.02f;
+        EXPECT_EQ(used.AddValue(v, dt), fresh.AddValue(v, dt)) << i;
+    }
+    EXPECT_EQ(used.Count(), fresh.Count());
+}
+
 TEST(FishMovementSpeedTest, MixesWanderingRepulsionAndAttraction) {
     KoiRig rig;
     const auto s = QuickSettings(rig);
