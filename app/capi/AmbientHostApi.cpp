@@ -618,6 +618,8 @@ AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
         runtime->outputWidth = ro.width;
         runtime->outputHeight = ro.height;
         return AMBIENT_OK;
+    } catch (const OutputBusyError& e) {
+        return Fail(runtime->lastError, AMBIENT_ERROR_BUSY, e.what());
     } catch (...) {
         runtime->windowPointer.reset();
         runtime->output.reset();

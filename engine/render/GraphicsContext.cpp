@@ -15,6 +15,8 @@ namespace {
 std::atomic<int> g_generation{0};
 std::atomic<int> g_lastGeneration{0};
 std::unique_ptr<GraphicsContext> g_fallback;
+// The outputs' context; made, taken and let go on the frame thread.
+std::weak_ptr<GraphicsContext> g_outputs;
 std::atomic<int> g_live{0};
 // A loader thread's shared context carries the generation of the context it shares with.
 thread_local int t_sharedGeneration = 0;
@@ -70,6 +72,26 @@ void GraphicsContext::EnsureCurrent() {
 std::unique_ptr<GraphicsContext> GraphicsContext::AdoptFallback() {
     if (!g_fallback || g_fallback->_generation != CurrentGeneration()) return nullptr;
     return std::move(g_fallback);
+}
+
+std::shared_ptr<GraphicsContext> GraphicsContext::ForOutputs() {
+    if (std::shared_ptr<GraphicsContext> live = g_outputs.lock()) {
+        if (live->_generation != g_generation.load()) {
+            // A context made since (a tool's own) took over the thread: the outputs' is current
+            // again, and what was made in it is valid again.
+            live->MakeCurrent();
+            g_generation = live->_generation;
+        }
+        return live;
+    }
+    std::shared_ptr<GraphicsContext> context = AdoptFallback();
+    if (!context) context = CreateOffscreen();
+    g_outputs = context;
+    return context;
+}
+
+bool GraphicsContext::OutputsLive() {
+    return !g_outputs.expired();
 }
 
 std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
@@ -231,8 +253,12 @@ GraphicsContext::~GraphicsContext() {
     }
     if (_context) {
         --g_live;
-        NoteDestroyed();
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        // A context no longer current (another was made since) takes nothing of the current one
+        // along: its generation and its binding stay.
+        if (_generation == g_generation.load()) {
+            NoteDestroyed();
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
         if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
         eglDestroyContext(display, static_cast<EGLContext>(_context));
     }

@@ -26,6 +26,12 @@ public:
     // That context, if it is still the current one, for an output to keep drawing in: what was made
     // in it (a package loaded before the output opened) stays valid. Null otherwise.
     static std::unique_ptr<GraphicsContext> AdoptFallback();
+    // The offscreen context every output of the process draws in, shared by them: the live one,
+    // else the fallback (what a package loaded before the first output opened stays valid), else a
+    // new one. It goes when its last holder lets go, after what each holder made in it.
+    static std::shared_ptr<GraphicsContext> ForOutputs();
+    // Whether that context lives (some output holds it).
+    static bool OutputsLive();
 
     // A context in the share group of the newest live offscreen context, current on the
     // calling thread until it is destroyed (on that thread): a package's loader thread compiles
@@ -40,9 +46,10 @@ public:
     bool IsSurfaceless() const { return _surfaceless; }
     const std::string& RendererName() const { return _rendererName; }
 
-    // One GL context (offscreen or a window's) lives at a time. GL objects remember the
+    // One GL context (offscreen or a window's) is current at a time. GL objects remember the
     // generation they were made in and are deleted only while that context is still current,
-    // so an object outliving its context never deletes a namesake in the next one.
+    // so an object outliving its context never deletes a namesake in the next one. Destroying a
+    // context that is no longer current leaves the current one alone.
     static int CurrentGeneration();
     static void NoteCreated();
     static void NoteDestroyed();

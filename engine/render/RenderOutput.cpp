@@ -34,10 +34,20 @@ bool RenderOutput::ParseSize(std::string_view text, int& width, int& height) {
 }
 
 RenderOutput::RenderOutput(const Options& options) : _options(options) {
-    if (options.window)
+    if (Window::OpenCount() > 0)
+        throw OutputBusyError(
+            "an output is already open in another runtime; it shows a window, whose GL context "
+            "no other output can draw in: close that output first");
+    if (options.window) {
+        if (GraphicsContext::OutputsLive())
+            throw OutputBusyError(
+                "an output is already open in another runtime; a window needs a GL context of its "
+                "own, and every output of the process draws in one: close that output first, or "
+                "draw this one offscreen");
         _window = std::make_unique<Window>(options.width, options.height, "ambient-player");
-    else if (!(_context = GraphicsContext::AdoptFallback()))
-        _context = GraphicsContext::CreateOffscreen();
+    } else {
+        _context = GraphicsContext::ForOutputs();
+    }
     _target = RenderTexture::Create(options.width, options.height, true, options.samples);
     StartupTimeline::Mark("output target");
     Screen::SetSize(options.width, options.height);

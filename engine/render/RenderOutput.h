@@ -5,21 +5,31 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 
 namespace ambient {
 
 class AheadWarmup;
 class FrameWriter;
-class GraphicsContext;
 class PixelReadback;
 class RenderTexture;
 class RenderWorld;
 class Runtime;
 class Window;
 
+// An output that cannot open beside the outputs already open: a window and any other output
+// would each need a GL context of their own.
+class OutputBusyError : public GraphicsError {
+public:
+    using GraphicsError::GraphicsError;
+};
+
 // Everything a player needs to show a runtime's frames: the GL context (headless, or a desktop
-// window), the frame's target, the renderer, and where finished frames go.
+// window), the frame's target, the renderer, and where finished frames go. Every output of the
+// process draws in one context: offscreen outputs share one (see GraphicsContext::ForOutputs),
+// and a window's is its own, so a window opens only while no other output is open and no other
+// output opens while a window is.
 class RenderOutput {
 public:
     struct Options {
@@ -39,7 +49,8 @@ public:
         int warmupThreads = 0;
     };
 
-    // Throws GraphicsError (no context or window) or std::invalid_argument (a bad --out).
+    // Throws GraphicsError (no context or window; OutputBusyError as above) or
+    // std::invalid_argument (a bad --out).
     explicit RenderOutput(const Options& options);
     ~RenderOutput();
     RenderOutput(const RenderOutput&) = delete;
@@ -65,7 +76,7 @@ private:
 
     Options _options;
     std::unique_ptr<Window> _window;
-    std::unique_ptr<GraphicsContext> _context;
+    std::shared_ptr<GraphicsContext> _context;
     std::shared_ptr<RenderTexture> _target;
     std::unique_ptr<RenderWorld> _world;
     std::unique_ptr<PixelReadback> _readback;

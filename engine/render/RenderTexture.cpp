@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/TextureMemory.h"
+#include "engine/scene/CurrentState.h"
 
 namespace ambient {
 
@@ -22,8 +23,9 @@ struct TemporaryPool {
     std::vector<Entry> entries;
     int generation = -1;
 };
+// The current runtime's: what one runtime's frame left in a temporary never shows in another's.
 TemporaryPool& Pool() {
-    static TemporaryPool pool;
+    TemporaryPool& pool = CurrentState<TemporaryPool>();
     if (pool.generation != GraphicsContext::CurrentGeneration()) {
         pool.entries.clear();
         pool.generation = GraphicsContext::CurrentGeneration();

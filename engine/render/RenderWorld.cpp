@@ -68,6 +68,9 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
         RenderCamera(runtime, *c, out);
     }
     Overlay::Render(target);
+    // The active target is the process's: another runtime's frame must not start on this one's
+    // target (its first restore would bind it, and give it the samples it skipped).
+    RenderTexture::SetActive(nullptr);
     if (_waitForGpu) glFinish();
     _stats.cameras = static_cast<int>(_cameras.size());
     _stats.drawCalls = RenderDevice::Get().DrawCalls();

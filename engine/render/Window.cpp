@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #define GLFW_INCLUDE_NONE
@@ -15,6 +16,8 @@ namespace {
 GLFWwindow* GlfwWindow(void* w) {
     return static_cast<GLFWwindow*>(w);
 }
+
+std::atomic<int> g_open{0};
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
     if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
@@ -42,10 +45,16 @@ Window::Window(int width, int height, const std::string& title) {
     glfwSwapInterval(1);
     glfwSetKeyCallback(w, OnKey);
     GraphicsContext::NoteCreated();
+    ++g_open;
+}
+
+int Window::OpenCount() {
+    return g_open.load();
 }
 
 Window::~Window() {
     if (!_window) return;
+    --g_open;
     GraphicsContext::NoteDestroyed();
     glfwDestroyWindow(GlfwWindow(_window));
 }

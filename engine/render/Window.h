@@ -18,6 +18,8 @@ public:
 
     // Whether a window could be opened here at all (a display is reachable).
     static bool Available();
+    // Windows open in the process.
+    static int OpenCount();
 
     bool ShouldClose() const;
     void RequestClose();

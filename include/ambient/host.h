@@ -8,8 +8,11 @@
  * callbacks live for that call only. Every call on a runtime except ambient_post_message and
  * ambient_post_radar_frame must come from the thread that advances its frames, and its callbacks run
  * on that thread. Runtimes that draw (ambient_output_open) share the process's one GL context: draw
- * them all from one thread. No C++ exception crosses this interface: failures come back as result
- * codes, with a text from ambient_last_error. */
+ * them all from one thread. Offscreen outputs of several runtimes draw side by side in it, each
+ * runtime's frames the same as if it ran alone; a window's context is its own, so a window opens
+ * only while no other runtime has an output open, and no output opens while another runtime's
+ * window is (AMBIENT_ERROR_BUSY, the other output untouched). No C++ exception crosses this
+ * interface: failures come back as result codes, with a text from ambient_last_error. */
 #ifndef AMBIENT_HOST_H
 #define AMBIENT_HOST_H
 
@@ -33,7 +36,8 @@ typedef enum ambient_result {
     AMBIENT_OK = 0,
     AMBIENT_ERROR_INVALID_ARGUMENT = 1,
     AMBIENT_ERROR_VERSION = 2, /* config from a newer interface, or one this runtime cannot read */
-    AMBIENT_ERROR_BUSY = 3,    /* no longer returned (runtimes may live side by side); kept for older hosts */
+    AMBIENT_ERROR_BUSY = 3,    /* ambient_output_open: a window beside another runtime's output, or an
+                                  output beside another runtime's window */
     AMBIENT_ERROR_OUT_OF_MEMORY = 4,
     AMBIENT_ERROR_INTERNAL = 5,
     AMBIENT_ERROR_TOO_LARGE = 6, /* a posted message over AMBIENT_MAX_MESSAGE_BYTES; not queued */
@@ -127,7 +131,11 @@ typedef struct ambient_output_options {
 } ambient_output_options;
 
 /* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one
- * output per runtime. Without an output the runtime renders nothing and needs no GL. */
+ * output per runtime. Without an output the runtime renders nothing and needs no GL. An offscreen
+ * output draws in the context the other runtimes' outputs draw in (the process's one; it goes with
+ * the last output). AMBIENT_ERROR_BUSY, with the reason in ambient_last_error and nothing changed,
+ * for a window while another runtime has an output open, or any output while another runtime's
+ * window is open. */
 AMBIENT_API ambient_result ambient_output_open(ambient_runtime* runtime,
                                                const ambient_output_options* options);
 /* Zero: frames are not drawn or written (e.g. while waiting for a load); non-zero (the default): they are. */

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -653,6 +654,172 @@ TEST_F(HostApiTest, TellsTheFrameRateTheSceneAsksForAndShowsTheOverlay) {
     Settle();
     ASSERT_EQ(ambient_scene_snapshot(rt, json.data(), json.size(), &length), AMBIENT_OK);
     EXPECT_EQ(std::string(json.data(), length).find("DiagnosticsOverlay"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A runtime drawing its package into an offscreen output of its own, as a host drives it.
+struct DrawingRuntime {
+    struct Setup {
+        const char* package;
+        int width, height, samples;
+        bool loadBeforeOutput;  // the package's assets made before the output opens
+        const char* status;     // drawn over every frame through the overlay
+        int playFrames;         // then the runtime goes, and its output with it
+    };
+    static constexpr double DT = 1.0 / 30.0;
+
+    Recorder rec;
+    ambient_runtime* rt = nullptr;
+    Setup setup;
+    int loadFrames = 0;
+
+    explicit DrawingRuntime(const Setup& s) : rt(CreateRecorded(rec)), setup(s) {
+        EXPECT_EQ(ambient_set_seed(rt, 5), AMBIENT_OK);
+        EXPECT_EQ(ambient_set_local_time(rt, 15 * 3600.0, 0.0), AMBIENT_OK);
+        EXPECT_EQ(ambient_set_status_text(rt, s.status, std::strlen(s.status)), AMBIENT_OK);
+    }
+    ~DrawingRuntime() { ambient_runtime_destroy(rt); }
+
+    ambient_result Open() {
+        ambient_output_options options{};
+        options.size = sizeof options;
+        options.width = setup.width;
+        options.height = setup.height;
+        options.samples = setup.samples;
+        return ambient_output_open(rt, &options);
+    }
+    // The output opened (drawing nothing until the package is in) unless it opens after the load.
+    void Start() {
+        if (!setup.loadBeforeOutput) {
+            ASSERT_EQ(Open(), AMBIENT_OK) << ambient_last_error(rt);
+            ASSERT_EQ(ambient_output_set_active(rt, 0), AMBIENT_OK);
+        }
+        const std::string scene = SceneData(1, setup.package);
+        ASSERT_EQ(ambient_post_message(rt, "UnityShim", "LoadScene", scene.data(), scene.size()), AMBIENT_OK);
+    }
+    bool Loaded() const {
+        return std::find(rec.calls.begin(), rec.calls.end(), "onUnitySceneLoadedSuccessfully(\"1\")") !=
+               rec.calls.end();
+    }
+    void LoadFrame() {
+        EXPECT_EQ(ambient_frame(rt, 0.0), AMBIENT_OK) << ambient_last_error(rt);
+        ++loadFrames;
+    }
+    void FinishLoad() {
+        if (setup.loadBeforeOutput) {
+            ASSERT_EQ(Open(), AMBIENT_OK) << ambient_last_error(rt);
+        } else {
+            ASSERT_EQ(ambient_output_set_active(rt, 1), AMBIENT_OK);
+        }
+    }
+    void Play() { EXPECT_EQ(ambient_frame(rt, DT), AMBIENT_OK) << ambient_last_error(rt); }
+    std::vector<uint8_t> Pixels() {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba(static_cast<size_t>(setup.width) * setup.height * 4);
+        EXPECT_EQ(ambient_output_read_pixels(rt, rgba.data(), rgba.size(), &width, &height), AMBIENT_OK)
+            << ambient_last_error(rt);
+        EXPECT_EQ(width, setup.width);
+        EXPECT_EQ(height, setup.height);
+        return rgba;
+    }
+};
+
+// Played frames whose pixels are compared (those a runtime lives to play).
+constexpr int CAPTURED[] = {1, 12, 30, 45, 75};
+
+using Frames = std::vector<std::vector<uint8_t>>;
+
+// Loads every runtime's package and plays them frame by frame in turn, each until its playFrames;
+// `beforePlay` runs once all are loaded. Each runtime's captured frames.
+std::vector<Frames> PlayInTurn(const std::vector<DrawingRuntime::Setup>& setups,
+                               const std::function<void()>& beforePlay = {}) {
+    std::vector<std::unique_ptr<DrawingRuntime>> runtimes;
+    for (const auto& s : setups) runtimes.push_back(std::make_unique<DrawingRuntime>(s));
+    for (auto& r : runtimes) r->Start();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (bool all = false; !all && std::chrono::steady_clock::now() < end;) {
+        all = true;
+        for (auto& r : runtimes)
+            if (!r->Loaded()) {
+                r->LoadFrame();
+                all = false;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (auto& r : runtimes) {
+        if (!r->Loaded()) ADD_FAILURE() << r->setup.package << " did not load";
+        if (!r->Loaded()) return {};
+        r->FinishLoad();
+    }
+    if (beforePlay) beforePlay();
+    std::vector<Frames> frames(runtimes.size());
+    for (int frame = 1; std::any_of(runtimes.begin(), runtimes.end(), [](auto& r) { return r != nullptr; });
+         ++frame)
+        for (size_t i = 0; i < runtimes.size(); ++i) {
+            if (!runtimes[i]) continue;
+            runtimes[i]->Play();
+            if (std::find(std::begin(CAPTURED), std::end(CAPTURED), frame) != std::end(CAPTURED))
+                frames[i].push_back(runtimes[i]->Pixels());
+            if (frame == runtimes[i]->setup.playFrames) runtimes[i].reset();
+        }
+    return frames;
+}
+
+size_t DistinctColours(const std::vector<uint8_t>& rgba) {
+    std::vector<uint32_t> colours(rgba.size() / 4);
+    std::memcpy(colours.data(), rgba.data(), colours.size() * 4);
+    std::sort(colours.begin(), colours.end());
+    return static_cast<size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// Two runtimes draw offscreen side by side in the process's one GL context, at their own sizes and
+// samples, one with its package loaded before its output opened: every frame of each is byte for
+// byte its frame alone, while both draw, after a window was refused beside them, and once the
+// first one went with its output.
+TEST(TwoRuntimesTest, OutputsDrawEachRuntimesOwnFramesInOneContext) {
+    const DrawingRuntime::Setup hello{HELLO_PACKAGE, 320, 180, 4, false, "hello", 30};
+    const DrawingRuntime::Setup koi{KOI_PACKAGE, 256, 256, 1, true, "koi pond", 75};
+
+    const std::vector<Frames> together = PlayInTurn({hello, koi}, [] {
+        // A window cannot share the context the outputs draw in: refused with the reason, and the
+        // outputs open draw on untouched.
+        Recorder rec;
+        ambient_runtime* third = CreateRecorded(rec);
+        ambient_output_options options{};
+        options.size = sizeof options;
+        options.width = 64;
+        options.height = 64;
+        options.window = 1;
+        EXPECT_EQ(ambient_output_open(third, &options), AMBIENT_ERROR_BUSY);
+        EXPECT_THAT(ambient_last_error(third),
+                    ::testing::HasSubstr("an output is already open in another runtime"));
+        int width = 0, height = 0;
+        EXPECT_EQ(ambient_output_read_pixels(third, nullptr, 0, &width, &height),
+                  AMBIENT_ERROR_INVALID_ARGUMENT)
+            << "no output was left behind";
+        ambient_runtime_destroy(third);
+    });
+    ASSERT_EQ(together.size(), 2u);
+    const Frames aloneHello = PlayInTurn({hello})[0];
+    const Frames aloneKoi = PlayInTurn({koi})[0];
+    ASSERT_EQ(together[0].size(), 3u);
+    ASSERT_EQ(together[1].size(), std::size(CAPTURED));
+    ASSERT_EQ(aloneHello.size(), together[0].size());
+    ASSERT_EQ(aloneKoi.size(), together[1].size());
+    for (size_t i = 0; i < together[0].size(); ++i) {
+        EXPECT_GT(DistinctColours(aloneHello[i]), 4u)
+            << "hello's frame " << CAPTURED[i] << " shows its scene";
+        EXPECT_TRUE(together[0][i] == aloneHello[i]) << "hello's frame " << CAPTURED[i];
+    }
+    for (size_t i = 0; i < together[1].size(); ++i) {
+        EXPECT_GT(DistinctColours(aloneKoi[i]), 4u) << "koi's frame " << CAPTURED[i] << " shows its scene";
+        EXPECT_TRUE(together[1][i] == aloneKoi[i]) << "koi's frame " << CAPTURED[i];
+    }
+    // The frames move: a comparison of still pictures would not show one runtime drawn late.
+    EXPECT_FALSE(aloneKoi.front() == aloneKoi.back());
 }
 
 }  // namespace
