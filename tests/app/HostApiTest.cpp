@@ -823,3 +823,50 @@ TEST(TwoRuntimesTest, OutputsDrawEachRuntimesOwnFramesInOneContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Beside a runtime's window, another runtime's offscreen output is refused with the reason (the
+// window's context is its own), and the window draws on; once the window went, it opens.
+TEST(TwoRuntimesTest, NoOutputOpensBesideAnotherRuntimesWindow) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display for a window";
+    Recorder windowed, offscreen;
+    ambient_runtime* a = CreateRecorded(windowed);
+    ambient_runtime* b = CreateRecorded(offscreen);
+    ambient_output_options options{};
+    options.size = sizeof options;
+    options.width = 64;
+    options.height = 36;
+    options.samples = 1;
+    options.window = 1;
+    ASSERT_EQ(ambient_output_open(a, &options), AMBIENT_OK) << ambient_last_error(a);
+    const std::string scene = SceneData(1, LINES_PACKAGE);
+    ASSERT_EQ(ambient_post_message(a, "UnityShim", "LoadScene", scene.data(), scene.size()), AMBIENT_OK);
+    for (int i = 0; i < 5000 && windowed.calls.empty(); ++i) {
+        ASSERT_EQ(ambient_frame(a, 1.0 / 60.0), AMBIENT_OK) << ambient_last_error(a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(windowed.calls.empty());
+    std::vector<uint8_t> before(64 * 36 * 4), after(before.size());
+    int width = 0, height = 0;
+    ASSERT_EQ(ambient_frame(a, 0.0), AMBIENT_OK);
+    ASSERT_EQ(ambient_output_read_pixels(a, before.data(), before.size(), &width, &height), AMBIENT_OK);
+
+    for (int window : {0, 1}) {
+        options.window = window;
+        EXPECT_EQ(ambient_output_open(b, &options), AMBIENT_ERROR_BUSY) << window;
+        EXPECT_THAT(ambient_last_error(b),
+                    ::testing::HasSubstr("an output is already open in another runtime"));
+    }
+    ASSERT_EQ(ambient_frame(a, 0.0), AMBIENT_OK) << ambient_last_error(a);
+    ASSERT_EQ(ambient_output_read_pixels(a, after.data(), after.size(), &width, &height), AMBIENT_OK);
+    EXPECT_TRUE(before == after) << "the window's frames are untouched";
+    EXPECT_GT(before[(18 * 64 + 32) * 4], 200) << "the line crosses the middle";
+
+    ambient_runtime_destroy(a);
+    options.window = 0;
+    EXPECT_EQ(ambient_output_open(b, &options), AMBIENT_OK) << ambient_last_error(b);
+    ambient_runtime_destroy(b);
+}
+
+}  // namespace
