@@ -46,6 +46,16 @@ std::string SceneData(long long id, const std::string& path) {
     return "{\"sceneId\": " + std::to_string(id) + ", \"assetBundlePath\": \"" + path + "\"}";
 }
 
+ambient_output_options OutputOptions(int width, int height, int samples, int window = 0) {
+    ambient_output_options options{};
+    options.size = sizeof options;
+    options.width = width;
+    options.height = height;
+    options.samples = samples;
+    options.window = window;
+    return options;
+}
+
 // A runtime whose callbacks and log lines go to `rec`; null if it could not be made.
 ambient_runtime* CreateRecorded(Recorder& rec) {
     ambient_config config{};
@@ -367,11 +377,7 @@ TEST_F(HostApiTest, HostInputOverItsLimitsIsRefusedByThePostCall) {
 }
 
 TEST_F(HostApiTest, OutputDrawsFramesThatCanBeReadBack) {
-    ambient_output_options options{};
-    options.size = sizeof options;
-    options.width = 64;
-    options.height = 36;
-    options.samples = 1;
+    const ambient_output_options options = OutputOptions(64, 36, 1);
     ASSERT_EQ(ambient_output_open(rt, &options), AMBIENT_OK) << ambient_last_error(rt);
     EXPECT_EQ(ambient_output_open(rt, &options), AMBIENT_ERROR_INVALID_ARGUMENT) << "one output per runtime";
     Post("LoadScene", SceneData(1, LINES_PACKAGE));
@@ -406,11 +412,7 @@ TEST_F(HostApiTest, OutputOptionsOutOfRangeAreRefused) {
     };
     for (const Case& c : {Case{-1, 10, 1, ""}, Case{10, 20000, 1, ""}, Case{10, 10, -2, ""},
                           Case{10, 10, 1, "frames.bmp"}, Case{10, 10, 1, "", -1}, Case{10, 10, 1, "", 65}}) {
-        ambient_output_options options{};
-        options.size = sizeof options;
-        options.width = c.width;
-        options.height = c.height;
-        options.samples = c.samples;
+        ambient_output_options options = OutputOptions(c.width, c.height, c.samples);
         options.out = c.out;
         options.warmup_threads = c.warmupThreads;
         EXPECT_NE(ambient_output_open(rt, &options), AMBIENT_OK)
@@ -684,11 +686,7 @@ struct DrawingRuntime {
     ~DrawingRuntime() { ambient_runtime_destroy(rt); }
 
     ambient_result Open() {
-        ambient_output_options options{};
-        options.size = sizeof options;
-        options.width = setup.width;
-        options.height = setup.height;
-        options.samples = setup.samples;
+        const ambient_output_options options = OutputOptions(setup.width, setup.height, setup.samples);
         return ambient_output_open(rt, &options);
     }
     // The output opened (drawing nothing until the package is in) unless it opens after the load.
@@ -788,11 +786,7 @@ TEST(TwoRuntimesTest, OutputsDrawEachRuntimesOwnFramesInOneContext) {
         // outputs open draw on untouched.
         Recorder rec;
         ambient_runtime* third = CreateRecorded(rec);
-        ambient_output_options options{};
-        options.size = sizeof options;
-        options.width = 64;
-        options.height = 64;
-        options.window = 1;
+        const ambient_output_options options = OutputOptions(64, 64, 1, 1);
         EXPECT_EQ(ambient_output_open(third, &options), AMBIENT_ERROR_BUSY);
         EXPECT_THAT(ambient_last_error(third),
                     ::testing::HasSubstr("an output is already open in another runtime"));
@@ -833,12 +827,7 @@ TEST(TwoRuntimesTest, NoOutputOpensBesideAnotherRuntimesWindow) {
     Recorder windowed, offscreen;
     ambient_runtime* a = CreateRecorded(windowed);
     ambient_runtime* b = CreateRecorded(offscreen);
-    ambient_output_options options{};
-    options.size = sizeof options;
-    options.width = 64;
-    options.height = 36;
-    options.samples = 1;
-    options.window = 1;
+    ambient_output_options options = OutputOptions(64, 36, 1, 1);
     ASSERT_EQ(ambient_output_open(a, &options), AMBIENT_OK) << ambient_last_error(a);
     const std::string scene = SceneData(1, LINES_PACKAGE);
     ASSERT_EQ(ambient_post_message(a, "UnityShim", "LoadScene", scene.data(), scene.size()), AMBIENT_OK);
