@@ -5,9 +5,12 @@
 #pragma ztest off
 #pragma zwrite off
 #pragma default _FloorSize 17.7778 10 0 0
+// A uniform count keeps the loop a loop: unrolled, each octave's hashes are compiled again.
+#pragma default _Octaves 4
 precision highp float;
 in vec2 v_uv;
 uniform vec4 _FloorSize;
+uniform float _Octaves;
 out vec4 fragColor;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -17,7 +20,7 @@ float noise(vec2 p) {
 }
 float fbm(vec2 p) {
     float s = 0.0, a = 0.5;
-    for (int i = 0; i < 4; ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
+    for (int i = 0; i < int(_Octaves); ++i) { s += a * noise(p); p = p * 2.03 + 7.1; a *= 0.5; }
     return s;
 }
 void main() {
