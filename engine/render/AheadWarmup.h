@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     // 0 (the default): no warm-up ahead.
     void SetThreads(int threads) { _threads = threads; }
     int Threads() const { return _threads; }
+    // On (the default): a warm-up whose first state the driver finds in its cache draws no more,
+    // and then the first frame's is not run (see DrawWarmup::SetStopWhenCached).
+    void SetStopWhenCached(bool on) { _stopWhenCached = on; }
 
     // Finishes the one running first. Until Finish, the runtime's programs are in use on the workers.
     void Run(const std::vector<const Material*>& materials);
@@ -39,23 +43,38 @@ public:
     // Drops from `warmup` the states the last warm-up ahead drew (all of them, or it drops none):
     // the frame thread would only wait for the workers to find them in the cache again.
     void SkipDrawn(DrawWarmup& warmup) const;
-    // The states the last warm-up ahead drew, when it drew every one; 0 otherwise.
-    size_t DrawnStates() const;
+    // The states the last warm-up ahead drew, when it drew every one (after waiting for its
+    // workers); 0 otherwise.
+    size_t DrawnStates();
 
-    // Before the frame thread draws: waits for the workers of every runtime (one atomic load when
-    // none run). The programs they draw may be the frame's too (the built-in shaders are the
+    // The first frame's own states (see RenderWorld::SetWarmupThreads), less those the warm-up
+    // ahead draws or drew, on `threads` workers beside the warm-up ahead still running: a program
+    // of both is drawn here only after the warm-up ahead is past it. Returns the states handed out.
+    size_t RunFirstFrame(std::unique_ptr<DrawWarmup> warmup, int threads);
+    // Waits for the first frame's workers: the states they drew (0 when none ran).
+    size_t FinishFirstFrame();
+
+    // Before the frame thread draws with `program`: waits for the workers of any runtime drawing
+    // it (one atomic load when none run), and only for those, so the frame goes on while the others
+    // still compile. The programs they draw may be the frame's too (the built-in shaders are the
     // process's), and the driver must not compile one program's variants on two threads at once.
-    static void FinishBeforeDraw();
+    static void FinishBeforeDraw(std::uint32_t program);
 
 private:
     // With _mutex held.
     void FinishLocked();
+    // With the list of running warm-ups locked, and not _mutex.
+    void FinishOthersDrawing(const DrawWarmup& warmup);
 
     std::atomic<int> _threads{0};
+    std::atomic<bool> _stopWhenCached{true};
     std::atomic<bool> _running{false};
     mutable std::mutex _mutex;
     std::unique_ptr<DrawWarmup> _ahead;
     std::unique_ptr<DrawWarmup> _done;  // finished, every state drawn
+    std::unique_ptr<DrawWarmup> _firstFrame;
+    size_t _firstFrameDrawn = 0;
+    bool _foundCached = false;  // the last warm-up ahead found its first state in the driver's cache
 };
 
 }  // namespace ambient

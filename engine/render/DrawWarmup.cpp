@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
+#include "engine/core/StartupTimeline.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlInclude.h"
 #include "engine/render/GraphicsContext.h"
@@ -83,10 +88,49 @@ private:
 // Set on the workers, whose own draws must not wait for themselves.
 thread_local bool t_worker = false;
 
+}  // namespace
+
+// The first worker's first draw tells whether the driver finds the states in its cache: then it
+// takes a few milliseconds (llvmpipe: 6 to 12), compiling takes 25 and more. Found, the other
+// workers draw nothing: the frame thread finds the states as fast itself, and waiting for workers
+// that find them in parallel costs it more (their lookups slow each other down).
+struct DrawWarmup::Probe {
+    static constexpr std::chrono::milliseconds CACHED{20};
+    enum class Verdict { Pending, Cached, Compiled };
+    std::mutex mutex;
+    std::condition_variable decided;
+    Verdict verdict = Verdict::Pending;
+
+    // The other workers: true to go on drawing. Past CACHED with no answer, the state compiles.
+    bool AwaitCompiles() {
+        std::unique_lock lock(mutex);
+        decided.wait_for(lock, CACHED, [&] { return verdict != Verdict::Pending; });
+        if (verdict == Verdict::Pending) verdict = Verdict::Compiled;
+        return verdict == Verdict::Compiled;
+    }
+    // The first worker, after its first draw: true to go on drawing.
+    bool Report(std::chrono::steady_clock::duration took) {
+        {
+            std::lock_guard lock(mutex);
+            if (verdict == Verdict::Pending) verdict = took < CACHED ? Verdict::Cached : Verdict::Compiled;
+        }
+        decided.notify_all();
+        return Compiled();
+    }
+    bool Compiled() {
+        std::lock_guard lock(mutex);
+        return verdict != Verdict::Cached;
+    }
+};
+
+namespace {
+
 // One worker: a shared context, current on this thread, for its draws. Everything made here is
 // deleted here, before the context goes.
-size_t DrawOnWorker(const std::vector<const DrawWarmup::Draw*>& draws) {
+size_t DrawOnWorker(const std::vector<const DrawWarmup::Draw*>& draws, std::atomic<size_t>& progress,
+                    const DrawWarmup* after, DrawWarmup::Probe* probe, bool first) {
     t_worker = true;
+    if (probe && !first && !probe->AwaitCompiles()) return 0;
     std::unique_ptr<GraphicsContext> context = GraphicsContext::ShareForLoading();
     if (!context) return 0;
     size_t drawn = 0;
@@ -109,7 +153,11 @@ size_t DrawOnWorker(const std::vector<const DrawWarmup::Draw*>& draws) {
                                       {1, 1, 0, 1, 1, 255, 255, 255, 255},
                                       {-1, 1, 0, 0, 1, 255, 255, 255, 255}};
         const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-        for (const DrawWarmup::Draw* draw : draws) {
+        for (size_t i = 0; i < draws.size(); ++i) {
+            const DrawWarmup::Draw* draw = draws[i];
+            const std::uint32_t program = draw->material.GetShader()->ProgramId();
+            if (after) after->WaitFor(program);
+            const auto started = std::chrono::steady_clock::now();
             auto target = std::find_if(targets.begin(), targets.end(),
                                        [&](const auto& t) { return t->Matches(draw->target); });
             if (target == targets.end()) {
@@ -137,9 +185,16 @@ size_t DrawOnWorker(const std::vector<const DrawWarmup::Draw*>& draws) {
                     break;
             }
             ++drawn;
+            const bool probing = probe && first && i == 0;
+            if (probing || i + 1 == draws.size() ||
+                draws[i + 1]->material.GetShader()->ProgramId() != program) {
+                // The driver compiles at the draw; finishing also hands its results to the cache.
+                glFinish();
+                progress.store(i + 1, std::memory_order_release);
+                progress.notify_all();
+            }
+            if (probing && !probe->Report(std::chrono::steady_clock::now() - started)) break;
         }
-        // The driver compiles at the draw; finishing also hands its results to the cache.
-        glFinish();
     } catch (const std::exception&) {
         // The frame thread compiles whatever was not drawn here.
     }
@@ -191,6 +246,25 @@ void DrawWarmup::Skip(const DrawWarmup& drawn) {
     });
 }
 
+void DrawWarmup::WaitFor(std::uint32_t program) const {
+    for (const Group& g : _groups) {
+        if (g.program != program) continue;
+        const std::atomic<size_t>& progress = _progress[g.worker];
+        for (size_t seen = progress.load(std::memory_order_acquire); seen < g.end;
+             seen = progress.load(std::memory_order_acquire))
+            progress.wait(seen, std::memory_order_acquire);
+        return;
+    }
+}
+
+bool DrawWarmup::FoundCached() const {
+    return _probe && !_probe->Compiled();
+}
+
+bool DrawWarmup::Finished() const {
+    return _stopped.load(std::memory_order_acquire) == _work.size();
+}
+
 size_t DrawWarmup::Wait() {
     for (std::thread& t : _running) t.join();
     _running.clear();
@@ -214,8 +288,25 @@ void DrawWarmup::Start(int threads) {
                                       [](const auto& a, const auto& b) { return a.size() < b.size(); });
         least->insert(least->end(), g.begin(), g.end());
     }
+    _groups.clear();
+    for (size_t w = 0; w < _work.size(); ++w)
+        for (size_t i = 0; i < _work[w].size(); ++i)
+            if (i + 1 == _work[w].size() ||
+                _work[w][i + 1]->material.GetShader() != _work[w][i]->material.GetShader())
+                _groups.push_back({_work[w][i]->material.GetShader()->ProgramId(), w, i + 1});
+    _progress = std::make_unique<std::atomic<size_t>[]>(workers);
+    if (_stopWhenCached) _probe = std::make_shared<Probe>();
     _running.reserve(workers);
-    for (auto& w : _work) _running.emplace_back([this, &w] { _drawn += DrawOnWorker(w); });
+    for (size_t w = 0; w < workers; ++w)
+        _running.emplace_back([this, w] {
+            _drawn += DrawOnWorker(_work[w], _progress[w], _after, _probe.get(), w == 0);
+            // Past every state, drawn or not: nobody waits for a worker that gave up.
+            _progress[w].store(SIZE_MAX, std::memory_order_release);
+            _progress[w].notify_all();
+            if (_stopped.fetch_add(1, std::memory_order_acq_rel) + 1 == _work.size() && _doneMark &&
+                _drawn.load())
+                StartupTimeline::Mark(_doneMark);
+        });
 }
 
 }  // namespace ambient

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,24 @@ public:
 
     // Drops the states `drawn` holds (see AheadWarmup::SkipDrawn).
     void Skip(const DrawWarmup& drawn);
+    // Returns once the worker drawing `program`'s states is past them (drawn, or given up), at
+    // once when this warm-up has none of them: the frame thread may then draw that program while
+    // the workers go on with others. Only after Start.
+    void WaitFor(std::uint32_t program) const;
+    // Every worker has stopped (or none was started).
+    bool Finished() const;
+    // On (the default): when the first worker's first state is found in the driver's cache, the
+    // workers draw no more; the other workers wait for that answer (at most 20 ms) before drawing.
+    // Before Start.
+    void SetStopWhenCached(bool on) { _stopWhenCached = on; }
+    // The first state drawn was found in the driver's cache, so the workers drew no more.
+    bool FoundCached() const;
+    struct Probe;
+    // Marked on the start-up timeline when the last worker stops, if any state was drawn.
+    void SetDoneMark(const char* phase) { _doneMark = phase; }
+    // The workers draw a state of a program only once `earlier` is past that program's states
+    // (see WaitFor): two warm-ups never compile one program at once. It must outlive the workers.
+    void DrawAfter(const DrawWarmup* earlier) { _after = earlier; }
     // True on a worker's thread, whose own draws must not wait for the workers.
     static bool OnWorker();
 
@@ -77,10 +96,25 @@ private:
     void Start(int threads);
     size_t Wait();
 
+    // Where each program's states are in the workers' lists: done once that worker's progress
+    // (states it is past) reaches `end`.
+    struct Group {
+        std::uint32_t program = 0;
+        size_t worker = 0;
+        size_t end = 0;
+    };
+
     std::vector<Draw> _draws;
     std::vector<std::vector<const Draw*>> _work;
+    std::vector<Group> _groups;
+    std::unique_ptr<std::atomic<size_t>[]> _progress;
     std::vector<std::thread> _running;
     std::atomic<size_t> _drawn{0};
+    std::atomic<size_t> _stopped{0};
+    const char* _doneMark = nullptr;
+    const DrawWarmup* _after = nullptr;
+    std::shared_ptr<Probe> _probe;  // made by Start when _stopWhenCached
+    bool _stopWhenCached = true;
 };
 
 }  // namespace ambient

@@ -18,6 +18,7 @@ std::unique_ptr<GraphicsContext> g_fallback;
 // The outputs' context; made, taken and let go on the frame thread.
 std::weak_ptr<GraphicsContext> g_outputs;
 std::atomic<int> g_live{0};
+const EGLint CONTEXT_ATTRIBUTES[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
 // A loader thread's shared context carries the generation of the context it shares with.
 thread_local int t_sharedGeneration = 0;
 
@@ -151,8 +152,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::CreateOffscreen() {
             throw GraphicsError("no EGL config for OpenGL ES 3");
         config = nullptr;  // EGL_NO_CONFIG_KHR
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, CONTEXT_ATTRIBUTES);
     if (context == EGL_NO_CONTEXT)
         throw GraphicsError("eglCreateContext (ES 3.0) failed: " + std::to_string(eglGetError()));
     ctx->_context = context;
@@ -184,10 +184,15 @@ std::unique_ptr<GraphicsContext> GraphicsContext::ShareForLoading() {
     // A window's context is the frame thread's now: nothing made here would serve it.
     if (!primary || primary->_generation != g_generation.load()) return nullptr;
     auto display = static_cast<EGLDisplay>(primary->_display);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    // Under the lock: the primary cannot go while the new context is made from it.
-    EGLContext context = eglCreateContext(display, static_cast<EGLConfig>(primary->_config),
-                                          static_cast<EGLContext>(primary->_context), contextAttributes);
+    EGLContext context = EGL_NO_CONTEXT;
+    if (!primary->_spares.empty()) {
+        context = static_cast<EGLContext>(primary->_spares.back());
+        primary->_spares.pop_back();
+    } else {
+        // Under the lock: the primary cannot go while the new context is made from it.
+        context = eglCreateContext(display, static_cast<EGLConfig>(primary->_config),
+                                   static_cast<EGLContext>(primary->_context), CONTEXT_ATTRIBUTES);
+    }
     if (context == EGL_NO_CONTEXT) return nullptr;
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     ctx->_display = display;
@@ -217,6 +222,47 @@ std::unique_ptr<GraphicsContext> GraphicsContext::ShareForLoading() {
     return ctx;
 }
 
+void GraphicsContext::PrepareSpares(int count) {
+    if (_shared || !_surfaceless || count < 1 || _spareMaker.joinable()) return;
+    {
+        std::lock_guard lock(Shared().mutex);
+        _keepSpares = true;
+    }
+    _spareMaker = std::thread([this, count] {
+        auto display = static_cast<EGLDisplay>(_display);
+        Sharing& sharing = Shared();
+        for (int i = 0; i < count; ++i) {
+            {
+                std::lock_guard lock(sharing.mutex);
+                if (!_keepSpares || static_cast<int>(_spares.size()) + _sharers >= count) return;
+            }
+            EGLContext context = eglCreateContext(display, static_cast<EGLConfig>(_config),
+                                                  static_cast<EGLContext>(_context), CONTEXT_ATTRIBUTES);
+            if (context == EGL_NO_CONTEXT) return;
+            std::lock_guard lock(sharing.mutex);
+            if (!_keepSpares) {
+                eglDestroyContext(display, context);
+                return;
+            }
+            _spares.push_back(context);
+        }
+    });
+}
+
+void GraphicsContext::DropSpares() {
+    std::vector<void*> spares;
+    {
+        std::lock_guard lock(Shared().mutex);
+        _keepSpares = false;
+    }
+    if (_spareMaker.joinable()) _spareMaker.join();
+    {
+        std::lock_guard lock(Shared().mutex);
+        spares.swap(_spares);
+    }
+    for (void* c : spares) eglDestroyContext(static_cast<EGLDisplay>(_display), static_cast<EGLContext>(c));
+}
+
 void GraphicsContext::MakeCurrent() {
     EGLSurface surface = _surface ? static_cast<EGLSurface>(_surface) : EGL_NO_SURFACE;
     if (!eglMakeCurrent(static_cast<EGLDisplay>(_display), surface, surface,
@@ -232,16 +278,20 @@ GraphicsContext::~GraphicsContext() {
         t_sharedGeneration = 0;
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
-        eglDestroyContext(display, static_cast<EGLContext>(_context));
         --g_live;
         Sharing& sharing = Shared();
         {
             std::lock_guard lock(sharing.mutex);
+            if (_sharesWith->_keepSpares && !_surface)
+                _sharesWith->_spares.push_back(_context);
+            else
+                eglDestroyContext(display, static_cast<EGLContext>(_context));
             --_sharesWith->_sharers;
         }
         sharing.changed.notify_all();
         return;
     }
+    DropSpares();
     {
         // No context is made from this one any more, and those made from it go first: a loader's,
         // and the draw-state workers of any runtime, which may still draw with its share group's

@@ -2,6 +2,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace ambient {
 
@@ -39,8 +41,16 @@ public:
     // is being made, waits for it; null when there is none (nothing to share with, or a window's).
     // Objects made in it carry the generation of the context it shares with.
     static std::unique_ptr<GraphicsContext> ShareForLoading();
-    // Contexts alive in the process, shared ones included.
+    // Contexts alive in the process, shared ones included (spares waiting to be handed out are not).
     static int LiveCount();
+
+    // Makes up to `count` contexts sharing with this one on a thread of its own, for ShareForLoading
+    // to hand out: the driver makes contexts one at a time (about 5 ms each on llvmpipe), which
+    // would otherwise hold up each warm-up worker in turn. A shared context destroyed while they
+    // are kept goes back to them. Surfaceless offscreen contexts only; nothing otherwise.
+    void PrepareSpares(int count);
+    // The spares go (and those handed out are destroyed when they come back).
+    void DropSpares();
 
     void MakeCurrent();
     bool IsSurfaceless() const { return _surfaceless; }
@@ -64,6 +74,10 @@ private:
     bool _shared = false;                    // made by ShareForLoading
     GraphicsContext* _sharesWith = nullptr;  // when shared: the context it was made from
     int _sharers = 0;                        // contexts made from this one still alive
+    // Made by PrepareSpares' thread, with the sharing lock held once made.
+    std::vector<void*> _spares;
+    bool _keepSpares = false;
+    std::thread _spareMaker;
     int _generation = 0;
     std::string _rendererName;
 };

@@ -105,8 +105,8 @@ void RenderDevice::ShaderTime(double seconds, double period, float out[4]) {
 
 void RenderDevice::UseMaterial(const Material& material, const Texture* mainTexture, const float* model,
                                bool targetHasDepth) {
-    AheadWarmup::FinishBeforeDraw();
     const Shader& shader = *material.GetShader();
+    AheadWarmup::FinishBeforeDraw(shader.ProgramId());
     glUseProgram(shader.ProgramId());
     ApplyBlend(material.Blend());
     if (shader.ZTest() && targetHasDepth) {

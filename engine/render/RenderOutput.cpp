@@ -1,5 +1,6 @@
 #include "engine/render/RenderOutput.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <utility>
@@ -18,6 +19,10 @@
 #include "engine/scene/Runtime.h"
 
 namespace ambient {
+
+namespace {
+constexpr int SPARE_CONTEXTS = 4;
+}  // namespace
 
 bool RenderOutput::ParseSize(std::string_view text, int& width, int& height) {
     const size_t x = text.find_first_of("xX");
@@ -48,6 +53,10 @@ RenderOutput::RenderOutput(const Options& options) : _options(options) {
     } else {
         _context = GraphicsContext::ForOutputs();
     }
+    // The warm-up's first workers find their contexts made while the package is read; only a few,
+    // done before the package's assets are made (making contexts then slows that down).
+    if (_context && options.warmupThreads > 0)
+        _context->PrepareSpares(std::min(options.warmupThreads, SPARE_CONTEXTS));
     _target = RenderTexture::Create(options.width, options.height, true, options.samples);
     StartupTimeline::Mark("output target");
     Screen::SetSize(options.width, options.height);
@@ -88,7 +97,11 @@ void RenderOutput::Deliver() {
     };
     _stats = _world->Stats();
     const bool first = !std::exchange(_delivered, true);
-    if (first) StartupTimeline::Mark("first frame submitted");
+    if (first) {
+        StartupTimeline::Mark("first frame submitted");
+        // Past the first frame's warm-up: idle contexts would only hold memory.
+        if (_context) _context->DropSpares();
+    }
     if (_options.timeGpu) {
         const auto start = Clock::now();
         glFinish();

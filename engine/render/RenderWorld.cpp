@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/render/AheadWarmup.h"
 #include "engine/render/Camera.h"
@@ -62,11 +61,14 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
         for (size_t j = i; j > 0 && _cameras[j]->Depth() < _cameras[j - 1]->Depth(); --j)
             std::swap(_cameras[j], _cameras[j - 1]);
     if (_cameras.empty()) target.Clear(true, true, Color(0, 0, 0, 1));
-    if (_warmupThreads > 0 && !_warmedUp && !_cameras.empty()) WarmUp(runtime, target);
+    const bool warmingUp = _warmupThreads > 0 && !_warmedUp && !_cameras.empty();
+    if (warmingUp) WarmUp(runtime, target);
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
         RenderCamera(runtime, *c, out);
     }
+    // The frame has drawn what they drew: its workers are done, or about to be.
+    if (warmingUp) _warmedStates = AheadWarmup::Of(runtime)->FinishFirstFrame();
     Overlay::Render(target);
     // The active target is the process's: another runtime's frame must not start on this one's
     // target (its first restore would bind it, and give it the samples it skipped).
@@ -80,8 +82,8 @@ void RenderWorld::Render(Runtime& runtime, RenderTexture& target) {
 
 void RenderWorld::WarmUp(Runtime& runtime, RenderTexture& target) {
     _warmedUp = true;
-    AheadWarmup::FinishBeforeDraw();
-    DrawWarmup warmup;
+    auto made = std::make_unique<DrawWarmup>();
+    DrawWarmup& warmup = *made;
     for (Camera* c : _cameras) {
         RenderTexture& out = c->TargetTexture() ? *c->TargetTexture() : target;
         c->SetPixelSize(out.Width(), out.Height());
@@ -109,9 +111,8 @@ void RenderWorld::WarmUp(Runtime& runtime, RenderTexture& target) {
                 warmup.Add(*p->GetMaterial(), &out, DrawWarmup::Source::FullScreen, {1, false}, false);
     }
     _list.Clear();
-    if (const AheadWarmup* ahead = AheadWarmup::Find(runtime)) ahead->SkipDrawn(warmup);
-    _warmedStates = warmup.Run(_warmupThreads);
-    if (_warmedStates) StartupTimeline::Mark("draw states warmed");
+    // Beside the warm-up ahead, if it still runs: each draw below waits only for its own program.
+    AheadWarmup::Of(runtime)->RunFirstFrame(std::move(made), _warmupThreads);
 }
 
 void RenderWorld::Attach(Runtime& runtime, std::shared_ptr<RenderTexture> target) {

@@ -34,11 +34,13 @@ public:
     // Off: every item is its own draw call (the baseline the batching is measured against).
     void SetBatching(bool on) { _batching = on; }
     bool Batching() const { return _batching; }
-    // Above 0: before its first frame, the world collects what that frame will draw and has up to
-    // `threads` workers draw those states first (see DrawWarmup), so a driver that compiles per
-    // draw state does so in parallel rather than on the frame thread one state after another.
+    // Above 0: at its first frame, the world collects what that frame will draw and has up to
+    // `threads` workers draw those states (see DrawWarmup), beside the warm-up ahead if it still
+    // runs, so a driver that compiles per draw state does so in parallel rather than on the frame
+    // thread one state after another. Each of the frame's draws waits only for its own program.
     void SetWarmupThreads(int threads) { _warmupThreads = threads; }
-    // States the warm-up drew (0 before it ran, or when it could not).
+    // States the first frame's warm-up drew (0 before it ran, when it could not, or when the
+    // warm-up ahead had drawn them all or found them in the driver's cache).
     size_t WarmedStates() const { return _warmedStates; }
     // Wait for the GPU at the end of Render so the frame time includes it.
     void SetWaitForGpu(bool wait) { _waitForGpu = wait; }

@@ -700,14 +700,21 @@ TEST_F(PackageAssetsTest, DrawStatesWarmedOnWorkersLeaveTheFramesAsTheyWere) {
     struct Case {
         const char* name;
         int ahead, threads, samples;
+        bool stopWhenCached = false;  // on, the driver's cache decides how much the workers draw
     };
     const std::vector<Case> cases = {
-        {"no warm-up", 0, 0, 1}, {"materials ahead", 3, 0, 1},       {"the frame's states", 0, 3, 1},
-        {"both", 3, 3, 1},       {"no warm-up, 4 samples", 0, 0, 4}, {"both, 4 samples", 3, 3, 4},
+        {"no warm-up", 0, 0, 1},
+        {"materials ahead", 3, 0, 1},
+        {"the frame's states", 0, 3, 1},
+        {"both", 3, 3, 1},
+        {"both, stopping when the driver's cache has the first state", 3, 3, 1, true},
+        {"no warm-up, 4 samples", 0, 0, 4},
+        {"both, 4 samples", 3, 3, 4},
     };
     std::map<int, std::vector<test::Image>> baseline;  // per samples: the first two frames unwarmed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        AheadWarmup::Of(runtime)->SetStopWhenCached(c.stopWhenCached);
         AheadWarmup::Of(runtime)->SetThreads(c.ahead);
         auto op = LoadAsync(TrailEntries(TRAIL, CANVAS));
         AheadWarmup::Of(runtime)->SetThreads(0);
@@ -723,6 +730,8 @@ TEST_F(PackageAssetsTest, DrawStatesWarmedOnWorkersLeaveTheFramesAsTheyWere) {
             frames.push_back(test::Read(*frame));
         }
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        // The frame waits only for the programs it draws; workers drawing others may still be out.
+        AheadWarmup::Of(runtime)->Finish();
         EXPECT_EQ(GraphicsContext::LiveCount(), contexts) << "a worker's context outlived the warm-up";
         // Ahead, every state of the frame may have been drawn already.
         if (c.threads && !c.ahead) {
@@ -768,6 +777,7 @@ TEST_F(PackageAssetsTest, TwoRuntimesWarmUpAheadEachForItself) {
     auto entries = [&](const Side& s) { return std::string(s.package) == "trail" ? trail : pond; };
 
     auto start = [&](Session& s, const Side& side, const std::string& file) {
+        AheadWarmup::Of(s.runtime)->SetStopWhenCached(false);
         AheadWarmup::Of(s.runtime)->SetThreads(side.threads);
         s.world.SetWarmupThreads(side.threads);
         s.load = s.packages.LoadFromFileAsync(Write(entries(side), file));
