@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,13 @@
 
 class Console;
 
+// Threads of the draw-state warm-up unless told otherwise: the hardware's, at most 8 (on a busy
+// machine more only contend for its cores). With the driver's shader cache warm the warm-up stops
+// after one draw, so it costs a warm start next to nothing and saves a cold one half its time.
+inline int DefaultWarmupThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
 struct PlayerOptions {
     std::string package, script, log, radar, size = "1920x1080", out, contactSheet, select;
     std::string env, timeOfDay;          // environment records; "HH:MM[:SS]" pins the local clock
@@ -29,8 +38,8 @@ struct PlayerOptions {
     std::vector<std::string> snapshots;  // "T:FILE.json"
     long long sceneId = 1;
     double seconds = 10.0, fps = 60.0;
-    int maxFps = 0;         // 0: paced at fps (and at the scene's own target, if lower)
-    int warmupThreads = 0;  // 0: no warm-up of draw states on other threads
+    int maxFps = 0;                              // 0: paced at fps (and at the scene's own target, if lower)
+    int warmupThreads = DefaultWarmupThreads();  // 0: no warm-up of draw states on other threads
     bool overlay = false, inspect = false;
     bool window = false, fixedStep = false, stats = false, contactRows = false, watch = false;
     int contactFrames = 6, contactScale = 1;

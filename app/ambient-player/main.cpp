@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
                   "in a window or headless, advance every frame by 1/fps whatever it took");
     run->add_option("--warmup-threads", o.warmupThreads,
                     "threads that draw the package's materials and the first frame's states before the "
-                    "frame thread does, so a cold driver shader cache fills in parallel (0: none)")
+                    "frame thread does, so a cold driver shader cache fills in parallel (0: none; "
+                    "default: the hardware's threads, at most 8)")
         ->check(CLI::Range(0, 64));
     run->add_option("--max-fps", o.maxFps,
                     "hold the window (or a headless real-time run) to at most N frames per second")

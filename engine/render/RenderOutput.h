@@ -43,9 +43,8 @@ public:
         // landing wherever the driver next synchronises; costs the overlap of GPU and logic.
         bool timeGpu = false;
         // Workers that draw the attached runtime's packages' materials (AheadWarmup) and then the
-        // first frame's states before the frame thread does (DrawWarmup); 0: none. Off by default:
-        // with the driver's shader cache warm, the workers only find there what the frame thread
-        // then finds again.
+        // first frame's states before the frame thread does (DrawWarmup); 0 (the default): none.
+        // With the driver's shader cache warm they stop after one draw.
         int warmupThreads = 0;
     };
 

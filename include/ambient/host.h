@@ -127,7 +127,9 @@ typedef struct ambient_output_options {
     int time_gpu;          /* non-zero: wait for the GPU after drawing, to report its time apart */
     int warmup_threads;    /* threads drawing the package's materials and the first frame's states
                             * ahead of the frame thread, for drivers that compile per draw state
-                            * with a cold shader cache; 0 (the default): none */
+                            * with a cold shader cache; 0 (the default): none. The player uses the
+                            * hardware's threads, at most 8: with a warm cache the warm-up stops
+                            * after one draw, with a cold one it halves the first frame's time */
 } ambient_output_options;
 
 /* Opens a GL context (or window) and draws every later frame after its after-frame hooks. At most one
