@@ -9,10 +9,10 @@ namespace ambient {
 class Shader;
 struct PackageContent;
 
-// A package's shaders compiled and linked on its loading thread, in a context that shares with the
-// frame thread's, so the load's main-thread part only picks them up; the renderer's built-ins are
-// made there too. (A software rasteriser still compiles each program again for the state of its
-// first draw, in the context that draws: that part stays on the frame thread.)
+// A package's shaders compiled and linked on its loading thread and three helpers, each in a
+// context that shares with the frame thread's, so the load's main-thread part only picks them up;
+// the renderer's built-ins are made there too. (A software rasteriser still compiles each program again for
+// the state of its first draw, in the context that draws: that part stays on the frame thread.)
 class PreparedShaders {
 public:
     // Null when no context can be shared (none yet and none being made, or a window's is current).
