@@ -187,9 +187,9 @@ void AheadWarmup::SkipDrawn(DrawWarmup& warmup) const {
 }
 
 size_t AheadWarmup::DrawnStates() {
-    std::lock_guard lock(_mutex);
     // The frame waits only for the programs it draws: the others' workers may still be out.
-    FinishLocked();
+    Finish();
+    std::lock_guard lock(_mutex);
     return _done ? _done->Count() : 0;
 }
 
