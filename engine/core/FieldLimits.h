@@ -15,4 +15,13 @@ int LimitCount(std::string_view owner, std::string_view field, int value, int lo
 // range it composes to inf − inf, a NaN pose in the renderer.
 float LimitMagnitude(std::string_view owner, std::string_view field, float value, float max);
 
+// A value kept within [low, high] with the same warning; NaN is kept as the value in range nearest 0.
+float LimitRange(std::string_view owner, std::string_view field, float value, float low, float high);
+
+// Decides whether a limit's warning is written. The scene layer installs one that keeps each
+// message to its first since the scene load: every copy of a template holds the same bad field, and
+// a wall of a hundred tiles said so a hundred times. Without a filter every warning is written.
+using FieldLimitFilter = bool (*)(std::string_view message);
+void SetFieldLimitFilter(FieldLimitFilter filter);
+
 }  // namespace ambient

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/core/FieldLimits.h"
 #include "engine/core/Time.h"
@@ -46,6 +48,20 @@ float ParticleSystem::Random01() {
 
 namespace {
 constexpr float MAX_GRAVITY_MODIFIER = 1.0e6f;
+// Speeds, accelerations, angles and their rates: a million is far beyond any effect, and a
+// package's 3e38 overflowed in a few steps (velocity, position or angle to inf, then NaN in the
+// quads and in the bodies that follow particles).
+constexpr float MAX_MOTION = 1.0e6f;
+constexpr float MAX_ANGLE = static_cast<float>(Transform::MAX_EULER_DEGREES);
+constexpr float MAX_EXTENT = static_cast<float>(Transform::MAX_POSITION);
+constexpr float MAX_SIZE = static_cast<float>(Transform::MAX_SCALE);
+
+void LimitEach(std::string_view owner, std::string_view field, Vector3& v, float max) {
+    const std::string name(field);
+    v.x = LimitMagnitude(owner, name + ".x", v.x, max);
+    v.y = LimitMagnitude(owner, name + ".y", v.y, max);
+    v.z = LimitMagnitude(owner, name + ".z", v.z, max);
+}
 }  // namespace
 
 void ParticleSystem::SetMaxParticles(int count) {
@@ -61,8 +77,17 @@ void ParticleSystem::Awake() {
         LimitCount(GetSceneObject().Name(), "ParticleSystem._maxParticles", _maxParticles, 0, MAX_PARTICLES);
     // Beyond a million times gravity (a package's 3e38) the acceleration is inf and the particles,
     // and the bodies that follow them, NaN.
-    _gravityModifier = LimitMagnitude(GetSceneObject().Name(), "ParticleSystem._gravityModifier",
-                                      _gravityModifier, MAX_GRAVITY_MODIFIER);
+    const std::string& owner = GetSceneObject().Name();
+    _gravityModifier =
+        LimitMagnitude(owner, "ParticleSystem._gravityModifier", _gravityModifier, MAX_GRAVITY_MODIFIER);
+    _startSpeed = LimitMagnitude(owner, "ParticleSystem._startSpeed", _startSpeed, MAX_MOTION);
+    _startSize = LimitMagnitude(owner, "ParticleSystem._startSize", _startSize, MAX_SIZE);
+    LimitEach(owner, "ParticleSystem._startRotation3D", _startRotation3D, MAX_ANGLE);
+    LimitEach(owner, "ParticleSystem._startRotation3DRandom", _startRotation3DRandom, MAX_ANGLE);
+    LimitEach(owner, "ParticleSystem._startAngularSpeed", _startAngularSpeed, MAX_MOTION);
+    _shapeRadius = LimitMagnitude(owner, "ParticleSystem._shapeRadius", _shapeRadius, MAX_EXTENT);
+    LimitEach(owner, "ParticleSystem._force", _force, MAX_MOTION);
+    LimitEach(owner, "ParticleSystem._pivot", _pivot, MAX_SIZE);
     _particles.reserve(static_cast<size_t>(_maxParticles));
     if (_playOnAwake) _playing = true;
 }
@@ -183,7 +208,7 @@ void ParticleSystem::ApplyForceFields(float dt) {
             // Local particles feel the field where they are drawn; their velocity stays local, which
             // is exact for systems that are moved but not turned or scaled.
             const Vector3 at = local ? t.TransformPoint(p.position) : p.position;
-            p.velocity += field->Acceleration(centre, at, p.velocity) * dt;
+            p.velocity += field->VelocityChange(centre, at, p.velocity, dt);
         }
     }
 }

@@ -165,6 +165,9 @@ public:
     void SetParticles(std::span<const Particle> particles);
     const std::vector<Particle>& Particles() const { return _particles; }
 
+    // Holds a package's maximum, gravity modifier, start speed, size, 3-D rotation and spin, shape
+    // radius, force and pivot within a million (the count within MAX_PARTICLES), with a warning
+    // naming the field: beyond, the simulation or the quads overflowed to inf within seconds.
     void Awake() override;
     void Update() override;
     void Collect(DrawList& list, const Camera& camera) override;

@@ -22,10 +22,15 @@ public:
     float Drag() const { return _drag; }
     void SetDrag(float perSecond) { _drag = perSecond; }
 
-    // The acceleration on a particle at `worldPosition` with `velocity`: zero outside the range and
-    // at the centre itself.
-    Vector3 Acceleration(const Vector3& centre, const Vector3& worldPosition, const Vector3& velocity) const;
+    // What the field adds over `dt` seconds to the velocity of a particle at `worldPosition`: zero
+    // outside the range; no pull at the centre itself. Drag at most stops the particle in a step
+    // (beyond 1 / dt it overshot, and grew to inf in a few frames).
+    Vector3 VelocityChange(const Vector3& centre, const Vector3& worldPosition, const Vector3& velocity,
+                           float dt) const;
 
+    // Holds a package's gravity within ±1e6 and its drag within 0 to 1e6, with a warning: beyond
+    // them, or with a drag below 0 (a push that grows with speed), particles reached inf.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -9,6 +9,7 @@
 #include "RenderTestSupport.h"
 #include "engine/data/JsonMapper.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemForceField.h"
@@ -82,6 +83,89 @@ TEST_F(Particles, AGravityModifierBeyondAMillionIsCutWithAWarning) {
               1u);
     EXPECT_EQ(log.Count("ParticleSystem._gravityModifier -3e+38 is outside -1e+06 to 1e+06; keeping -1e+06"),
               1u);
+}
+
+// Whether a system has particles and every one, and every corner of its quads, is finite.
+::testing::AssertionResult StaysFinite(ParticleSystem& ps, const Camera& camera) {
+    auto finite = [](const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    if (ps.Particles().empty()) return ::testing::AssertionFailure() << "no particles";
+    for (const Particle& p : ps.Particles())
+        if (!finite(p.position) || !finite(p.velocity) || !finite(p.rotation3D) ||
+            !std::isfinite(p.rotation) || !std::isfinite(p.startSize))
+            return ::testing::AssertionFailure() << "a particle at " << p.position.x << ", " << p.position.y
+                                                 << " moving " << p.velocity.x << ", " << p.velocity.y;
+    DrawList list;
+    ps.Collect(list, camera);
+    if (list.Vertices().empty()) return ::testing::AssertionFailure() << "no quads";
+    for (const RenderVertex& r : list.Vertices())
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z))
+            return ::testing::AssertionFailure() << "a quad corner at " << r.x << ", " << r.y << ", " << r.z;
+    return ::testing::AssertionSuccess();
+}
+
+// A package's number at the float limit in any of these fields overflowed the simulation in a few
+// frames: a velocity, position or angle to inf, or a quad corner to inf (then NaN in the frame and in
+// the bodies that follow particles). Each is held to a million with a warning naming it, and the
+// particles and their quads stay finite over ten seconds. A drag in range also overshot once it took
+// more than the whole velocity in a step.
+TEST_F(Particles, FieldsThatOverflowTheSimulationAreHeld) {
+    struct Case {
+        const char* system;  // the system's fields; {v} is the value
+        const char* field;   // a force field's fields, if any
+        const char* warning;
+        size_t warnings;  // per value
+    };
+    const Case cases[] = {
+        {R"("_startSpeed": {v})", nullptr, "ParticleSystem._startSpeed", 1},
+        {R"("_forceEnabled": true, "_force": {{"x": {v}, "y": {v}, "z": {v}}})", nullptr,
+         "ParticleSystem._force.", 3},
+        {R"("_startAngularSpeed": {{"x": {v}, "y": {v}, "z": {v}}})", nullptr,
+         "ParticleSystem._startAngularSpeed.", 3},
+        {R"("_startRotation3DEnabled": true, "_startRotation3D": {{"x": {v}, "y": {v}, "z": {v}}},
+            "_startRotation3DRandom": {{"x": {v}, "y": {v}, "z": {v}}})",
+         nullptr, "ParticleSystem._startRotation3D", 6},
+        // A legitimate pivot or object scale takes the size, pivot or radius past the float range.
+        {R"("_startSize": {v}, "_pivot": {{"x": 1, "y": 1, "z": 0}})", nullptr, "ParticleSystem._startSize",
+         1},
+        {R"("_startSize": 2, "_pivot": {{"x": {v}, "y": {v}, "z": 0}})", nullptr, "ParticleSystem._pivot.",
+         2},
+        {R"("_shapeRadius": {v}, "_shape": "Sphere")", nullptr, "ParticleSystem._shapeRadius", 1},
+        {"", R"("_gravity": {v})", "ParticleSystemForceField._gravity", 1},
+        {"", R"("_drag": {v})", "ParticleSystemForceField._drag", 1},
+        {"", R"("_drag": 100)", nullptr, 0},
+    };
+    for (const Case& c : cases)
+        for (float v : {3e38f, -3e38f}) {
+            SCOPED_TRACE(::testing::Message() << c.system << (c.field ? c.field : "") << " = " << v);
+            LogCapture log;
+            runtime.BeginAwakeBatch();
+            SceneObject* o = runtime.CreateObject("sparks");
+            o->GetTransform().SetLocalScale(Vector3(2, 2, 2));
+            auto* ps = o->AddComponent<ParticleSystem>();
+            ps->SetMaterial(std::make_shared<Material>(Shader::Find("Unlit/Color")));
+            const std::string own = *c.system ? fmt::format(fmt::runtime(c.system), fmt::arg("v", v)) : "";
+            FromJsonOverwrite(fmt::format(R"({{"_startLifetime": 100, "_emissionRate": 10{}{}}})",
+                                          own.empty() ? "" : ", ", own),
+                              *ps);
+            SceneObject* f = nullptr;
+            if (c.field) {
+                f = runtime.CreateObject("pull");
+                FromJsonOverwrite(fmt::format(R"({{"_endRange": 1e30, {}}})",
+                                              fmt::format(fmt::runtime(c.field), fmt::arg("v", v))),
+                                  *f->AddComponent<ParticleSystemForceField>());
+            }
+            runtime.EndAwakeBatch();
+            for (int k = 0; k < 300; ++k) runtime.Frame(1.0 / 30);
+            EXPECT_TRUE(StaysFinite(*ps, *camera));
+            if (c.warning) {
+                EXPECT_EQ(log.Count(c.warning), c.warnings);
+            }
+            EXPECT_EQ(log.Count(LogLevel::Warning), c.warnings);
+            runtime.DestroyImmediate(o);
+            if (f) runtime.DestroyImmediate(f);
+        }
 }
 
 // A rate of 1e38 a second is more than any count holds: the system fills up to its maximum.
