@@ -49,6 +49,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     }
 
     Runtime& runtime = *_runtime;
+    runtime.LimitWarnings().Forget();
     Scene& fresh = runtime.CreateScene(path, empty ? "Empty" : SceneName(path));
     runtime.SetActiveScene(fresh);
     for (Scene* old : runtime.LoadedScenes())

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -56,6 +57,7 @@ Runtime::Runtime() {
         g_live.push_back(this);
     }
     MakeCurrent(this);
+    SetFieldLimitFilter(&FieldLimitWarnings::FirstForCurrentRuntime);
     _scenes.push_back(std::make_unique<Scene>(0, "DontDestroyOnLoad", "DontDestroyOnLoad"));
     _survivors = _scenes.back().get();
     _activeScene = &CreateScene("Startup", "Startup");

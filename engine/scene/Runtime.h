@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldLimitWarnings.h"
 #include "engine/scene/RuntimeContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -55,6 +56,8 @@ public:
     const Random::State& RandomState() const { return _random; }
     // Per-runtime state of the modules built on the scene layer.
     RuntimeContext& Context() { return _context; }
+    // The field-limit warnings written since the last scene load (each is written once).
+    FieldLimitWarnings& LimitWarnings() { return _limitWarnings; }
 
     // ---- objects ----
     // A new object in the active scene (or under `parent`, in the parent's scene).
@@ -181,6 +184,7 @@ private:
 
     Clock _clock;
     Random::State _random = Random::Seeded(0);
+    FieldLimitWarnings _limitWarnings;
     RuntimeContext _context;  // cleared after the objects are gone, so their hooks may still use it
     RoutineScheduler _routines;
     // All in creation order. Destroyed entries stay (marked destroyed) until the end of the frame,

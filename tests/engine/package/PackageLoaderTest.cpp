@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "PackageFixtures.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/package/Package.h"
@@ -83,8 +85,17 @@ struct ThrowsInAwake : Component {
     void Awake() override { throw std::runtime_error("awake failed"); }
 };
 
+// Holds its scale as the tile components hold their package values.
+struct HeldScale : Component {
+    float _scale = 1.0f;
+    void Awake() override { _scale = LimitMagnitude("HeldScale", "_scale", _scale, 1e6f); }
+};
+AMBIENT_DECLARE_TYPE(HeldScale);
+AMBIENT_REGISTER_TYPE(HeldScale, [](auto& t) { t.Field("_scale", &HeldScale::_scale); });
+
 const bool registered = [] {
     ComponentRegistry::Instance().Register<Probe>("Probe");
+    ComponentRegistry::Instance().Register<HeldScale>("HeldScale");
     ComponentRegistry::Instance().Register<ThrowsWhenMade>("ThrowsWhenMade");
     ComponentRegistry::Instance().Register<ThrowsInAwake>("ThrowsInAwake");
     TypeOf<Probe>();
@@ -360,6 +371,41 @@ TEST_F(PackageLoaderTest, SceneLoadsReplaceEachOtherWithEventsAndDestroyHooks) {
               (std::vector<std::string>{"active Startup -> First", "unloaded Startup", "loaded First",
                                         "active First -> Second", "unloaded First", "loaded Second",
                                         "active Second -> Empty", "unloaded Second", "loaded Empty"}));
+}
+
+// One bad number in a template is carried by all its copies; a wall of a hundred tiles warned a
+// hundred times. Each warning comes once per scene load, every copy's value is still held, and
+// another field's or value's warning is its own.
+TEST_F(PackageLoaderTest, AHeldTemplateFieldWarnsOncePerLoad) {
+    std::string manifest = MANIFEST;
+    const std::string spinner =
+        R"({"name": "Spinner", "kind": "template", "entry": "templates/spinner.json"},)";
+    manifest.insert(manifest.find(spinner) + spinner.size(),
+                    R"({"name": "Tile", "kind": "template", "entry": "templates/tile.json"},)");
+    const Entries entries =
+        With(With(With(GoodEntries(), "manifest.json", manifest), "templates/tile.json",
+                  R"({"name": "Tile", "components": [{"type": "HeldScale", "fields": {"_scale": 3e38}}]})"),
+             "scenes/Second.json",
+             R"({"objects": [{"template": "Tile"}, {"template": "Tile"}, {"template": "Tile"},
+                {"name": "Odd", "components": [{"type": "HeldScale", "fields": {"_scale": -3e38}}]}]})");
+    ASSERT_TRUE(Load(Write("test.ambpkg", entries)));
+    const char* high = "HeldScale: _scale 3e+38 is outside -1e+06 to 1e+06; keeping 1e+06";
+    const char* low = "HeldScale: _scale -3e+38 is outside -1e+06 to 1e+06; keeping -1e+06";
+    for (int load = 1; load <= 2; ++load) {
+        auto op = scenes.LoadSceneAsync("scenes/Second.json");
+        Wait(op);
+        ASSERT_FALSE(op->Failed()) << op->Error();
+        int copies = 0;
+        runtime.ForEachObject([&](SceneObject& o) {
+            if (auto* h = o.GetComponent<HeldScale>()) {
+                EXPECT_EQ(std::fabs(h->_scale), 1e6f) << o.Name();
+                ++copies;
+            }
+        });
+        EXPECT_EQ(copies, 4);
+        EXPECT_EQ(_log.Count(high), size_t(load));
+        EXPECT_EQ(_log.Count(low), size_t(load));
+    }
 }
 
 TEST_F(PackageLoaderTest, UnloadWithAndWithoutObjects) {

@@ -508,8 +508,8 @@ TEST(MechanicalTilesTest, StateAtTheFloatLimitsKeepsThePosesFinite) {
             b.Slide({Image(N, N, {{3, 3}})});
             b.spawner->prefab->GetComponent<TileAnimate>()->*c.member = value;
             EXPECT_TRUE(b.PosesStayFinite(90));
-            // Each flap says so as it starts.
-            const size_t warned = c.member == &TileAnimate::rotation ? N * N : 0;
+            // Every flap is held as it starts; the template's field is named once, not once a flap.
+            const size_t warned = c.member == &TileAnimate::rotation ? 1 : 0;
             EXPECT_EQ(b.log.Count("TileAnimate: rotation"), warned);
         }
 }
@@ -537,9 +537,18 @@ TEST(MechanicalTilesTest, AuthoredPoseAtTheFloatLimitsIsHeldToTheTransformRange)
         b.Frames(2);
         EXPECT_EQ(b.Tile(0, 0)->rotation, std::copysign(1e6f, value));
         const std::string kept = value > 0 ? "keeping 1e+06" : "keeping -1e+06";
-        EXPECT_EQ(b.log.Count("TileRig: rotate"), size_t(N * N));
-        EXPECT_EQ(b.log.Count("TileRig: turn"), size_t(N * N));
-        EXPECT_EQ(b.log.Count(kept), size_t(2 * N * N));
+        // The same value in every rig: each field is named once.
+        EXPECT_EQ(b.log.Count("TileRig: rotate"), 1u);
+        EXPECT_EQ(b.log.Count("TileRig: turn"), 1u);
+        EXPECT_EQ(b.log.Count(kept), 2u);
+        for (int k = 0; k < N * N; ++k) {
+            const TileRig* rig = rows->GetTransform()
+                                     .Children()[static_cast<size_t>(k)]
+                                     ->GetSceneObject()
+                                     .GetComponent<TileRig>();
+            ASSERT_EQ(rig->rotate, std::copysign(1e6f, value));
+            ASSERT_EQ(rig->turn, std::copysign(1e6f, value));
+        }
         for (int k = 0; k < N * N; ++k) b.Tile(k / N, k % N)->currentSlideIndex = 1;
         EXPECT_TRUE(b.PosesStayFinite(90));
     }
