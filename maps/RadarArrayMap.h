@@ -23,7 +23,7 @@ public:
 protected:
     RadarArrayMap(float defaultMaxValue, bool requiresArray)
         : maxValue(defaultMaxValue), _requiresArray(requiresArray) {}
-    RadarArrayMap(const RadarArrayMap&) = default;
+    RadarArrayMap(const RadarArrayMap&) = delete;  // copied field by field by the type registry
 
     // The array this source exposes; null when the owner does not have it yet.
     virtual const std::vector<float>* Array(const RadarProcessed& processed) const = 0;

@@ -21,7 +21,7 @@ public:
     AMBIENT_REFLECT(LineRenderer);
 
     LineRenderer() = default;
-    LineRenderer(const LineRenderer&) = default;
+    LineRenderer(const LineRenderer&) = delete;  // copied field by field by the type registry
 
     int PositionCount() const { return static_cast<int>(_positions.size()); }
     // New points are placed at the origin.

@@ -14,7 +14,7 @@ public:
     AMBIENT_REFLECT(MeshRenderer);
 
     MeshRenderer() = default;
-    MeshRenderer(const MeshRenderer&) = default;
+    MeshRenderer(const MeshRenderer&) = delete;  // copied field by field by the type registry
 
     const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }

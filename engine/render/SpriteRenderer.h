@@ -16,7 +16,7 @@ public:
     AMBIENT_REFLECT(SpriteRenderer);
 
     SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer&) = default;
+    SpriteRenderer(const SpriteRenderer&) = delete;  // copied field by field by the type registry
 
     const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }

@@ -38,7 +38,7 @@ public:
     AMBIENT_REFLECT(VisualEffect);
 
     VisualEffect() = default;
-    VisualEffect(const VisualEffect&) = default;
+    VisualEffect(const VisualEffect&) = delete;  // copied field by field by the type registry
 
     const std::shared_ptr<VisualEffectAsset>& Asset() const { return _asset; }
     void SetAsset(std::shared_ptr<VisualEffectAsset> asset) { _asset = std::move(asset); }
