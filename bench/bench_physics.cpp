@@ -115,5 +115,36 @@ BENCHMARK_CAPTURE(PhysicsSwitch, rebuild, true)
     ->Name("Physics/RebuildBody/20")
     ->Unit(benchmark::kMicrosecond);
 
+// The triangle field's query: 800 tilted pieces and a sphere of the scene's radius (2.6) against one
+// far larger than the field (1e9, a package's value), which holds every piece whole. Before a piece
+// held whole was taken without the narrow phase, the large one cost about 180 times the small.
+void PhysicsOverlapSphere(benchmark::State& state, float radius) {
+    RegisterPhysicsTypes();
+    Runtime rt;
+    const Vector3 centre(3, 0.4f, 0);
+    for (int i = 0; i < 800; ++i) {
+        SceneObject* o = rt.CreateObject("Piece");
+        o->GetTransform().SetPosition({0.4f * float(i % 40) - 8, 0, 0.35f * float(i / 40) - 3.5f});
+        const Vector3 axis = Vector3::Cross(Vector3::Up(), centre - o->GetTransform().Position());
+        o->GetTransform().SetRotation(Quaternion::AngleAxis(-38, axis));
+        o->AddComponent<BoxCollider>()->SetSize({0.4f, 0.05f, 0.35f});
+    }
+    PhysicsWorld& world = PhysicsWorld::Of(rt);
+    world.Step(DT);
+    std::vector<Collider*> hits(60);
+    int found = 0;
+    {
+        bench::AllocsPerIteration allocs(state);
+        for (auto _ : state) benchmark::DoNotOptimize(found = world.OverlapSphere(centre, radius, hits));
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK_CAPTURE(PhysicsOverlapSphere, scene, 2.6f)
+    ->Name("Physics/OverlapSphere/2.6")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PhysicsOverlapSphere, huge, 1e9f)
+    ->Name("Physics/OverlapSphere/1e9")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace ambient

@@ -465,7 +465,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
 
 namespace {
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* probe;
+    const btCollisionObject* probe = nullptr;
     std::span<Collider*> out;
     int count = 0;
     bool any = false;
@@ -478,35 +478,85 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const int index = first ? index1 : index0;
         auto* b = static_cast<PhysicsBody*>(other->getUserPointer());
         if (!b || b->colliders.empty()) return 0;
-        any = true;
-        Collider* c = b->compound && index >= 0 && size_t(index) < b->colliders.size() ? b->colliders[index]
-                                                                                       : b->colliders.front();
-        for (int i = 0; i < count; ++i)
-            if (out[i] == c) return 0;
-        if (size_t(count) < out.size()) out[count++] = c;
+        Add(b->compound && index >= 0 && size_t(index) < b->colliders.size() ? b->colliders[index]
+                                                                             : b->colliders.front());
         return 0;
+    }
+
+    void Add(Collider* c) {
+        any = true;
+        for (int i = 0; i < count; ++i)
+            if (out[i] == c) return;
+        if (size_t(count) < out.size()) out[count++] = c;
     }
 };
 }  // namespace
 
+namespace {
+// The objects whose bounds touch a query sphere's. One whose bounds lie wholly inside the sphere
+// overlaps it for certain and is taken without the narrow phase: for a sphere far larger than the
+// pieces (a package's radius of 1e8 or 1e9) Bullet's penetration solver ran to its iteration limit
+// on every piece, 15 times the frame's whole cost. A compound body and a piece the sphere's surface
+// cuts go through the narrow phase as before, so ordinary queries find the same colliders in the
+// same order.
+struct SphereCandidates : btBroadphaseAabbCallback {
+    btCollisionWorld* world;
+    btCollisionObject* probe;
+    OverlapCallback* cb;
+    btVector3 centre;
+    double radius;
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == probe || !cb->needsCollision(o->getBroadphaseHandle())) return true;
+        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
+        if (b && !b->compound && !b->colliders.empty() && Inside(proxy->m_aabbMin, proxy->m_aabbMax)) {
+            cb->Add(b->colliders.front());
+            return true;
+        }
+        world->contactPairTest(probe, o, *cb);
+        return true;
+    }
+
+    // Whether the farthest corner of the box is within the radius.
+    bool Inside(const btVector3& low, const btVector3& high) const {
+        double far = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double d =
+                std::max(std::fabs(double(low[k]) - centre[k]), std::fabs(double(high[k]) - centre[k]));
+            far += d * d;
+        }
+        return far <= radius * radius;
+    }
+};
+
+void QuerySphere(btCollisionWorld& world, btCollisionObject& probe, btSphereShape& shape,
+                 const Vector3& center, float radius, OverlapCallback& cb) {
+    shape.setUnscaledRadius(std::max(radius, 0.0f));
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    cb.probe = &probe;
+    btVector3 low, high;
+    shape.getAabb(probe.getWorldTransform(), low, high);
+    SphereCandidates candidates;
+    candidates.world = &world;
+    candidates.probe = &probe;
+    candidates.cb = &cb;
+    candidates.centre = probe.getWorldTransform().getOrigin();
+    candidates.radius = shape.getRadius();
+    world.getBroadphase()->aabbTest(low, high, candidates);
+}
+}  // namespace
+
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::span<Collider*> results) {
-    Impl& im = *_impl;
-    im.probeShape.setUnscaledRadius(std::max(radius, 0.0f));
-    im.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb;
-    cb.probe = &im.probe;
     cb.out = results;
-    im.world.contactTest(&im.probe, cb);
+    QuerySphere(_impl->world, _impl->probe, _impl->probeShape, center, radius, cb);
     return cb.count;
 }
 
 bool PhysicsWorld::CheckSphere(const Vector3& center, float radius) {
-    Impl& im = *_impl;
-    im.probeShape.setUnscaledRadius(std::max(radius, 0.0f));
-    im.probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb;
-    cb.probe = &im.probe;
-    im.world.contactTest(&im.probe, cb);
+    QuerySphere(_impl->world, _impl->probe, _impl->probeShape, center, radius, cb);
     return cb.any;
 }
 

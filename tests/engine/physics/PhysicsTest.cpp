@@ -324,6 +324,47 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitWithoutPushing) {
     EXPECT_EQ(log->triggers[2].first, '+');
 }
 
+// A sphere far larger than the pieces holds each of them whole: all are found, in the order of an
+// ordinary query (for radii of 1e8 to 1e9 the penetration solver ran to its limit on every piece,
+// a fifteenfold slower frame of the triangle field, and may miss one); a compound body and a piece
+// the surface cuts are still tested exactly.
+TEST_F(PhysicsTest, OverlapSphereFindsEveryPieceAnyLargeSphereHolds) {
+    std::vector<Collider*> made;
+    for (int i = 0; i < 20; ++i) {
+        SceneObject* o = rt.CreateObject("Piece");
+        o->GetTransform().SetPosition({0.6f * float(i % 5), 0.2f * float(i % 3), 0.6f * float(i / 5)});
+        o->GetTransform().SetRotation(Quaternion::Euler(10.0f * float(i), 25.0f * float(i % 4), 5.0f));
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize({0.5f, 0.05f, 0.45f});
+        made.push_back(box);
+    }
+    SceneObject* pair = rt.CreateObject("Pair");
+    pair->GetTransform().SetPosition({1, 3, 1});
+    pair->AddComponent<Rigidbody>()->SetKinematic(true);
+    for (float x : {-0.3f, 0.3f}) {
+        SceneObject* part = rt.CreateObject("Part", pair);
+        part->GetTransform().SetLocalPosition({x, 0, 0});
+        made.push_back(part->AddComponent<SphereCollider>());
+    }
+    Steps(1);
+    std::array<Collider*, 30> ordinary{};
+    ASSERT_EQ(World().OverlapSphere({1, 0, 1}, 10, ordinary), 22);
+    for (float radius : {1e6f, 1e8f, 3e8f, 1e9f, 3e38f}) {
+        SCOPED_TRACE(radius);
+        std::array<Collider*, 30> hits{};
+        ASSERT_EQ(World().OverlapSphere({1, 0, 1}, radius, hits), 22);
+        EXPECT_EQ(hits, ordinary);
+        EXPECT_TRUE(World().CheckSphere({1, 0, 1}, radius));
+    }
+    // The surface through the middle of the field: the pieces it cuts are tested exactly.
+    std::array<Collider*, 30> near{};
+    const int found = World().OverlapSphere({0, 0, 0}, 1.0f, near);
+    EXPECT_GT(found, 1);
+    EXPECT_LT(found, 20);
+    for (int k = 0; k < found; ++k)
+        EXPECT_LT(near[k]->GetTransform().Position().Magnitude(), 1.0f + 0.5f) << k;
+}
+
 TEST_F(PhysicsTest, OverlapSphereIsCappedAndCheckSphereSeesTriggers) {
     std::vector<Collider*> made;
     for (int i = 0; i < 6; ++i) {
